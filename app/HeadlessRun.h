@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+
+namespace app {
+
+struct RunOptions {
+  std::filesystem::path dataDir;
+  std::uint32_t seed = 1;
+  double seconds = 10.0;
+};
+
+/// Runs the game on the virtual clock from the loader scene on; returns the
+/// exit status.
+int RunHeadless(const RunOptions& options);
+
+}  // namespace app

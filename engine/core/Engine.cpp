@@ -1,0 +1,482 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/log/Debug.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+
+// Pre-order walk collecting the components of a subtree.
+void Collect(GameObject& g, std::vector<Ref<Component>>& out) {
+  for (auto& c : g.components()) out.emplace_back(c.get());
+  for (auto& child : g.children()) Collect(*child, out);
+}
+}  // namespace
+
+Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
+  assert(!current && "only one Engine may run at a time");
+  current = this;
+  startRealtime_ = lastRealtime_ = clock_->Now();
+  persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, &projectContainer_);
+  persistentScene_->loaded_ = true;
+  activeScene_ = std::make_unique<Scene>("Untitled", -1, &projectContainer_);
+  activeScene_->loaded_ = true;
+}
+
+Engine::~Engine() {
+  tearingDown_ = true;
+  for (auto& s : routines_)
+    if (s->handle && !s->running) {
+      s->handle.destroy();
+      s->handle = nullptr;
+    }
+  routines_.clear();
+  // Objects go without callbacks at shutdown; the registry is dropped first so
+  // their destructors have nothing to unregister from.
+  for (Component* c : registry_)
+    if (c) c->registered_ = false;
+  registry_.clear();
+  activeScene_.reset();
+  persistentScene_.reset();
+  sceneGraveyard_.clear();
+  graveyard_.clear();
+  componentGraveyard_.clear();
+  current = nullptr;
+}
+
+Engine& Engine::Current() {
+  assert(current && "no Engine is running");
+  return *current;
+}
+
+Engine* Engine::TryCurrent() { return current && !current->tearingDown_ ? current : nullptr; }
+
+// ---------------------------------------------------------------- registry
+
+void Engine::Register(Component& c) {
+  if (c.registered_) return;
+  c.order_ = nextOrder_++;
+  if (dynamic_cast<Transform*>(&c)) return;  // transforms have no callbacks
+  c.registrySlot_ = registry_.size();
+  c.registered_ = true;
+  registry_.push_back(&c);
+}
+
+void Engine::Unregister(Component& c) {
+  if (!c.registered_) return;
+  registry_[c.registrySlot_] = nullptr;
+  c.registered_ = false;
+  ++registryHoles_;
+}
+
+template <class F>
+void Engine::ForEachLive(F&& f) {
+  // New components join at the end and wait for the next frame.
+  const std::size_t count = registry_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = registry_[i];
+    if (c && c->live_ && c->started_) f(*c);
+  }
+}
+
+// --------------------------------------------------------------- lifecycle
+
+void Engine::Sync(Component& c) {
+  if (!c.IsAlive() || dynamic_cast<Transform*>(&c)) return;
+  Ref<Component> self(&c);
+  auto inWorldActive = [&] {
+    return c.gameObject_->inWorld() && c.gameObject_->activeInHierarchy() && !c.destroyRequested_ &&
+           !c.gameObject_->destroyRequested();
+  };
+  if (inWorldActive() && !c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (!self) return;
+  }
+  bool shouldLive = inWorldActive() && c.enabled_ && c.awoken_;
+  if (shouldLive && !c.live_) {
+    c.live_ = true;
+    c.OnEnable();
+    if (!self) return;
+    if (!c.started_ && !c.startQueued_ && c.live_) {
+      c.startQueued_ = true;
+      startQueue_.emplace_back(&c);
+    }
+  } else if (!shouldLive && c.live_) {
+    c.live_ = false;
+    c.OnDisable();
+    if (!self) return;
+  }
+  if (!inWorldActive()) StopRoutines(c, false);
+}
+
+void Engine::SyncSubtree(GameObject& root, bool creationOrder) {
+  std::vector<Ref<Component>> list;
+  Collect(root, list);
+  if (creationOrder)
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Ref<Component>& a, const Ref<Component>& b) { return a->order_ < b->order_; });
+  for (auto& r : list)
+    if (Component* c = r.get()) Sync(*c);
+}
+
+void Engine::RunStarts() {
+  // Components enabled during a Start call start in this same pass.
+  for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i].get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->live_ && !c->started_) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  startQueue_.clear();
+}
+
+// ------------------------------------------------------------------ frames
+
+void Engine::BeginFrame() {
+  double now = clock_->Now();
+  double raw = std::max(0.0, now - lastRealtime_);
+  lastRealtime_ = now;
+  ++frameCount_;
+  unscaledDeltaTime_ = std::min(raw, static_cast<double>(Time::MAXIMUM_DELTA_TIME));
+  unscaledTime_ += unscaledDeltaTime_;
+  deltaTime_ = unscaledDeltaTime_ * timeScale_;
+  time_ += deltaTime_;
+}
+
+void Engine::Frame() {
+  assert(!inFrame_ && "Engine::Frame is not reentrant");
+  inFrame_ = true;
+  BeginFrame();
+  for (auto* s : std::vector(systems_)) s->OnInput();
+  RunStarts();
+
+  inFixedStep_ = true;
+  while (fixedTime_ + FIXED_STEP <= time_ + 1e-9) {
+    fixedTime_ += FIXED_STEP;
+    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    for (auto* s : std::vector(systems_)) s->OnFixedStep();
+  }
+  inFixedStep_ = false;
+
+  ForEachLive([](Component& c) { c.Update(); });
+  mainThread_.Drain();
+  RunRoutines(false);
+  for (auto* s : std::vector(systems_)) s->OnAnimate();
+  for (auto* s : std::vector(systems_)) s->OnTween();
+  ForEachLive([](Component& c) { c.LateUpdate(); });
+  RunRoutines(true);
+  for (auto* s : std::vector(systems_)) s->OnEndOfFrame();
+
+  FlushDestroyed();
+  if (pendingLoad_ >= 0) {
+    int index = std::exchange(pendingLoad_, -1);
+    LoadScene(index);
+    FlushDestroyed();
+  }
+  inFrame_ = false;
+}
+
+void Engine::Step(double frameSeconds) {
+  auto* vc = dynamic_cast<VirtualClock*>(clock_.get());
+  assert(vc && "Step needs the virtual clock");
+  if (vc) vc->Advance(frameSeconds);
+  Frame();
+}
+
+void Engine::Advance(double seconds, double frameSeconds) {
+  // Whole frames, rounded, so repeated Advance calls do not drift.
+  long frames = static_cast<long>(seconds / frameSeconds + 0.5);
+  if (frames < 1 && seconds > 0) frames = 1;
+  for (long i = 0; i < frames; ++i) Step(frameSeconds);
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine, bool isTask) {
+  auto h = routine.Release();
+  auto state = h.promise().state;
+  state->handle = h;
+  state->owner = &owner;
+  state->ownerLife = owner.life();
+  state->isTask = isTask;
+  routines_.push_back(state);
+  Resume(state);
+  return RoutineHandle(state);
+}
+
+void Engine::StopRoutines(const Component& owner, bool includeTasks) {
+  for (auto& s : routines_)
+    if (s->owner == &owner && (includeTasks || !s->isTask) && !s->finished) {
+      s->stopped = true;
+      if (!s->running && s->handle) {
+        s->handle.destroy();
+        s->handle = nullptr;
+        s->finished = true;
+      }
+    }
+}
+
+void Engine::Resume(const std::shared_ptr<RoutineState>& s) {
+  if (!s->handle || s->finished) return;
+  auto life = s->ownerLife.lock();
+  if (s->stopped || !life || !life->alive) {
+    if (!s->running) {
+      s->handle.destroy();
+      s->handle = nullptr;
+    }
+    s->finished = true;
+    return;
+  }
+  s->wait = WaitKind::None;
+  s->predicate = nullptr;
+  s->running = true;
+  s->handle.resume();
+  s->running = false;
+  if (s->error) {
+    try {
+      std::rethrow_exception(s->error);
+    } catch (const std::exception& e) {
+      Debug::LogError(Format("Routine of '{0}' failed: {1}", s->owner ? "component" : "?", e.what()));
+    } catch (...) {
+      Debug::LogError("Routine failed with an unknown error");
+    }
+    s->error = nullptr;
+    s->finished = true;
+  }
+  if (s->finished || s->stopped) {
+    if (s->handle) s->handle.destroy();
+    s->handle = nullptr;
+    s->finished = true;
+  }
+}
+
+void Engine::RunRoutines(bool endOfFrame) {
+  // Decide who is due before resuming anyone, so a routine that waits again in
+  // this pass waits at least until the next one.
+  std::vector<std::shared_ptr<RoutineState>> due;
+  for (auto& s : routines_) {
+    if (s->finished || !s->handle || s->running) continue;
+    bool ready = false;
+    switch (s->wait) {
+      case WaitKind::GameTime: ready = !endOfFrame && time_ >= s->until; break;
+      case WaitKind::RealTime: ready = !endOfFrame && realtime() >= s->until - 1e-9; break;
+      case WaitKind::Until: ready = !endOfFrame && (!s->predicate || s->predicate()); break;
+      case WaitKind::NextFrame: ready = !endOfFrame && frameCount_ > s->frame; break;
+      case WaitKind::EndOfFrame: ready = endOfFrame; break;
+      case WaitKind::None: break;
+    }
+    auto life = s->ownerLife.lock();
+    if (!life || !life->alive) ready = true;  // Resume cleans it up
+    if (ready) due.push_back(s);
+  }
+  for (auto& s : due) Resume(s);
+  std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished && !s->running; });
+}
+
+// ------------------------------------------------------------ destruction
+
+void Engine::Destroy(GameObject& object) {
+  if (object.destroyRequested_) return;
+  object.destroyRequested_ = true;
+  destroyQueue_.emplace_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (component.destroyRequested_ || dynamic_cast<Transform*>(&component)) return;
+  component.destroyRequested_ = true;
+  destroyComponentQueue_.emplace_back(&component);
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  Ref<Component> self(&c);
+  if (c.live_) {
+    c.live_ = false;
+    c.OnDisable();
+  }
+  if (self && c.awoken_) c.OnDestroy();
+  if (!self) return;
+  StopRoutines(c, true);
+  Unregister(c);
+  auto& list = c.gameObject_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != list.end()) {
+    auto owned = std::move(*it);
+    list.erase(it);
+    owned->MarkDead();
+    componentGraveyard_.push_back(std::move(owned));
+  }
+}
+
+void Engine::DestroyNow(GameObject& object) {
+  std::vector<Ref<Component>> list;
+  Collect(object, list);
+  for (auto& r : list) {
+    Component* c = r.get();
+    if (!c) continue;
+    if (c->live_) {
+      c->live_ = false;
+      c->OnDisable();
+    }
+  }
+  for (auto& r : list) {
+    Component* c = r.get();
+    if (c && c->awoken_) c->OnDestroy();
+  }
+  Ref<GameObject> self(&object);
+  if (!self) return;
+  std::unique_ptr<GameObject> owned;
+  if (GameObject* p = object.parent_) {
+    auto& kids = p->children_;
+    auto it = std::find_if(kids.begin(), kids.end(), [&](auto& k) { return k.get() == &object; });
+    if (it != kids.end()) {
+      owned = std::move(*it);
+      kids.erase(it);
+    }
+  } else if (object.scene_) {
+    owned = object.scene_->TakeRoot(object);
+  }
+  // Everything in the subtree reads as destroyed from here on.
+  std::function<void(GameObject&)> kill = [&](GameObject& g) {
+    for (auto& c : g.components_) {
+      StopRoutines(*c, true);
+      Unregister(*c);
+      c->MarkDead();
+    }
+    g.MarkDead();
+    g.inWorld_ = false;
+    for (auto& child : g.children_) kill(*child);
+  };
+  kill(object);
+  if (owned) graveyard_.push_back(std::move(owned));
+}
+
+void Engine::FlushDestroyed() {
+  while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+    auto components = std::move(destroyComponentQueue_);
+    destroyComponentQueue_.clear();
+    for (auto& r : components)
+      if (Component* c = r.get()) DestroyComponentNow(*c);
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& r : objects)
+      if (GameObject* g = r.get()) DestroyNow(*g);
+  }
+  graveyard_.clear();
+  componentGraveyard_.clear();
+  sceneGraveyard_.clear();
+  if (registryHoles_ > 64 && registryHoles_ * 4 > registry_.size()) {
+    std::erase(registry_, nullptr);
+    for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registrySlot_ = i;
+    registryHoles_ = 0;
+  }
+}
+
+// ------------------------------------------------------------------ scenes
+
+void Engine::SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+
+void Engine::UnloadActiveScene() {
+  for (auto* s : std::vector(systems_)) s->OnSceneUnload();
+  // Destroy the old scene's objects now (with callbacks); their memory is kept
+  // until the end of the frame in case a caller is still running inside one.
+  auto& roots = activeScene_->roots_;
+  while (!roots.empty()) DestroyNow(*roots.front());
+  sceneGraveyard_.push_back(std::move(activeScene_));
+}
+
+bool Engine::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Debug::LogError(Format("Scene with build index {0} is not in the build list ({1} scenes); nothing loaded",
+                           buildIndex, buildList_.size()));
+    return false;
+  }
+  UnloadActiveScene();
+  const SceneEntry& entry = buildList_[buildIndex];
+  activeScene_ = std::make_unique<Scene>(entry.name, buildIndex, &projectContainer_);
+  levelLoadTime_ = time_;
+  Scene& scene = *activeScene_;
+  // Build everything first, then inject, then run creation steps in order.
+  entry.build(scene);
+  scene.loaded_ = true;
+  for (auto& root : scene.roots_) {
+    root->SetWorld(&scene, true);
+    root->RefreshActive(true);
+  }
+  std::vector<Ref<GameObject>> roots;
+  for (auto& r : scene.roots_) roots.emplace_back(r.get());
+  for (auto& root : roots)
+    if (root) scene.container().Inject(*root);
+  std::vector<Ref<Component>> list;
+  for (auto& root : scene.roots_) Collect(*root, list);
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Ref<Component>& a, const Ref<Component>& b) { return a->order_ < b->order_; });
+  for (auto& r : list)
+    if (Component* c = r.get()) Sync(*c);
+  return true;
+}
+
+bool Engine::LoadSceneAsync(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Debug::LogError(Format("Scene with build index {0} is not in the build list ({1} scenes); nothing loaded",
+                           buildIndex, buildList_.size()));
+    return false;
+  }
+  if (pendingLoad_ >= 0) return false;
+  pendingLoad_ = buildIndex;
+  return true;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  if (object.parent_) object.transform().SetParent(nullptr, true);
+  if (object.scene_ == persistentScene_.get() || !object.scene_) return;
+  auto owned = object.scene_->TakeRoot(object);
+  if (!owned) return;
+  persistentScene_->roots_.push_back(std::move(owned));
+  object.SetWorld(persistentScene_.get(), true);
+}
+
+// ----------------------------------------------------------------- objects
+
+GameObject& Engine::CreateGameObject(std::string name) { return activeScene_->CreateGameObject(std::move(name)); }
+
+GameObject& Engine::Spawn(std::unique_ptr<GameObject> root, Transform* parent, Container* container) {
+  GameObject& ref = *root;
+  Scene& scene = parent ? *parent->gameObject().scene() : *activeScene_;
+  if (parent) {
+    ref.parent_ = &parent->gameObject();
+    parent->gameObject().children_.push_back(std::move(root));
+    ref.SetWorld(&scene, parent->gameObject().inWorld());
+    ref.RefreshActive(parent->gameObject().activeInHierarchy());
+  } else {
+    ref.parent_ = nullptr;
+    scene.roots_.push_back(std::move(root));
+    ref.SetWorld(&scene, scene.isLoaded());
+    ref.RefreshActive(true);
+  }
+  if (container) container->Inject(ref);
+  if (ref.inWorld()) SyncSubtree(ref, true);
+  return ref;
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+  const std::size_t count = registry_.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (Component* c = registry_[i]; c && c->live_) c->OnApplicationFocus(focused);
+}
+
+void Engine::AddSystem(EngineSystem& system) {
+  if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
+}
+
+void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+}  // namespace engine

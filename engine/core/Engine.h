@@ -1,0 +1,196 @@
+#pragma once
+// The running engine: clocks, scenes, the per-frame loop and the queues.
+// One Engine exists at a time; game code reaches it through the static
+// facades (Time, SceneManager, Destroy, ...).
+//
+// Frame order:
+//   advance clocks -> input -> pending Start calls -> fixed steps (FixedUpdate,
+//   physics step, trigger callbacks) -> Update -> main-thread queue -> routines
+//   and delayed tasks -> animation -> tweens -> LateUpdate -> end-of-frame
+//   routines -> destroy queue -> pending scene load
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/di/Container.h"
+#include "engine/time/Clock.h"
+#include "engine/time/MainThreadQueue.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+/// A module that joins the frame at its phases (input, physics, animation,
+/// tweens, ...).  Modules register with Engine::AddSystem.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnInput() {}
+  virtual void OnFixedStep() {}
+  virtual void OnAnimate() {}
+  virtual void OnTween() {}
+  virtual void OnEndOfFrame() {}
+  /// The active scene is about to be replaced.
+  virtual void OnSceneUnload() {}
+};
+
+struct SceneEntry {
+  std::string name;
+  std::function<void(Scene&)> build;
+};
+
+class Engine {
+ public:
+  explicit Engine(std::unique_ptr<Clock> clock = std::make_unique<VirtualClock>());
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  // --- frames ---
+  /// Runs one frame at the clock's current reading.
+  void Frame();
+  /// Virtual clock only: advances the clock by `frameSeconds` and runs a frame,
+  /// until `seconds` of real time have passed.
+  void Advance(double seconds, double frameSeconds = 1.0 / 60.0);
+  /// Virtual clock only: one frame of `frameSeconds`.
+  void Step(double frameSeconds = 1.0 / 60.0);
+  Clock& clock() { return *clock_; }
+
+  // --- time ---
+  double time() const { return time_; }
+  double deltaTime() const { return inFixedStep_ ? FIXED_STEP : deltaTime_; }
+  double unscaledTime() const { return unscaledTime_; }
+  double unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double realtime() const { return clock_->Now() - startRealtime_; }
+  double timeScale() const { return timeScale_; }
+  void SetTimeScale(double s) { timeScale_ = s < 0 ? 0 : s; }
+  double timeSinceLevelLoad() const { return time_ - levelLoadTime_; }
+  long frameCount() const { return frameCount_; }
+  static constexpr double FIXED_STEP = 0.02;
+
+  // --- scenes ---
+  void SetBuildList(std::vector<SceneEntry> scenes);
+  int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
+  Scene& activeScene() { return *activeScene_; }
+  Scene& persistentScene() { return *persistentScene_; }
+  /// Replaces the active scene now.  An index outside the build list logs an
+  /// error and loads nothing (returns false).
+  bool LoadScene(int buildIndex);
+  /// Replaces the active scene at the end of this frame; a second request in
+  /// the same frame is ignored.
+  bool LoadSceneAsync(int buildIndex);
+  bool sceneLoadPending() const { return pendingLoad_ >= 0; }
+  void DontDestroyOnLoad(GameObject& object);
+  Container& projectContainer() { return projectContainer_; }
+
+  // --- objects ---
+  /// A new root object in the active scene (callbacks run as for AddComponent).
+  GameObject& CreateGameObject(std::string name);
+  /// Places a detached subtree under `parent` (null: the active scene's root),
+  /// injects it when `container` is given, then runs its creation steps in
+  /// creation order.
+  GameObject& Spawn(std::unique_ptr<GameObject> root, Transform* parent, Container* container);
+  /// Destroys at the end of the frame.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  template <class T>
+  T* FindFirstObjectOfType() const {
+    for (Scene* s : {activeScene_.get(), persistentScene_.get()})
+      for (auto& root : s->roots())
+        if (auto* t = root->template GetComponentInChildren<T>(false)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (Scene* s : {activeScene_.get(), persistentScene_.get()})
+      for (auto& root : s->roots()) {
+        auto found = root->template GetComponentsInChildren<T>(false);
+        out.insert(out.end(), found.begin(), found.end());
+      }
+    return out;
+  }
+
+  void SetApplicationFocus(bool focused);
+  MainThreadQueue& mainThread() { return mainThread_; }
+  void AddSystem(EngineSystem& system);
+  void RemoveSystem(EngineSystem& system);
+
+  // --- routines (used by Component) ---
+  RoutineHandle StartRoutine(Component& owner, Routine routine, bool isTask);
+  void StopRoutines(const Component& owner, bool includeTasks);
+
+  // --- lifecycle plumbing (used by GameObject and Component) ---
+  void Register(Component& c);
+  void Unregister(Component& c);
+  /// Brings each component of the subtree to the state its flags ask for.
+  void SyncSubtree(GameObject& root, bool creationOrder);
+  void Sync(Component& c);
+
+ private:
+  void BeginFrame();
+  void RunStarts();
+  void RunRoutines(bool endOfFrame);
+  void Resume(const std::shared_ptr<RoutineState>& s);
+  void FlushDestroyed();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  void UnloadActiveScene();
+  template <class F>
+  void ForEachLive(F&& f);
+
+  std::unique_ptr<Clock> clock_;
+  double startRealtime_ = 0;
+  double lastRealtime_ = 0;
+  double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0;
+  double timeScale_ = 1, fixedTime_ = 0, levelLoadTime_ = 0;
+  bool inFixedStep_ = false;
+  long frameCount_ = 0;
+  bool inFrame_ = false;
+
+  Container projectContainer_;
+  std::vector<SceneEntry> buildList_;
+  std::unique_ptr<Scene> activeScene_;
+  std::unique_ptr<Scene> persistentScene_;
+  int pendingLoad_ = -1;
+
+  std::vector<Component*> registry_;
+  std::size_t registryHoles_ = 0;
+  std::uint64_t nextOrder_ = 1;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> destroyComponentQueue_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::vector<EngineSystem*> systems_;
+  MainThreadQueue mainThread_;
+  bool tearingDown_ = false;
+};
+
+/// Static facades for game code.
+class SceneManager {
+ public:
+  static Scene& GetActiveScene() { return Engine::Current().activeScene(); }
+  static bool LoadScene(int buildIndex) { return Engine::Current().LoadScene(buildIndex); }
+  static bool LoadSceneAsync(int buildIndex) { return Engine::Current().LoadSceneAsync(buildIndex); }
+  static int sceneCountInBuildSettings() { return Engine::Current().sceneCountInBuildSettings(); }
+};
+
+inline void Destroy(GameObject& object) { Engine::Current().Destroy(object); }
+inline void Destroy(Component& component) { Engine::Current().Destroy(component); }
+inline void DontDestroyOnLoad(GameObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+template <class T>
+T* FindFirstObjectOfType() {
+  return Engine::Current().FindFirstObjectOfType<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// GameObject: a named node of a scene.  It owns its components and its
+// children; the Transform is always its first component.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+
+class GameObject : public Object {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject() override;
+
+  Transform& transform() const { return *transform_; }
+  Scene* scene() const { return scene_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  int layer = 0;
+  std::string tag = "Untagged";
+  bool CompareTag(const std::string& t) const { return tag == t; }
+
+  /// Adds a component; on an object already active in a loaded scene it runs
+  /// Awake and OnEnable at once.
+  template <class T, class... A>
+  T& AddComponent(A&&... args) {
+    auto c = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *c;
+    Attach(std::move(c));
+    return ref;
+  }
+
+  /// Creates a child object (at the parent's origin).
+  GameObject& CreateChild(std::string name);
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  /// This object first, then its children depth first; only active objects
+  /// unless includeInactive.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& child : children_)
+      if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+      if (auto* t = g->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  /// Every match in this subtree, in hierarchy order.
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  bool destroyRequested() const { return destroyRequested_; }
+  /// True once the object sits in a loaded scene (not while a template or a
+  /// scene is still being built).
+  bool inWorld() const { return inWorld_; }
+
+ private:
+  friend class Transform;
+  friend class Scene;
+  friend class Engine;
+  friend class Component;
+
+  void Attach(std::unique_ptr<Component> c);
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& child : children_) child->CollectInChildren(out, includeInactive);
+  }
+  void RefreshActive(bool parentActive);
+  void SetWorld(Scene* scene, bool inWorld);
+
+  Transform* transform_ = nullptr;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool inWorld_ = false;
+  bool destroyRequested_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Transform* Transform::parent() const {
+  GameObject* p = gameObject().parent_;
+  return p ? &p->transform() : nullptr;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+  Matrix4x4 local = TRS(localPosition_, localRotation_, localScale_);
+  if (Transform* p = parent()) return p->localToWorldMatrix() * local;
+  return local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const { return Inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+  if (Transform* p = parent()) return p->TransformPoint(localPosition_);
+  return localPosition_;
+}
+
+void Transform::SetPosition(Vector3 world) {
+  if (Transform* p = parent())
+    localPosition_ = p->InverseTransformPoint(world);
+  else
+    localPosition_ = world;
+}
+
+Quaternion Transform::rotation() const {
+  if (Transform* p = parent()) return p->rotation() * localRotation_;
+  return localRotation_;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  if (Transform* p = parent())
+    localRotation_ = Inverse(p->rotation()) * world;
+  else
+    localRotation_ = world;
+}
+
+Vector3 Transform::lossyScale() const {
+  if (Transform* p = parent()) return Scale(p->lossyScale(), localScale_);
+  return localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const { return MultiplyPoint(localToWorldMatrix(), local); }
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  return MultiplyPoint(worldToLocalMatrix(), world);
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
+  Vector3 dir = worldTarget - position();
+  if (SqrMagnitude(dir) > 0) SetRotation(LookRotation(dir, up));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  GameObject& self = gameObject();
+  GameObject* oldParent = self.parent_;
+  GameObject* target = newParent ? &newParent->gameObject() : nullptr;
+  if (target == oldParent) return;
+  for (GameObject* g = target; g; g = g->parent_)
+    assert(g != &self && "a transform cannot become its own descendant");
+
+  Vector3 worldPos = position();
+  Quaternion worldRot = rotation();
+  Vector3 worldScale = lossyScale();
+
+  std::unique_ptr<GameObject> owned;
+  if (oldParent) {
+    auto& list = oldParent->children_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &self; });
+    assert(it != list.end());
+    owned = std::move(*it);
+    list.erase(it);
+  } else if (self.scene_) {
+    owned = self.scene_->TakeRoot(self);
+  }
+  if (!owned) return;  // a detached template root cannot be re-homed this way
+
+  Scene* scene = target ? target->scene_ : self.scene_;
+  bool inWorld = target ? target->inWorld_ : (scene && scene->isLoaded());
+  self.parent_ = target;
+  if (target)
+    target->children_.push_back(std::move(owned));
+  else
+    scene->roots_.push_back(std::move(owned));
+
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vector3 parentScale = target ? target->transform().lossyScale() : Vector3(1, 1, 1);
+    localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+                          parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
+                          parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+  }
+
+  bool wasInWorld = self.inWorld_;
+  self.SetWorld(scene, inWorld);
+  self.RefreshActive(target ? target->activeInHierarchy_ : true);
+  if ((wasInWorld || inWorld))
+    if (auto* e = Engine::TryCurrent()) e->SyncSubtree(self, !wasInWorld);
+}
+
+std::size_t Transform::childCount() const { return gameObject().children_.size(); }
+
+Transform& Transform::GetChild(std::size_t index) const {
+  return gameObject().children_.at(index)->transform();
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+  for (auto& c : gameObject().children_)
+    if (c->name() == childName) return &c->transform();
+  return nullptr;
+}
+
+Transform& Transform::root() const {
+  const GameObject* g = &gameObject();
+  while (g->parent_) g = g->parent_;
+  return g->transform();
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const GameObject* g = &gameObject(); g; g = g->parent_)
+    if (g == &other.gameObject()) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  GameObject& self = gameObject();
+  const auto& list = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == &self) return static_cast<int>(i);
+  return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  GameObject& self = gameObject();
+  if (!self.parent_ && !self.scene_) return;
+  auto& list = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
+  int from = GetSiblingIndex();
+  if (from < 0) return;
+  int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  auto owned = std::move(list[from]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + to, std::move(owned));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// Position, rotation and scale of a GameObject relative to its parent.
+// World values are derived from the parent chain on request.
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Euler(e); }
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  Vector3 eulerAngles() const { return EulerAngles(rotation()); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Euler(e)); }
+  Vector3 lossyScale() const;
+  void SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
+  }
+
+  Vector3 forward() const { return rotation() * Forward(); }
+  Vector3 right() const { return rotation() * Right(); }
+  Vector3 up() const { return rotation() * Up(); }
+
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const;
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return Inverse(rotation()) * world; }
+
+  void Translate(Vector3 delta) { SetPosition(position() + delta); }
+  void Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * Euler(eulerDegrees); }
+  void LookAt(Vector3 worldTarget, Vector3 up = Up());
+
+  Transform* parent() const;
+  /// Moves this object under `parent` (null: the scene root).  With
+  /// worldPositionStays the world pose is kept, else the local one.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  std::size_t childCount() const;
+  Transform& GetChild(std::size_t index) const;
+  Transform* Find(const std::string& childName) const;
+  Transform& root() const;
+  bool IsChildOf(const Transform& other) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+
+ private:
+  Vector3 localPosition_{0, 0, 0};
+  Quaternion localRotation_ = QuaternionIdentity();
+  Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Dependency-injection container: services are existing scene objects bound as
+// single instances by type; components pull them in their Inject override.
+// A scene's container falls back to the project container for services that
+// live across scene loads.
+#include <map>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Container {
+ public:
+  explicit Container(Container* parent = nullptr) : parent_(parent) {}
+
+  /// Binds `instance` as the single service of type T (non-lazy: it exists).
+  template <class T>
+  void BindInstance(T& instance) {
+    services_[std::type_index(typeid(T))] = Ref<Object>(static_cast<Object*>(&instance));
+  }
+
+  /// The bound service of type T, or null.
+  template <class T>
+  T* Resolve() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) {
+      if (Object* o = it->second.get()) return dynamic_cast<T*>(o);
+      return nullptr;
+    }
+    return parent_ ? parent_->Resolve<T>() : nullptr;
+  }
+
+  /// Runs Inject on every component of the subtree, in hierarchy order.
+  void Inject(GameObject& root);
+
+  /// Builds the named template, injects it, and places it under `parent` at
+  /// the world pose given; its creation steps run before this returns.
+  /// Returns null (with an error line) for an unknown template.
+  GameObject* InstantiateTemplate(std::string_view name, Transform* parent, Vector3 position,
+                                  Quaternion rotation = QuaternionIdentity());
+  GameObject* InstantiateTemplate(std::string_view name, Transform* parent);
+
+ private:
+  Container* parent_;
+  std::map<std::type_index, Ref<Object>> services_;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// Named templates: functions that build an object subtree from content.  The
+// game registers its templates once at start; the engine builds them on
+// request, with injection (Container::InstantiateTemplate) or as a plain copy
+// (Instantiate).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Templates {
+ public:
+  using Builder = std::function<std::unique_ptr<GameObject>()>;
+  static void Register(std::string name, Builder builder);
+  static bool Has(std::string_view name);
+  /// A new detached subtree (no callbacks yet), or null for an unknown name.
+  static std::unique_ptr<GameObject> Build(std::string_view name);
+  static void Clear();
+};
+
+class Container;
+namespace detail {
+GameObject* PlaceTemplate(std::string_view name, Transform* parent, Vector3 position, Quaternion rotation,
+                          Container* container);
+}
+
+/// Plain copy of a template (no injection) under `parent` at a world pose.
+GameObject* Instantiate(std::string_view templateName, Transform* parent, Vector3 position,
+                        Quaternion rotation = QuaternionIdentity());
+
+}  // namespace engine

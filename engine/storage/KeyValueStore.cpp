@@ -1,0 +1,158 @@
+#include "engine/storage/KeyValueStore.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Debug.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/FileIO.h"
+#include "engine/storage/Json.h"
+
+namespace engine {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+// Integers out of int range and floats out of float range are not values this
+// store wrote; they are skipped like any other foreign entry.
+bool ToValue(const Json& json, std::variant<int, float, std::string>& out) {
+  if (json.is_number_unsigned()) {
+    auto v = json.get<std::uint64_t>();
+    if (v > static_cast<std::uint64_t>(INT_MAX)) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (json.is_number_integer()) {
+    auto v = json.get<std::int64_t>();
+    if (v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (json.is_number_float()) {
+    auto v = json.get<double>();
+    if (std::isfinite(v) && std::fabs(v) > static_cast<double>(FLT_MAX)) return false;
+    out = static_cast<float>(v);
+    return true;
+  }
+  if (json.is_string()) {
+    out = json.get<std::string>();
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+KeyValueStore::KeyValueStore(const std::filesystem::path& folder) : file_(folder / FILE_NAME) { Read(); }
+
+void KeyValueStore::Read() {
+  auto text = ReadTextFile(file_);
+  if (!text) return;
+  std::string problem;
+  try {
+    Json root = Json::parse(*text);
+    if (!root.is_object()) {
+      problem = "the top level is not an object";
+    } else {
+      for (auto& [key, json] : root.items()) {
+        Value value;
+        if (ToValue(json, value))
+          values_.insert_or_assign(key, std::move(value));
+        else
+          Debug::LogWarning(
+              Format("Skipping key \"{0}\" in {1}: not an integer, float or string", key, file_.string()));
+      }
+    }
+  } catch (const nlohmann::json::exception& e) {
+    problem = detail::JsonErrorText(e);
+  }
+  if (problem.empty()) return;
+  values_.clear();
+  Debug::LogError(Format("Key-value store {0} does not parse ({1}); kept as {2}.corrupt, starting empty",
+                         file_.string(), problem, FILE_NAME));
+  MoveAside(file_, ".corrupt");
+}
+
+void KeyValueStore::Write() const {
+  try {
+    Json root = Json::object();
+    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { root[key] = v; }, value);
+    WriteTextFileAtomic(file_, root.dump(-1, ' ', false, Json::error_handler_t::replace));
+  } catch (const std::exception& e) {
+    Debug::LogError(Format("Could not write {0}: {1}", file_.string(), e.what()));
+  }
+}
+
+void KeyValueStore::Put(std::string_view key, Value value) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    if (it->second == value) return;
+    it->second = std::move(value);
+  } else {
+    values_.emplace(std::string(key), std::move(value));
+  }
+  Write();
+}
+
+int KeyValueStore::GetInt(std::string_view key, int def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : def;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const float* v = std::get_if<float>(&it->second);
+  return v ? *v : def;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : def;
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void KeyValueStore::SetInt(std::string_view key, int value) { Put(key, value); }
+void KeyValueStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void KeyValueStore::SetString(std::string_view key, std::string value) { Put(key, std::move(value)); }
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  Write();
+}
+
+void KeyValueStore::DeleteAll() {
+  values_.clear();
+  Write();
+}
+
+KeyValueStore& Prefs::Store() {
+  static std::unique_ptr<KeyValueStore> store;
+  static std::uint64_t openedFor = 0;
+  if (!store || openedFor != DataFolder::Generation()) {
+    openedFor = DataFolder::Generation();
+    store = std::make_unique<KeyValueStore>(DataFolder::Get());
+  }
+  return *store;
+}
+
+int Prefs::GetInt(std::string_view key, int def) { return Store().GetInt(key, def); }
+float Prefs::GetFloat(std::string_view key, float def) { return Store().GetFloat(key, def); }
+std::string Prefs::GetString(std::string_view key, std::string def) { return Store().GetString(key, std::move(def)); }
+bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+void Prefs::SetString(std::string_view key, std::string value) { Store().SetString(key, std::move(value)); }
+void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void Prefs::DeleteAll() { Store().DeleteAll(); }
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#pragma once
+// Every record the game keeps between runs is a small JSON file in the data
+// folder, written whole at each change and read whole at start.  There are two
+// families, differing in how the path is formed and what a missing file gives:
+//   1. data folder / fileName (no extension); each call first sets savePath.
+//   2. data folder + "/" + fileName + ".json"; savePath is left alone.
+// A file that does not parse is logged, kept beside itself as NAME.corrupt and
+// read as missing, so a damaged save never stops the game.  Nothing throws.
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/log/Debug.h"
+#include "engine/storage/FileIO.h"
+#include "engine/storage/Json.h"
+#include "game/core/JsonHelper.h"
+
+namespace game {
+
+class Saver {
+ public:
+  static inline const std::string FILES_TYPE = ".json";
+  /// The full path of the most recent family-1 call.
+  static std::string savePath;
+
+  // Family 1.
+  static bool IsFileExists(const std::string& fileName);
+  template <class T>
+  static void Save(const T& saveData, const std::string& fileName);
+  template <class T>
+  static void SaveStruct(const T& saveData, const std::string& fileName) { Save(saveData, fileName); }
+  template <class T>
+  static void SaveList(const std::vector<T>& saveData, const std::string& fileName);
+  /// nullopt when the file is missing or damaged.
+  template <class T>
+  static std::optional<std::vector<T>> Load(const std::string& fileName);
+  /// The file's whole text, unparsed; nullopt when missing.
+  static std::optional<std::string> LoadWithString(const std::string& fileName);
+  /// For callers that tested IsFileExists first; a missing or damaged file gives T's defaults.
+  template <class T>
+  static T LoadStruct(const std::string& fileName);
+  /// LoadWithString plus parsing: nullopt when the file is missing or damaged.
+  template <class T>
+  static std::optional<T> LoadRecord(const std::string& fileName);
+
+  // Family 2.
+  template <class T>
+  static void SaveToJson(const T& saveObject, const std::string& fileName);
+  /// T's defaults when the file is missing or damaged.
+  template <class T>
+  static T TryLoadFromJson(const std::string& fileName);
+  template <class T>
+  static void SaveListToJson(const std::vector<T>& saveObject, const std::string& fileName);
+  /// Empty when the file is missing or damaged.
+  template <class T>
+  static std::vector<T> TryLoadListFromJson(const std::string& fileName);
+
+ private:
+  static std::string PathOf(const std::string& fileName);
+  static std::string JsonPathOf(const std::string& fileName);
+  static void SetAside(const std::string& path, const std::string& problem);
+  static void LogFailure(const std::string& path, const char* what);
+
+  template <class T>
+  static void Write(const std::string& path, const T& record) noexcept;
+  /// The parsed file; nullopt when missing or damaged (damaged ones are set aside).
+  template <class T>
+  static std::optional<T> Read(const std::string& path) noexcept;
+};
+
+template <class T>
+void Saver::Write(const std::string& path, const T& record) noexcept {
+  try {
+    engine::WriteTextFileAtomic(path, engine::ToJson(record));
+  } catch (const std::exception& e) {
+    LogFailure(path, e.what());
+  } catch (...) {
+    LogFailure(path, "unknown failure");
+  }
+}
+
+template <class T>
+std::optional<T> Saver::Read(const std::string& path) noexcept {
+  try {
+    auto text = engine::ReadTextFile(path);
+    if (!text) return std::nullopt;
+    try {
+      return engine::FromJson<T>(*text);
+    } catch (const engine::JsonError& e) {
+      SetAside(path, e.what());
+    }
+  } catch (const std::exception& e) {
+    LogFailure(path, e.what());
+  } catch (...) {
+    LogFailure(path, "unknown failure");
+  }
+  return std::nullopt;
+}
+
+template <class T>
+void Saver::Save(const T& saveData, const std::string& fileName) {
+  savePath = PathOf(fileName);
+  Write(savePath, saveData);
+}
+
+template <class T>
+void Saver::SaveList(const std::vector<T>& saveData, const std::string& fileName) {
+  savePath = PathOf(fileName);
+  Write(savePath, JsonHelper::Wrapper<T>{saveData});
+}
+
+template <class T>
+std::optional<std::vector<T>> Saver::Load(const std::string& fileName) {
+  savePath = PathOf(fileName);
+  auto wrapper = Read<JsonHelper::Wrapper<T>>(savePath);
+  if (!wrapper) return std::nullopt;
+  return std::move(wrapper->Items);
+}
+
+template <class T>
+T Saver::LoadStruct(const std::string& fileName) {
+  savePath = PathOf(fileName);
+  if (!engine::FileExists(savePath)) {
+    engine::Debug::LogError(engine::Format("Save file {0} is missing; using defaults", savePath));
+    return T{};
+  }
+  auto record = Read<T>(savePath);
+  return record ? std::move(*record) : T{};
+}
+
+template <class T>
+std::optional<T> Saver::LoadRecord(const std::string& fileName) {
+  savePath = PathOf(fileName);
+  return Read<T>(savePath);
+}
+
+template <class T>
+void Saver::SaveToJson(const T& saveObject, const std::string& fileName) {
+  Write(JsonPathOf(fileName), saveObject);
+}
+
+template <class T>
+T Saver::TryLoadFromJson(const std::string& fileName) {
+  auto record = Read<T>(JsonPathOf(fileName));
+  return record ? std::move(*record) : T{};
+}
+
+template <class T>
+void Saver::SaveListToJson(const std::vector<T>& saveObject, const std::string& fileName) {
+  Write(JsonPathOf(fileName), JsonHelper::Wrapper<T>{saveObject});
+}
+
+template <class T>
+std::vector<T> Saver::TryLoadListFromJson(const std::string& fileName) {
+  auto wrapper = Read<JsonHelper::Wrapper<T>>(JsonPathOf(fileName));
+  return wrapper ? std::move(wrapper->Items) : std::vector<T>();
+}
+
+}  // namespace game

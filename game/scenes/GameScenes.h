@@ -1,0 +1,15 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+/// Build index of each scene in the build list.
+constexpr int LOADER_SCENE = 0;
+constexpr int GAME_SCENE = 1;
+
+/// The game's scenes in build order: the loader first, the game scene next.
+std::vector<engine::SceneEntry> BuildList();
+
+}  // namespace game

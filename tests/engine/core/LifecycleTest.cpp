@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/resources/Templates.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+struct Probe : engine::Component {
+  std::string id;
+  explicit Probe(std::string i) : id(std::move(i)) {}
+  void Inject(engine::Container&) override { calls.push_back(id + ".Inject"); }
+  void Awake() override { calls.push_back(id + ".Awake"); }
+  void OnEnable() override { calls.push_back(id + ".OnEnable"); }
+  void Start() override { calls.push_back(id + ".Start"); }
+  void FixedUpdate() override { if (record) calls.push_back(id + ".Fixed"); }
+  void Update() override { if (record) calls.push_back(id + ".Update"); }
+  void LateUpdate() override { if (record) calls.push_back(id + ".Late"); }
+  void OnDisable() override { calls.push_back(id + ".OnDisable"); }
+  void OnDestroy() override { calls.push_back(id + ".OnDestroy"); }
+  void OnApplicationFocus(bool f) override { calls.push_back(id + (f ? ".Focus" : ".Blur")); }
+  bool record = false;
+};
+
+using Calls = std::vector<std::string>;
+
+class Lifecycle : public testing_support::EngineTest {
+ protected:
+  void SetUp() override { calls.clear(); }
+  void TearDown() override { engine::Templates::Clear(); }
+};
+
+TEST_F(Lifecycle, SceneLoadBuildsAllThenInjectsThenAwakesInCreationOrder) {
+  eng->SetBuildList({{"Game", [](engine::Scene& s) {
+                        auto& a = s.CreateGameObject("a");
+                        a.AddComponent<Probe>("A");
+                        auto& b = s.CreateGameObject("b");
+                        b.CreateChild("c").AddComponent<Probe>("C");
+                        b.AddComponent<Probe>("B");  // created after C
+                        calls.push_back("built");
+                      }}});
+  ASSERT_TRUE(eng->LoadScene(0));
+  EXPECT_EQ(calls, (Calls{"built", "A.Inject", "B.Inject", "C.Inject", "A.Awake", "A.OnEnable", "C.Awake",
+                          "C.OnEnable", "B.Awake", "B.OnEnable"}));
+  calls.clear();
+  Frame();
+  EXPECT_EQ(calls, (Calls{"A.Start", "C.Start", "B.Start"}));
+}
+
+TEST_F(Lifecycle, FrameOrderFixedThenUpdateThenLate) {
+  auto& p = Make("p").AddComponent<Probe>("P");
+  p.record = true;
+  calls.clear();
+  eng->Step(0.021);  // one fixed step
+  EXPECT_EQ(calls, (Calls{"P.Start", "P.Fixed", "P.Update", "P.Late"}));
+}
+
+TEST_F(Lifecycle, RunTimeTemplateIsInjectedBeforeItsCreationStepsWhichRunAtOnce) {
+  engine::Templates::Register("unit", [] {
+    auto root = std::make_unique<engine::GameObject>("unit");
+    root->AddComponent<Probe>("U");
+    root->CreateChild("gun").AddComponent<Probe>("G");
+    return root;
+  });
+  auto& parent = Make("parent");
+  engine::Container c;
+  auto* made = c.InstantiateTemplate("unit", &parent.transform(), {1, 2, 3});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(calls, (Calls{"U.Inject", "G.Inject", "U.Awake", "U.OnEnable", "G.Awake", "G.OnEnable"}));
+  EXPECT_EQ(made->transform().position(), engine::Vector3(1, 2, 3));
+  EXPECT_EQ(made->transform().parent(), &parent.transform());
+  EXPECT_EQ(c.InstantiateTemplate("missing", nullptr), nullptr);
+  EXPECT_TRUE(log.Contains("missing", engine::LogLevel::Error));
+}
+
+TEST_F(Lifecycle, SetActiveOnASubtreeAndAwakeDeferredForInactiveObjects) {
+  auto& root = Make("root");
+  auto& child = root.CreateChild("child");
+  child.SetActive(false);
+  child.AddComponent<Probe>("C");
+  EXPECT_TRUE(calls.empty());  // no Awake while inactive
+  child.SetActive(true);
+  root.SetActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  root.SetActive(true);
+  EXPECT_EQ(calls, (Calls{"C.Awake", "C.OnEnable", "C.OnDisable", "C.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadNull) {
+  auto& g = Make("g");
+  auto& p = g.AddComponent<Probe>("P");
+  engine::Ref<Probe> ref(&p);
+  engine::Ref<engine::GameObject> objRef(&g);
+  Frame();
+  calls.clear();
+  engine::Destroy(g);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  Frame();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(objRef);
+  EXPECT_EQ(calls, (Calls{"P.OnDisable", "P.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsNoUpdateAndStartWaitsForItsFirstEnable) {
+  auto& p = Make("p").AddComponent<Probe>("P");
+  p.record = true;
+  p.SetEnabled(false);
+  calls.clear();
+  Frame();
+  EXPECT_TRUE(calls.empty());
+  p.SetEnabled(true);
+  eng->Step(0.001);
+  EXPECT_EQ(calls, (Calls{"P.OnEnable", "P.Start", "P.Update", "P.Late"}));
+}
+
+TEST_F(Lifecycle, ApplicationFocusReachesLiveComponents) {
+  Make("a").AddComponent<Probe>("A");
+  auto& off = Make("b");
+  off.AddComponent<Probe>("B");
+  off.SetActive(false);
+  calls.clear();
+  eng->SetApplicationFocus(false);
+  EXPECT_EQ(calls, (Calls{"A.Blur"}));
+}
+
+TEST_F(Lifecycle, LookUpsByTypeAndInterfaceInHierarchyOrder) {
+  struct Marker {
+    virtual ~Marker() = default;
+  };
+  struct Tagged : engine::Component, Marker {};
+  auto& root = Make("root");
+  auto& a = root.CreateChild("a");
+  auto& b = root.CreateChild("b");
+  auto& t1 = a.AddComponent<Tagged>();
+  auto& t2 = b.AddComponent<Tagged>();
+  auto& deep = b.CreateChild("deep");
+  EXPECT_EQ(root.GetComponentInChildren<Marker>(), static_cast<Marker*>(&t1));
+  a.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Tagged>(), &t2);
+  EXPECT_EQ(root.GetComponentsInChildren<Tagged>().size(), 1u);
+  EXPECT_EQ(root.GetComponentsInChildren<Tagged>(true), (std::vector<Tagged*>{&t1, &t2}));
+  EXPECT_EQ(deep.GetComponentInParent<Tagged>(), &t2);
+  EXPECT_EQ(engine::FindFirstObjectOfType<Tagged>(), &t2);
+  engine::Ref<Marker> iface(static_cast<Marker*>(&t2));
+  engine::Destroy(b);
+  Frame();
+  EXPECT_FALSE(iface);
+}
+
+TEST_F(Lifecycle, SetParentKeepsTheWorldPose) {
+  auto& parent = Make("parent");
+  parent.transform().SetPosition({10, 0, 0});
+  parent.transform().SetRotation(engine::Euler(0, 90, 0));
+  parent.transform().SetLocalScale({2, 2, 2});
+  auto& child = Make("child");
+  child.transform().SetPosition({10, 0, 5});
+  child.transform().SetParent(&parent.transform());
+  auto p = child.transform().position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.z, 5, 1e-4);
+  auto local = child.transform().localPosition();
+  EXPECT_NEAR(local.x, -2.5f, 1e-4);  // +z of the world is -x of a parent turned 90 degrees
+  EXPECT_NEAR(child.transform().lossyScale().x, 1, 1e-4);
+  child.transform().SetParent(nullptr, false);
+  EXPECT_NEAR(child.transform().position().x, -2.5f, 1e-4);
+}
+
+}  // namespace

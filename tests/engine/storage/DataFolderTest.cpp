@@ -1,0 +1,73 @@
+#include "engine/storage/DataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/log/Debug.h"
+#include "tests/engine/storage/TempDataFolder.h"
+
+namespace {
+
+// Sets (or unsets, for nullopt) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DataFolder, DefaultFollowsXdgThenHome) {
+  struct Case {
+    std::optional<std::string> xdg;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/xdg/data", "/xdg/data/squadforge"},
+      {std::nullopt, "/home/player/.local/share/squadforge"},
+      {"", "/home/player/.local/share/squadforge"},
+      {"relative/data", "/home/player/.local/share/squadforge"},
+  };
+  ScopedEnv home("HOME", "/home/player");
+  for (const auto& c : cases) {
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    EXPECT_EQ(engine::DataFolder::Default(), std::filesystem::path(c.expected)) << c.xdg.value_or("(unset)");
+  }
+}
+
+class DataFolderSet : public testsupport::TempDataFolderTest {};
+
+TEST_F(DataFolderSet, CreatesTheFolderAndBumpsTheGeneration) {
+  const auto nested = folder / "a" / "b";
+  const auto before = engine::DataFolder::Generation();
+  engine::DataFolder::Set(nested.string() + "/");
+
+  EXPECT_TRUE(std::filesystem::is_directory(nested));
+  EXPECT_EQ(engine::DataFolder::Get(), nested);  // the trailing "/" is dropped
+  EXPECT_GT(engine::DataFolder::Generation(), before);
+}
+
+TEST_F(DataFolderSet, FolderThatCannotBeCreatedIsLogged) {
+  testsupport::WriteRaw(folder / "plain-file", "x");
+  engine::ScopedLogCapture cap;
+  engine::DataFolder::Set(folder / "plain-file" / "data");
+  EXPECT_TRUE(cap.Contains("plain-file/data", engine::LogLevel::Error));
+}
+
+}  // namespace

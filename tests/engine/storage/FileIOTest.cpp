@@ -1,0 +1,84 @@
+#include "engine/storage/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/log/Debug.h"
+#include "tests/engine/storage/TempDataFolder.h"
+
+namespace {
+
+class FileIO : public testsupport::TempDataFolderTest {
+ protected:
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(FileIO, WriteReplacesTheWholeTextAndLeavesNoTemporary) {
+  const auto file = folder / "Level";
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, "a much longer first text"));
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, "short"));
+
+  EXPECT_EQ(engine::ReadTextFile(file), "short");
+  EXPECT_EQ(Listing(), std::vector<std::string>{"Level"});
+
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, ""));
+  EXPECT_EQ(engine::ReadTextFile(file), "");  // empty, not missing
+}
+
+TEST_F(FileIO, MissingFilesAndFoldersAreNotFiles) {
+  std::filesystem::create_directory(folder / "sub");
+  for (const auto& path : {folder / "none", folder / "sub"}) {
+    EXPECT_FALSE(engine::FileExists(path)) << path;
+    EXPECT_EQ(engine::ReadTextFile(path), std::nullopt) << path;
+  }
+}
+
+TEST_F(FileIO, CrashBeforeRenameKeepsThePreviousTextAndTheNextWriteSucceeds) {
+  const auto file = folder / "Level.json";
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
+
+  engine::testing::SimulateCrashBeforeRename(true);
+  EXPECT_FALSE(engine::WriteTextFileAtomic(file, R"({"level":4})"));
+  engine::testing::SimulateCrashBeforeRename(false);
+
+  EXPECT_EQ(engine::ReadTextFile(file), R"({"level":3})");
+  EXPECT_EQ(Listing().size(), 2u);  // the leftover sits beside the record under another name
+
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":5})"));
+  EXPECT_EQ(engine::ReadTextFile(file), R"({"level":5})");
+  EXPECT_EQ(Listing(), std::vector<std::string>{"Level.json"});
+}
+
+TEST_F(FileIO, FailedWritesLogTheFileAndReturnFalse) {
+  std::filesystem::create_directory(folder / "taken");
+  const std::filesystem::path targets[] = {folder / "no-such-folder" / "Level", folder / "taken"};
+  for (const auto& target : targets) {
+    engine::ScopedLogCapture cap;
+    EXPECT_FALSE(engine::WriteTextFileAtomic(target, "text"));
+    EXPECT_TRUE(cap.Contains(target.string(), engine::LogLevel::Error)) << target;
+  }
+  EXPECT_EQ(Listing(), std::vector<std::string>{"taken"});  // no temporary left behind
+}
+
+TEST_F(FileIO, MoveAsideReplacesAnOlderCopy) {
+  const auto file = folder / "Level";
+  testsupport::WriteRaw(file.string() + ".corrupt", "older");
+  testsupport::WriteRaw(file, "newer");
+
+  ASSERT_TRUE(engine::MoveAside(file, ".corrupt"));
+  EXPECT_FALSE(engine::FileExists(file));
+  EXPECT_EQ(testsupport::ReadRaw(file.string() + ".corrupt"), "newer");
+
+  engine::ScopedLogCapture cap;
+  EXPECT_FALSE(engine::MoveAside(file, ".corrupt"));
+  EXPECT_TRUE(cap.Contains(file.string(), engine::LogLevel::Error));
+}
+
+}  // namespace
