@@ -46,6 +46,8 @@ Engine::~Engine() {
   sceneGraveyard_.clear();
   graveyard_.clear();
   componentGraveyard_.clear();
+  systems_.clear();
+  modules_.clear();
   current = nullptr;
 }
 

@@ -122,6 +122,18 @@ class Engine {
   MainThreadQueue& mainThread() { return mainThread_; }
   void AddSystem(EngineSystem& system);
   void RemoveSystem(EngineSystem& system);
+  /// The engine's own instance of a module system, made and joined to the
+  /// frame on first use; it lives as long as this engine.
+  template <class T>
+  T& Module() {
+    for (auto& m : modules_)
+      if (auto* t = dynamic_cast<T*>(m.get())) return *t;
+    auto made = std::make_unique<T>();
+    T& ref = *made;
+    modules_.push_back(std::move(made));
+    AddSystem(ref);
+    return ref;
+  }
 
   // --- routines (used by Component) ---
   RoutineHandle StartRoutine(Component& owner, Routine routine, bool isTask);
@@ -172,6 +184,7 @@ class Engine {
   std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> modules_;
   MainThreadQueue mainThread_;
   bool tearingDown_ = false;
 };

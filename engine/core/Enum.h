@@ -5,6 +5,7 @@
 // at namespace scope.
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,6 +39,14 @@ std::string_view EnumName(E value) {
   for (const auto& entry : EnumValues<E>())
     if (entry.value == value) return entry.name;
   return {};
+}
+
+/// The value whose name is `name`, if any.
+template <HasEnumEntries E>
+std::optional<E> EnumFromName(std::string_view name) {
+  for (const auto& entry : EnumValues<E>())
+    if (entry.name == name) return entry.value;
+  return std::nullopt;
 }
 
 /// The next value of an enumeration; after the last value comes the first.

@@ -10,6 +10,7 @@ namespace {
 struct LogState {
   std::vector<std::shared_ptr<LogSink>> sinks;
   bool console = true;
+  LogLevel consoleLevel = LogLevel::Info;
   std::ofstream file;
 };
 LogState& State() {
@@ -39,7 +40,7 @@ bool CaptureSink::Contains(std::string_view text) const {
 void Debug::Write(LogLevel level, std::string_view text) {
   auto& s = State();
   LogLine line{level, std::string(text)};
-  if (s.console) std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
+  if (s.console && level >= s.consoleLevel) std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
   if (s.file.is_open()) {
     s.file << Prefix(level) << line.text << '\n';
     s.file.flush();
@@ -57,6 +58,8 @@ void Debug::RemoveSink(const std::shared_ptr<LogSink>& sink) {
 }
 
 void Debug::SetConsole(bool on) { State().console = on; }
+
+void Debug::SetConsoleLevel(LogLevel least) { State().consoleLevel = least; }
 
 void Debug::SetFile(const std::string& path) {
   auto& s = State();

@@ -44,6 +44,8 @@ class Debug {
   static void RemoveSink(const std::shared_ptr<LogSink>& sink);
   /// Console output on or off (on by default; the test runner turns it off).
   static void SetConsole(bool on);
+  /// Lines below this level stay off the console (they still reach the sinks and the file).
+  static void SetConsoleLevel(LogLevel least);
   /// Appends every line to a file (empty path: no file).
   static void SetFile(const std::string& path);
 };

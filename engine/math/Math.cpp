@@ -19,11 +19,6 @@ int SaturateToInt(double value) {
 // Below this cosine of the pitch the yaw and roll axes coincide (gimbal lock).
 constexpr float GIMBAL_COS_EPSILON = 1e-4f;
 
-float WrapDegrees360(float degrees) {
-  float wrapped = Repeat(degrees, 360.0f);
-  return wrapped >= 360.0f ? 0.0f : wrapped;
-}
-
 }  // namespace
 
 // ---- Scalars ----------------------------------------------------------------
@@ -274,7 +269,7 @@ Vector3 EulerAngles(Quaternion q) {
     yaw = std::atan2(-m20, m00);
     roll = 0.0f;
   }
-  return Vector3(WrapDegrees360(Rad2Deg(pitch)), WrapDegrees360(Rad2Deg(yaw)), WrapDegrees360(Rad2Deg(roll)));
+  return Vector3(Repeat(Rad2Deg(pitch), 360.0f), Repeat(Rad2Deg(yaw), 360.0f), Repeat(Rad2Deg(roll), 360.0f));
 }
 
 Quaternion FromToRotation(Vector3 from, Vector3 to) {

@@ -8,6 +8,10 @@ namespace game {
 
 class Extensions {
  public:
+  /// Float to int by truncation, held at the int limits (0 for NaN) instead
+  /// of an undefined conversion.
+  static int ToIntClamped(double value);
+
   /// Rounds `value` to a multiple of `step`, halves going to the even multiple.
   static int RoundTo(int value, float step);
 

@@ -384,6 +384,11 @@ TEST(MathScalar, SmoothDampArrivesWithoutOvershooting) {
   EXPECT_NEAR(position, 10.0f, 0.01f);
   EXPECT_NEAR(velocity, 0.0f, 0.05f);
 
+  // Arriving fast, a long frame would carry it past the target; it stops there.
+  float fastVelocity = 100.0f;
+  EXPECT_EQ(SmoothDamp(9.0f, 10.0f, fastVelocity, 0.3f, 0.1f), 10.0f);
+  EXPECT_EQ(fastVelocity, 0.0f);
+
   // A stalled clock changes nothing (and divides by nothing).
   float before = velocity;
   EXPECT_EQ(SmoothDamp(3.0f, 10.0f, velocity, 0.3f, 0.0f), 3.0f);
@@ -391,7 +396,8 @@ TEST(MathScalar, SmoothDampArrivesWithoutOvershooting) {
 
   // The speed cap holds the approach back.
   float capped = 0.0f, cappedVelocity = 0.0f;
-  for (int frame = 0; frame < 60; ++frame) capped = SmoothDamp(capped, 100.0f, cappedVelocity, 0.3f, 1.0f / 60.0f, 2.0f);
+  for (int frame = 0; frame < 60; ++frame)
+    capped = SmoothDamp(capped, 100.0f, cappedVelocity, 0.3f, 1.0f / 60.0f, 2.0f);
   EXPECT_GT(capped, 1.0f);
   EXPECT_LT(capped, 2.5f);
 

@@ -70,8 +70,8 @@ TEST_F(RandomTest, SequenceIsPinnedAcrossMachines) {
   EXPECT_EQ(ints, (std::vector<int>{53, 58, 47, 94, 29, 11, 33, 80}));
 
   Random::InitState(1);
-  EXPECT_FLOAT_EQ(Random::value(), 0.3946724832057953f);
-  EXPECT_FLOAT_EQ(Random::value(), 0.3313448131084442f);
+  EXPECT_EQ(Random::value(), 0.3946724832057953f);
+  EXPECT_EQ(Random::value(), 0.3313448131084442f);
 }
 
 TEST_F(RandomTest, IntRangeStaysInMinToMaxExclusive) {
@@ -101,7 +101,7 @@ TEST_F(RandomTest, DegenerateRangesGiveMin) {
   EXPECT_EQ(Random::Range(5, 5), 5);
   EXPECT_EQ(Random::Range(5, 3), 5);
   EXPECT_EQ(Random::Range(INT_MAX, INT_MIN), INT_MAX);
-  EXPECT_EQ(Random::Range(2.5f, 2.5f), 2.5f);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(Random::Range(0.1f, 0.1f), 0.1f);
   for (int i = 0; i < 200; ++i) {
     float v = Random::Range(3.0f, 1.0f);
     ASSERT_GE(v, 1.0f);

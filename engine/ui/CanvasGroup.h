@@ -1,0 +1,31 @@
+#pragma once
+// Fades and gates a UI subtree.  Groups combine down the hierarchy: an element
+// is interactable (or blocks rays) only if every enabled group on it and above
+// it allows it, up to and including the first group that ignores its parents.
+// Alpha does not gate anything: an invisible group still blocks rays.
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class GameObject;
+
+class CanvasGroup : public Component {
+ public:
+  float alpha() const { return alpha_; }
+  /// Clamped to [0, 1].
+  void SetAlpha(float alpha);
+
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  bool ignoreParentGroups = false;
+
+  static bool AllowsInteraction(const GameObject& element);
+  static bool AllowsRaycasts(const GameObject& element);
+  /// The product of the group alphas that apply to `element`.
+  static float EffectiveAlpha(const GameObject& element);
+
+ private:
+  float alpha_ = 1;
+};
+
+}  // namespace engine

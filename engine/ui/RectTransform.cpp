@@ -1,0 +1,128 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+  anchorMin_ = v;
+  SyncLocalPosition();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+  anchorMax_ = v;
+  SyncLocalPosition();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  anchorMin_ = min;
+  anchorMax_ = max;
+  SyncLocalPosition();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+  pivot_ = v;
+  SyncLocalPosition();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+  anchoredPosition_ = v;
+  SyncLocalPosition();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+  sizeDelta_ = v;
+  SyncLocalPosition();
+}
+
+Vector3 RectTransform::localScale() const { return transform().localScale(); }
+
+void RectTransform::SetLocalScale(Vector3 s) { transform().SetLocalScale(s); }
+
+RectTransform* RectTransform::parentRectTransform() const {
+  GameObject* p = gameObject().parent();
+  return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::rootCanvas() const {
+  Canvas* root = nullptr;
+  for (GameObject* g = &gameObject(); g; g = g->parent())
+    if (auto* c = g->GetComponent<Canvas>()) root = c;
+  return root;
+}
+
+Canvas* RectTransform::DrivingCanvas() const {
+  auto* c = GetComponent<Canvas>();
+  return c && c->isScreenSpace() && c->isRootCanvas() ? c : nullptr;
+}
+
+Vector2 RectTransform::ParentSize() const {
+  RectTransform* p = parentRectTransform();
+  return p ? p->rect().size() : Vector2(0, 0);
+}
+
+Rect RectTransform::rect() const {
+  Vector2 size;
+  if (Canvas* c = DrivingCanvas())
+    size = c->ScreenSizeInUnits();
+  else
+    size = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
+  return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Vector2 parent = ParentSize();
+  int i = axis == Axis::Horizontal ? 0 : 1;
+  sizeDelta_[i] = size - parent[i] * (anchorMax_[i] - anchorMin_[i]);
+  SyncLocalPosition();
+}
+
+Vector2 RectTransform::PivotInParent(const Rect& parentRect) const {
+  Vector2 reference = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+  return parentRect.position() + parentRect.size() * reference + anchoredPosition_;
+}
+
+void RectTransform::SyncLocalPosition() {
+  if (DrivingCanvas()) return;
+  Vector3 local = transform().localPosition();
+  Vector2 p = anchoredPosition_;
+  if (RectTransform* parent = parentRectTransform()) p = PivotInParent(parent->rect());
+  transform().SetLocalPosition(Vector3(p.x, p.y, local.z));
+}
+
+Rect RectTransform::ScreenRect() const {
+  Rect r = rect();
+  Vector2 lo = r.position();
+  Vector2 hi = lo + r.size();
+  // Carry the corners up element by element into the root canvas's units.
+  for (const RectTransform* cur = this;;) {
+    if (Canvas* c = cur->DrivingCanvas()) {
+      Rect root = cur->rect();
+      float s = c->EffectiveScaleFactor();
+      Vector2 a = (lo - root.position()) * s;
+      Vector2 b = (hi - root.position()) * s;
+      // A negative scale flips the corners.
+      float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+      return Rect{x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
+    }
+    RectTransform* parent = cur->parentRectTransform();
+    if (!parent) return Rect{};
+    Vector2 origin = cur->PivotInParent(parent->rect());
+    Vector3 scale = cur->transform().localScale();
+    Vector2 s(scale.x, scale.y);
+    lo = origin + s * lo;
+    hi = origin + s * hi;
+    cur = parent;
+  }
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+  Rect r = ScreenRect();
+  return r.width > 0 && r.height > 0 && r.Contains(screenPoint);
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "game/core/GameStateManager.h"
+
+#include <algorithm>
+
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/Analytics.h"
+#include "game/core/Extensions.h"
+#include "game/core/LevelManager.h"
+#include "game/core/MoneyWallet.h"
+
+namespace game {
+
+void GameStateManager::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+
+Level* GameStateManager::CurrentLevel() const { return levelManager ? levelManager->CurrentLevel() : nullptr; }
+
+void GameStateManager::Start() {
+  ChangeState(GameState::PrepareToBattle);
+  if (levelManager && levelManager->CurrentLevel())
+    Analytics::SendLevelStart(*levelManager->CurrentLevel(), levelManager->GetLevelSave());
+}
+
+void GameStateManager::ChangeState(GameState newState) {
+  if (currentState == GameState::Victory || currentState == GameState::Fail) return;
+  currentState = newState;
+  switch (newState) {
+    case GameState::PrepareToBattle:
+      InputBlock(true);
+      HideUnits(false);
+      break;
+    case GameState::UpgradeMenu:
+      HideUnits(true);
+      break;
+    case GameState::Battle:
+      InputBlock(false);
+      AttackStarted();
+      break;
+    case GameState::Victory:
+      OnVictory();
+      break;
+    case GameState::Fail:
+      OnFail();
+      break;
+    case GameState::Pause:
+      break;
+  }
+}
+
+void GameStateManager::OnVictory() {
+  Victory();
+  InputBlock(true);
+  IncreaseGoldVehicleChance(25);
+  if (engine::Prefs::GetInt(RATE_US, 0) > 0) {
+    int a = RewardAmount(true);
+    Level* level = CurrentLevel();
+    if (level && level->levelType == LevelType::BONUS_KAIJU) {
+      PayDollars(Extensions::ToIntClamped(5.0 * a));
+      PayGems(RewardAmount(true) / 2);
+      SwapWindow(WindowType::BonusLevelVictory, victoryDelay);
+      if (levelManager) levelManager->SetBonusLevelToNext(false);
+    } else {
+      PayDollars(a);
+      SwapWindow(WindowType::Complete, victoryDelay);
+    }
+  } else {
+    SwapWindow(WindowType::RateUs, 0);
+    PayDollars(RewardAmount(true));
+    // A won bonus level is over whatever the rate-us answer, or a first-run
+    // player would be sent to the bonus level again, on the wrong map.
+    Level* level = CurrentLevel();
+    if (level && level->levelType == LevelType::BONUS_KAIJU && levelManager) levelManager->SetBonusLevelToNext(false);
+  }
+  if (levelManager && CurrentLevel()) Analytics::SendLevelFinish(*CurrentLevel(), levelManager->GetLevelSave(), 1);
+}
+
+void GameStateManager::OnFail() {
+  Fail();
+  InputBlock(true);
+  IncreaseGoldVehicleChance(100);
+  if (engine::Prefs::GetInt(RATE_US, 0) > 0)
+    SwapWindow(WindowType::Fail, failDelay);
+  else
+    SwapWindow(WindowType::RateUs, 0);
+  PayDollars(RewardAmount(false));
+  if (levelManager && CurrentLevel()) Analytics::SendLevelFinish(*CurrentLevel(), levelManager->GetLevelSave(), 0);
+}
+
+void GameStateManager::PayDollars(int amount) {
+  if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(amount, MoneyType::Dollar);
+}
+
+void GameStateManager::PayGems(int amount) {
+  if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(amount, MoneyType::Gem);
+}
+
+int GameStateManager::RewardAmount(bool isWin) {
+  const long long L = levelManager ? levelManager->GetLevel() : 1;
+  float p = static_cast<float>(static_cast<double>(L) * static_cast<double>(L));
+  float bf = p * 16.0f + static_cast<float>(2 * L) + 300.0f;
+  int b = Extensions::ToIntClamped(bf);
+  b = std::min(b, economicSO.MaxDollarReward());
+  int r = Extensions::ToIntClamped(static_cast<double>(Extensions::RoundTo(b, 100)) * WIN_COINS_COEFFICIENT);
+  if (r <= engine::Prefs::GetInt(PREVIOUS_REWARD_KEY, PREVIOUS_REWARD_DEFAULT)) r = SaturatingAdd(r, 100);
+  reward = r;
+  if (isWin) return r;
+  if (LOSE_COINS_COEFFICIENT == 0) return 0;
+  return Extensions::RoundTo(r, 100) / LOSE_COINS_COEFFICIENT;
+}
+
+void GameStateManager::PreviousRewardUpdate() { engine::Prefs::SetInt(PREVIOUS_REWARD_KEY, reward); }
+
+void GameStateManager::RateUsSave() { engine::Prefs::SetInt(RATE_US, 1); }
+
+void GameStateManager::SwapWindow(WindowType, int) {
+  // The windows manager joins with the screens; until then the end windows
+  // are not shown.
+}
+
+void GameStateManager::IncreaseGoldVehicleChance(int) {
+  // The gold-vehicle chance joins with the player's vehicle.
+}
+
+}  // namespace game

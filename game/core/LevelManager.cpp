@@ -1,0 +1,147 @@
+#include "game/core/LevelManager.h"
+
+#include <algorithm>
+
+#include "engine/log/Debug.h"
+#include "game/core/Saver.h"
+#include "game/progression/ADManager.h"
+#include "game/ui/LoadScreen.h"
+
+namespace game {
+
+void LevelManager::Awake() {
+  Singleton<LevelManager>::Awake();
+  Load();
+  InitLevel();
+}
+
+void LevelManager::Load() {
+  levelSave = Saver::LoadRecord<LevelSave>(saveKey).value_or(LevelSave{});
+  // A damaged or hand-edited record must not index past the templates.
+  const int maps = static_cast<int>(levels.size());
+  if (maps > 0 && (levelSave.map < 1 || levelSave.map > maps)) {
+    int fixed = std::clamp(levelSave.map, 1, maps);
+    engine::Debug::LogWarning(engine::Format("Level record '{0}': map {1} is outside 1..{2}; using {3}", saveKey,
+                                             levelSave.map, maps, fixed));
+    levelSave.map = fixed;
+  }
+  const int bonus = static_cast<int>(bonusLevels.size());
+  const int bonusIndex = static_cast<int>(levelSave.bonusMapType);
+  if (bonus > 0 && (bonusIndex < 0 || bonusIndex >= bonus)) {
+    engine::Debug::LogWarning(engine::Format("Level record '{0}': bonus map {1} is outside 0..{2}; using {3}", saveKey,
+                                             bonusIndex, bonus - 1, std::clamp(bonusIndex, 0, bonus - 1)));
+    levelSave.bonusMapType = static_cast<MapType>(std::clamp(bonusIndex, 0, bonus - 1));
+  }
+  if (levelSave.level < 1) levelSave.level = 1;
+}
+
+void LevelManager::Save() { Saver::Save(levelSave, saveKey); }
+
+void LevelManager::InitLevel() {
+  const LevelTemplateInfo* chosen = nullptr;
+  if (spawnSelectedLevel && !spawnBonusLevel) {
+    int index = std::clamp(selectedLevel, 1, static_cast<int>(levels.size())) - 1;
+    chosen = &levels.at(index);
+  } else if (levelSave.isBonusLevel || spawnBonusLevel) {
+    chosen = &bonusLevels.at(static_cast<std::size_t>(levelSave.bonusMapType));
+  } else {
+    chosen = &levels.at(static_cast<std::size_t>(levelSave.map - 1));
+  }
+  engine::Transform* parent = levelParent.get();
+  engine::GameObject* made = gameObject().scene()->container().InstantiateTemplate(
+      chosen->name, parent, parent ? parent->position() : engine::Vector3(0, 0, 0));
+  currentLevel = made ? made->GetComponent<Level>() : nullptr;
+  if (!currentLevel) engine::Debug::LogError(engine::Format("Level template '{0}' has no Level", chosen->name));
+}
+
+bool LevelManager::IsBonusLevel() const { return currentLevel && currentLevel->levelType == LevelType::BONUS_KAIJU; }
+
+bool LevelManager::IsMiniBossLevel() const { return currentLevel && currentLevel->levelType == LevelType::MINIBOSS; }
+
+void LevelManager::IncreaseLevel() {
+  levelSave.bonusMapType = MapType::Green;
+  levelSave.level = levelSave.level < INT32_MAX ? levelSave.level + 1 : levelSave.level;
+  // Templates 1 to 5 play once; from the sixth on the order loops.
+  if (levelSave.map < static_cast<int>(levels.size()))
+    levelSave.map += 1;
+  else
+    levelSave.map = 6;
+  Save();
+}
+
+void LevelManager::SetBonusLevelToNext(bool flag) {
+  levelSave.isBonusLevel = flag;
+  if (flag && currentLevel) levelSave.bonusMapType = currentLevel->mapType;
+  Save();
+}
+
+bool LevelManager::IsKaijuLevel(int level) const {
+  if (levels.empty() || level < 1) return false;
+  int m = (level - 1) % static_cast<int>(levels.size()) + 1;
+  return levels[m - 1].values.levelType == LevelType::KAIJU;
+}
+
+void LevelManager::ReloadScene() { engine::SceneManager::LoadSceneAsync(gameObject().scene()->buildIndex()); }
+
+void LevelManager::AfterInterstitial(std::function<void(LevelManager&)> then) {
+  ADManager* ads = ADManager::Instance();
+  if (!ads) {
+    engine::Debug::LogError("ADManager is missing; continuing without the after-level interstitial");
+    then(*this);
+    return;
+  }
+  // The facade outlives this scene; the continuation must not.
+  engine::Ref<LevelManager> self(this);
+  ads->ShowInterAfterLevel([self, then = std::move(then)](bool) {
+    if (self) then(*self);
+  });
+}
+
+void LevelManager::TryRestart() { AfterInterstitial([](LevelManager& m) { m.ReloadScene(); }); }
+
+void LevelManager::TryRestartForce() { ReloadScene(); }
+
+void LevelManager::LoadNeededLevel(int level) {
+  if (spawnSelectedLevel) {
+    TryRestart();
+    return;
+  }
+  levelSave = LevelSave{MapType::Green, false, level, level};
+  Save();
+  ReloadScene();
+}
+
+void LevelManager::LoadNextForced(bool canIncreaseLevel) {
+  if (canIncreaseLevel) IncreaseLevel();
+  LoadLevel(false);
+}
+
+void LevelManager::LoadLevel(bool) {
+  if (spawnSelectedLevel) {
+    TryRestart();
+    return;
+  }
+  ReloadScene();
+}
+
+void LevelManager::LoadNextAfterInter(bool showAD) {
+  if (!showAD) {
+    LoadLevel(false);
+    return;
+  }
+  AfterInterstitial([](LevelManager& m) { m.LoadLevel(false); });
+}
+
+void LevelManager::Start() {
+  DelayCall(CURTAIN_OPEN_DELAY_MS, [this] {
+    LoadScreen* curtain = LoadScreen::Instance();
+    if (!curtain) {
+      engine::Debug::LogError("LoadScreen is missing; the curtain cannot open");
+      return;
+    }
+    curtain->FadeOut(0, false);
+    curtain->LoadEnded.Subscribe(*this, [this](bool showAD) { LoadNextAfterInter(showAD); });
+  });
+}
+
+}  // namespace game

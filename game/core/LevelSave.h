@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/storage/Json.h"
+#include "game/data/GameEnums.h"
+
+namespace game {
+
+/// The level record: which level the player is on and what plays next.
+struct LevelSave {
+  MapType bonusMapType = MapType::Green;  // map of the bonus template while isBonusLevel
+  bool isBonusLevel = false;              // the next loaded level is the bonus level
+  int level = 1;                          // the level number the player sees
+  int map = 1;                            // 1-based position of the template in the play order
+};
+SF_RECORD(LevelSave, bonusMapType, isBonusLevel, level, map)
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "game/core/ServicesInstaller.h"
+
+#include "game/core/GameStateManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/MoneyWallet.h"
+
+namespace game {
+
+namespace {
+template <class T>
+void Bind(engine::Container& c, const engine::Ref<T>& service) {
+  if (T* s = service.get()) c.BindInstance<T>(*s);
+}
+}  // namespace
+
+void ServicesInstaller::InstallBindings(engine::Container& container) const {
+  // The order of the full set: gold-vehicle manager, game state, unit
+  // registry, wallet, level manager, camera handler, projectile target,
+  // camera target, pause registry, tutorial.
+  Bind(container, stateManager);
+  Bind(container, moneyWallet);
+  Bind(container, levelManager);
+}
+
+}  // namespace game

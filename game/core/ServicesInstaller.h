@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/di/Container.h"
+
+namespace game {
+
+class GameStateManager;
+class LevelManager;
+class MoneyWallet;
+
+/// Binds the game scene's shared services in the container, as single
+/// instances that exist already, before any component's creation step.
+class ServicesInstaller : public engine::Component {
+ public:
+  // Editor references, bound in this order.
+  engine::Ref<GameStateManager> stateManager;
+  engine::Ref<MoneyWallet> moneyWallet;
+  engine::Ref<LevelManager> levelManager;
+
+  void InstallBindings(engine::Container& container) const;
+};
+
+}  // namespace game

@@ -1,0 +1,125 @@
+#include "game/data/Content.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/log/Format.h"
+#include "engine/storage/FileIO.h"
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::optional<GameContent>& Loaded() {
+  static std::optional<GameContent> content;
+  return content;
+}
+
+struct File {
+  std::filesystem::path path;
+  Json json;
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw ContentError(engine::Format("{0}: {1}", path.string(), what));
+  }
+
+  static File Read(const std::filesystem::path& folder, const char* name) {
+    File f{folder / name, {}};
+    auto text = engine::ReadTextFile(f.path);
+    if (!text) f.Fail("missing or unreadable");
+    try {
+      f.json = Json::parse(*text);
+    } catch (const nlohmann::json::exception& e) {
+      f.Fail(std::string("not valid JSON: ") + e.what());
+    }
+    if (!f.json.is_object()) f.Fail("must hold one JSON object");
+    return f;
+  }
+
+  const Json& Field(const Json& obj, const char* key, const std::string& where) const {
+    auto it = obj.find(key);
+    if (it == obj.end()) Fail(engine::Format("{0}: '{1}' is missing", where, key));
+    return *it;
+  }
+
+  int Int(const Json& obj, const char* key, const std::string& where, int min) const {
+    const Json& v = Field(obj, key, where);
+    if (!v.is_number_integer()) Fail(engine::Format("{0}: '{1}' must be a whole number", where, key));
+    auto n = v.get<long long>();
+    if (n < min || n > 2000000000) Fail(engine::Format("{0}: '{1}' = {2} is out of range", where, key, n));
+    return static_cast<int>(n);
+  }
+
+  template <class E>
+  E Enum(const Json& obj, const char* key, const std::string& where) const {
+    const Json& v = Field(obj, key, where);
+    if (v.is_string())
+      if (auto e = engine::EnumFromName<E>(v.get<std::string>())) return *e;
+    Fail(engine::Format("{0}: '{1}' = {2} is not a known value", where, key, v.dump()));
+  }
+};
+
+std::vector<LevelTemplateInfo> ReadLevels(const File& f, const char* key) {
+  const Json& list = f.Field(f.json, key, "file");
+  if (!list.is_array()) f.Fail(engine::Format("'{0}' must be a list", key));
+  std::vector<LevelTemplateInfo> out;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string where = engine::Format("{0}[{1}]", key, i);
+    const Json& e = list[i];
+    if (!e.is_object()) f.Fail(where + " must be an object");
+    const Json& name = f.Field(e, "name", where);
+    if (!name.is_string() || name.get<std::string>().empty()) f.Fail(where + ": 'name' must be a text");
+    LevelTemplateInfo info{name.get<std::string>(),
+                           {f.Enum<MapType>(e, "mapType", where), f.Enum<LevelDifficulty>(e, "difficulty", where),
+                            f.Enum<LevelType>(e, "levelType", where)}};
+    for (auto& seen : out)
+      if (seen.name == info.name) f.Fail(engine::Format("{0}: the name '{1}' is used twice", where, info.name));
+    out.push_back(std::move(info));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::filesystem::path Content::DefaultFolder() { return SQUADFORGE_CONTENT_DIR; }
+
+GameContent Content::Load(const std::filesystem::path& folder) {
+  GameContent c;
+
+  File economy = File::Read(folder, "economy.json");
+  const std::string e = "economy";
+  c.economy.maxGemReward = economy.Int(economy.json, "maxGemReward", e, 0);
+  c.economy.maxDollarReward = economy.Int(economy.json, "maxDollarReward", e, 0);
+  c.economy.maxUpgradePrise = economy.Int(economy.json, "maxUpgradePrise", e, 0);
+  c.economy.maxUnitPrise = economy.Int(economy.json, "maxUnitPrise", e, 0);
+  c.economy.dollarCount = economy.Int(economy.json, "dollarCount", e, 0);
+  c.economy.gemCount = economy.Int(economy.json, "gemCount", e, 0);
+
+  File levels = File::Read(folder, "levels.json");
+  c.levels = ReadLevels(levels, "levels");
+  if (c.levels.size() < MIN_LEVELS)
+    levels.Fail(engine::Format("'levels' holds {0} templates; at least {1} are needed (the play order returns to the "
+                               "sixth after the last)",
+                               c.levels.size(), MIN_LEVELS));
+  c.bonusLevels = ReadLevels(levels, "bonusLevels");
+  for (const auto& map : engine::EnumValues<MapType>()) {
+    auto index = static_cast<std::size_t>(map.value);
+    if (index >= c.bonusLevels.size())
+      levels.Fail(engine::Format("'bonusLevels' has no template for the map {0}: one per map is needed, in map order",
+                                 map.name));
+    if (c.bonusLevels[index].values.mapType != map.value)
+      levels.Fail(engine::Format("bonusLevels[{0}] must be the {1} map", index, map.name));
+  }
+  return c;
+}
+
+const GameContent& Content::Get() {
+  if (!Loaded()) Loaded() = Load(DefaultFolder());
+  return *Loaded();
+}
+
+void Content::Set(GameContent content) { Loaded() = std::move(content); }
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+// The game's content, read from content/ once at start and checked there:
+// anything missing or out of range is a start-up error naming the file.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/data/EconomicSO.h"
+#include "game/data/GameEnums.h"
+
+namespace game {
+
+class ContentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The values of one level template's `Level` component.
+struct LevelValues {
+  MapType mapType = MapType::Green;
+  LevelDifficulty difficulty = LevelDifficulty::EASY;
+  LevelType levelType = LevelType::NORMAL;
+};
+
+struct LevelTemplateInfo {
+  std::string name;  // the template's registered name
+  LevelValues values;
+};
+
+struct GameContent {
+  EconomicSO economy;
+  std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order
+  std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value
+};
+
+class Content {
+ public:
+  /// The folder the build was made from (content/ beside the sources).
+  static std::filesystem::path DefaultFolder();
+  /// Reads and checks every file; throws ContentError with a clear message.
+  static GameContent Load(const std::filesystem::path& folder);
+  /// The content loaded for this run (loaded from DefaultFolder on first use).
+  static const GameContent& Get();
+  static void Set(GameContent content);
+
+  /// The least number of ordinary level templates: the play order returns to
+  /// the sixth after the last.
+  static constexpr std::size_t MIN_LEVELS = 6;
+};
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "game/scenes/Templates.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/resources/Templates.h"
+#include "engine/ui/Text.h"
+#include "game/core/Level.h"
+#include "game/scenes/UiBuild.h"
+#include "game/ui/UIPopupMessage.h"
+#include "game/ui/UIShowHideElement.h"
+
+namespace game {
+
+namespace {
+void RegisterLevel(const LevelTemplateInfo& info) {
+  engine::Templates::Register(info.name, [info] {
+    auto root = std::make_unique<engine::GameObject>(info.name);
+    root->AddComponent<Level>().Set(info.values);
+    return root;
+  });
+}
+
+// A toast near the top of the screen that pops in by scale.
+std::unique_ptr<engine::GameObject> BuildToast() {
+  auto root = ui::CreateDetached("Toast", ui::Centered({800, 140}, {0, 600}));
+  auto& she = root->AddComponent<UIShowHideElement>();
+  she.bScale = true;
+  she.HiddenScale = {0, 0, 0};
+  she.ShownScale = {1, 1, 1};
+  auto& label = ui::CreateChild(*root, "Description", ui::Stretch()).AddComponent<engine::Text>();
+  auto& toast = root->AddComponent<UIPopupMessage>();
+  toast.Description = &label;
+  toast.SHE = &she;
+  return root;
+}
+}  // namespace
+
+void RegisterTemplates(const GameContent& content) {
+  for (const auto& level : content.levels) RegisterLevel(level);
+  for (const auto& level : content.bonusLevels) RegisterLevel(level);
+  engine::Templates::Register(ui::TOAST_TEMPLATE, BuildToast);
+}
+
+}  // namespace game

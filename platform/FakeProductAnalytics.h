@@ -1,0 +1,29 @@
+#pragma once
+// Product analytics for tests: keeps every event in memory.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/IProductAnalytics.h"
+
+namespace platform {
+
+class FakeProductAnalytics : public IProductAnalytics {
+ public:
+  struct SentEvent {
+    std::string name;
+    nlohmann::ordered_json params;
+    bool flush = false;
+  };
+
+  void Activate(const ProductAnalyticsConfig& config) override;
+  void SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) override;
+  void FlushEvents() override;
+
+  std::optional<ProductAnalyticsConfig> config;
+  int activateCount = 0;
+  std::vector<SentEvent> events;
+  int flushCount = 0;
+};
+
+}  // namespace platform

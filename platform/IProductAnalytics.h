@@ -1,0 +1,29 @@
+#pragma once
+// The product-analytics platform: every named event of the game goes here.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct ProductAnalyticsConfig {
+  std::string apiKey;
+  int sessionTimeoutSeconds = 300;
+  bool crashReporting = true;
+  bool locationTracking = false;
+  bool platformLogs = false;
+  bool firstActivationAsUpdate = false;
+  bool dataSending = true;
+};
+
+class IProductAnalytics {
+ public:
+  virtual ~IProductAnalytics() = default;
+  virtual void Activate(const ProductAnalyticsConfig& config) = 0;
+  /// Reports one event; with `flush` the event buffer is sent at once.
+  /// Implementations never throw.
+  virtual void SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) = 0;
+  virtual void FlushEvents() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+// Stand-in for the product-analytics platform on a desktop run: each event is
+// appended as one JSON line to product_analytics.jsonl in the data folder.
+#include <filesystem>
+#include <optional>
+
+#include "platform/IProductAnalytics.h"
+
+namespace platform {
+
+class LocalProductAnalytics : public IProductAnalytics {
+ public:
+  static constexpr const char* FILE_NAME = "product_analytics.jsonl";
+
+  /// The file of the current data folder.
+  static std::filesystem::path FilePath();
+
+  void Activate(const ProductAnalyticsConfig& config) override;
+  /// Writes {"event":NAME,"params":{...},"flush":bool} and a line break.
+  void SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) override;
+  /// Every line is on disk as soon as it is sent, so there is nothing to send.
+  void FlushEvents() override {}
+
+  const std::optional<ProductAnalyticsConfig>& config() const { return config_; }
+
+ private:
+  std::optional<ProductAnalyticsConfig> config_;
+};
+
+}  // namespace platform

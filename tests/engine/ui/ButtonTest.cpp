@@ -1,0 +1,80 @@
+#include "engine/ui/Button.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "engine/ui/CanvasGroup.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::Button;
+using engine::CanvasGroup;
+
+class ButtonTest : public testing_support::EngineTest {};
+
+TEST_F(ButtonTest, ClicksOnlyWhenItAndEveryGroupAboveAllowIt) {
+  struct Case {
+    const char* name;
+    std::function<void(Button&, CanvasGroup& outer, CanvasGroup& inner)> setup;
+    bool clicks;
+  };
+  const Case cases[] = {
+      {"plain", [](Button&, CanvasGroup&, CanvasGroup&) {}, true},
+      {"button not interactable", [](Button& b, CanvasGroup&, CanvasGroup&) { b.interactable = false; }, false},
+      {"outer group closed", [](Button&, CanvasGroup& o, CanvasGroup&) { o.interactable = false; }, false},
+      {"inner group closed", [](Button&, CanvasGroup&, CanvasGroup& i) { i.interactable = false; }, false},
+      {"inner group ignores the closed outer one",
+       [](Button&, CanvasGroup& o, CanvasGroup& i) {
+         o.interactable = false;
+         i.ignoreParentGroups = true;
+       },
+       true},
+      {"closed group switched off",
+       [](Button&, CanvasGroup& o, CanvasGroup&) {
+         o.interactable = false;
+         o.SetEnabled(false);
+       },
+       true},
+      {"invisible group", [](Button&, CanvasGroup& o, CanvasGroup&) { o.SetAlpha(0); }, true},
+      {"button disabled", [](Button& b, CanvasGroup&, CanvasGroup&) { b.SetEnabled(false); }, false},
+      {"parent inactive", [](Button&, CanvasGroup&, CanvasGroup& i) { i.gameObject().SetActive(false); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& outer = Make("outer").AddComponent<CanvasGroup>();
+    auto& inner = outer.gameObject().CreateChild("inner").AddComponent<CanvasGroup>();
+    auto& button = inner.gameObject().CreateChild("button").AddComponent<Button>();
+    int clicks = 0;
+    button.onClick.Subscribe([&] { ++clicks; });
+    c.setup(button, outer, inner);
+    EXPECT_EQ(button.Click(), c.clicks);
+    EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+  }
+}
+
+TEST_F(ButtonTest, ListenersGoThroughTheirConnectionOrAllAtOnce) {
+  auto& button = Make("button").AddComponent<Button>();
+  int a = 0, b = 0;
+  auto connection = button.onClick.Subscribe([&] { ++a; });
+  button.onClick.Subscribe(button, [&] { ++b; });
+  button.Click();
+  connection.Disconnect();
+  button.Click();
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  button.onClick.RemoveAllListeners();
+  EXPECT_TRUE(button.Click());
+  EXPECT_EQ(b, 2);
+}
+
+TEST_F(ButtonTest, AThrowingListenerIsLogged) {
+  auto& button = Make("button").AddComponent<Button>();
+  button.onClick.Subscribe([] { throw std::runtime_error("bad listener"); });
+  EXPECT_NO_THROW(button.Click());
+  EXPECT_TRUE(log.Contains("bad listener", engine::LogLevel::Error));
+}
+
+}  // namespace

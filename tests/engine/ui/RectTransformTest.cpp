@@ -1,0 +1,102 @@
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::Rect;
+using engine::RectTransform;
+using engine::Screen;
+using engine::Vector2;
+
+class RectTransformTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override { Screen::SetResolution(1080, 1920); }
+  void TearDown() override { Screen::SetResolution(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
+
+  RectTransform& CanvasRoot(float scale, engine::RenderMode mode = engine::RenderMode::ScreenSpaceOverlay) {
+    auto& g = Make("canvas");
+    auto& canvas = g.AddComponent<engine::Canvas>();
+    canvas.scaleFactor = scale;
+    canvas.renderMode = mode;
+    return g.AddComponent<RectTransform>();
+  }
+  static RectTransform& Child(RectTransform& parent, const char* name) {
+    return parent.gameObject().CreateChild(name).AddComponent<RectTransform>();
+  }
+};
+
+TEST_F(RectTransformTest, StretchedAndCentredElementsUnderAScaledCanvas) {
+  auto& root = CanvasRoot(2);
+  EXPECT_EQ(root.rect(), (Rect{-270, -480, 540, 960}));
+
+  auto& stretched = Child(root, "stretched");
+  stretched.SetAnchors(Vector2(0, 0), Vector2(1, 1));
+  stretched.SetSizeDelta(Vector2(-20, -40));
+  EXPECT_EQ(stretched.rect(), (Rect{-260, -460, 520, 920}));
+  EXPECT_EQ(stretched.ScreenRect(), (Rect{20, 40, 1040, 1840}));
+
+  auto& centred = Child(root, "centred");
+  centred.SetSizeDelta(Vector2(200, 100));
+  centred.SetAnchoredPosition(Vector2(50, -100));
+  EXPECT_EQ(centred.rect(), (Rect{-100, -50, 200, 100}));
+  EXPECT_EQ(centred.ScreenRect(), (Rect{440, 660, 400, 200}));
+  EXPECT_EQ(centred.transform().localPosition(), engine::Vector3(50, -100, 0));
+
+  // Pinned to the stretched element's top-right corner, through two levels.
+  auto& corner = Child(stretched, "corner");
+  corner.SetAnchors(Vector2(1, 1), Vector2(1, 1));
+  corner.SetPivot(Vector2(1, 1));
+  corner.SetSizeDelta(Vector2(40, 40));
+  EXPECT_EQ(corner.ScreenRect(), (Rect{980, 1800, 80, 80}));
+  EXPECT_EQ(corner.transform().localPosition(), engine::Vector3(260, 460, 0));
+}
+
+TEST_F(RectTransformTest, ScaleShrinksAboutThePivotAndContainsExcludesTheFarEdges) {
+  auto& root = CanvasRoot(1);
+  auto& panel = Child(root, "panel");
+  panel.SetSizeDelta(Vector2(400, 400));
+  panel.SetLocalScale(engine::Vector3(0.5f, 0.5f, 1));
+  auto& button = Child(panel, "button");
+  button.SetSizeDelta(Vector2(100, 50));
+  button.SetLocalScale(engine::Vector3(4, 4, 1));
+  EXPECT_EQ(button.ScreenRect(), (Rect{440, 910, 200, 100}));
+  EXPECT_TRUE(button.ContainsScreenPoint(Vector2(440, 910)));
+  EXPECT_TRUE(button.ContainsScreenPoint(Vector2(639, 1009)));
+  EXPECT_FALSE(button.ContainsScreenPoint(Vector2(640, 960)));
+  EXPECT_FALSE(button.ContainsScreenPoint(Vector2(540, 1010)));
+}
+
+TEST_F(RectTransformTest, SetSizeWithCurrentAnchorsAccountsForTheStretch) {
+  auto& root = CanvasRoot(1);
+  auto& bar = Child(root, "bar");
+  bar.SetAnchors(Vector2(0, 0.5f), Vector2(1, 0.5f));
+  bar.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);
+  bar.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 120);
+  EXPECT_EQ(bar.sizeDelta(), Vector2(300 - 1080, 120));
+  EXPECT_EQ(bar.rect().size(), Vector2(300, 120));
+}
+
+TEST_F(RectTransformTest, TheScreenSizeDrivesScreenSpaceCanvasesOnly) {
+  auto& overlay = CanvasRoot(1);
+  Screen::SetResolution(720, 1280);
+  EXPECT_EQ(overlay.rect().size(), Vector2(720, 1280));
+  Screen::SetResolution(0, 100);
+  EXPECT_EQ(Screen::width(), 720);
+  EXPECT_TRUE(log.Contains("refused", engine::LogLevel::Error));
+
+  auto& world = CanvasRoot(1, engine::RenderMode::WorldSpace);
+  world.SetSizeDelta(Vector2(800, 600));
+  auto& fill = Child(world, "fill");
+  fill.SetAnchors(Vector2(0, 0), Vector2(1, 1));
+  fill.SetSizeDelta(Vector2(0, 0));
+  EXPECT_EQ(fill.rect(), (Rect{-400, -300, 800, 600}));
+  EXPECT_EQ(fill.ScreenRect(), Rect{});
+  EXPECT_FALSE(fill.ContainsScreenPoint(Vector2(0, 0)));
+}
+
+}  // namespace

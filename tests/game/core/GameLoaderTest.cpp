@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Screen.h"
+#include "game/core/GameLoader.h"
+#include "game/services/AdsManager.h"
+#include "platform/FakeAdMediation.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class GameLoaderTest : public testing_support::GameTest {
+ protected:
+  void SetUp() override {
+    eng->SetBuildList({{"Loader", [](engine::Scene& s) { s.CreateGameObject("GameLoader").AddComponent<game::GameLoader>(); }},
+                       {"Game", [](engine::Scene&) {}}});
+    ASSERT_TRUE(eng->LoadScene(0));
+  }
+};
+
+TEST_F(GameLoaderTest, NeverLoadsWhileTheAdsServiceIsNotReady) {
+  Advance(5);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 0);
+  auto& ads = Make("AdsManager");
+  engine::DontDestroyOnLoad(ads);
+  ads.AddComponent<game::AdsManager>(std::make_shared<platform::FakeAdMediation>());
+  Advance(0.1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 1);
+  EXPECT_EQ(engine::Screen::sleepTimeout, engine::SleepTimeout::NEVER_SLEEP);
+  // Without the ads facade the ads stay as they are.
+  EXPECT_TRUE(log.Contains("ADS maanger dont exist", engine::LogLevel::Error));
+  EXPECT_NE(game::GameLoader::Instance(), nullptr);  // it survives the load
+}
+
+}  // namespace

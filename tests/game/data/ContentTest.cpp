@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/storage/TempDataFolder.h"
+#include "game/data/Content.h"
+
+namespace {
+
+using game::Content;
+using game::ContentError;
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testsupport::UniqueTempFolder();
+    std::filesystem::create_directories(dir);
+    for (const char* f : {"economy.json", "levels.json"})
+      std::filesystem::copy_file(Content::DefaultFolder() / f, dir / f);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  void Write(const char* name, const std::string& text) { testsupport::WriteRaw(dir / name, text); }
+  std::string LoadError() {
+    try {
+      Content::Load(dir);
+    } catch (const ContentError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(ContentTest, ShippedContentIsValid) {
+  auto c = Content::Load(Content::DefaultFolder());
+  EXPECT_GE(c.levels.size(), 30u);
+  EXPECT_EQ(c.bonusLevels.size(), 5u);
+}
+
+TEST_F(ContentTest, ProblemsAreStartUpErrorsNamingTheFile) {
+  const std::string bonus =
+      R"("bonusLevels":[{"name":"B0","mapType":"Green","difficulty":"EASY","levelType":"BONUS_KAIJU"}])";
+  std::string five = R"({"levels":[)";
+  for (int i = 0; i < 5; ++i)
+    five += std::string(i ? "," : "") + R"({"name":"L)" + std::to_string(i) +
+            R"(","mapType":"Green","difficulty":"EASY","levelType":"NORMAL"})";
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"levels.json", five + "]," + bonus + "}", "at least 6"},
+      {"levels.json", five + R"(,{"name":"L9","mapType":"Green","difficulty":"EASY","levelType":"NORMAL"}],)" + bonus + "}",
+       "no template for the map Sand"},
+      {"levels.json", R"({"levels":[{"name":"x","mapType":"Moon"}]})", "'mapType' = \"Moon\" is not a known value"},
+      {"economy.json", R"({"maxGemReward":1})", "'maxDollarReward' is missing"},
+      {"economy.json", "{nope", "not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    TearDown();
+    SetUp();
+    Write(c.file, c.text);
+    std::string err = LoadError();
+    EXPECT_NE(err.find(c.file), std::string::npos) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/time/Time.h"
+#include "game/progression/ADManager.h"
+#include "game/ui/PopupShow.h"
+#include "support/ServicesFixture.h"
+
+namespace {
+
+using game::ADManager;
+
+class ADManagerTest : public testing_support::ServicesTest {
+ protected:
+  void SetUp() override {
+    MakeServices();
+    LoadGameScene();
+    Frame();
+    facade = ADManager::Instance();
+    ASSERT_NE(facade, nullptr);
+  }
+  ADManager* facade = nullptr;
+};
+
+TEST_F(ADManagerTest, InterstitialHookContinuesAtOnceWhenInterstitialsAreOff) {
+  game::AdsManager::CancelAllAds(true, true);
+  mediation->interstitialReady = true;
+  int calls = 0;
+  facade->ShowInterAfterLevel([&](bool r) { calls += r ? 1 : 100; });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(mediation->interstitialShows, 0);
+}
+
+TEST_F(ADManagerTest, InterstitialHookContinuesOnceAtDismissalWhenShown) {
+  mediation->interstitialReady = true;
+  int calls = 0;
+  facade->ShowInterAfterLevel([&](bool) { ++calls; });
+  EXPECT_EQ(calls, 0);
+  mediation->FinishShow();
+  Frame();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ADManagerTest, SubstitutedInterstitialShowsNoToastAndPaysLater) {
+  mediation->interstitialReady = true;
+  int result = -1;
+  facade->ShowReward([&](bool r) { result = r; }, ADManager::REWARD_UNIT_BUTTON_PLACEMENT);
+  Advance(0.1);
+  EXPECT_EQ(result, -1);
+  EXPECT_TRUE(engine::FindFirstObjectOfType<game::PopupShow>()->Toasts().empty());
+  mediation->FinishShow();
+  Frame();
+  EXPECT_EQ(result, 1);
+}
+
+TEST_F(ADManagerTest, FourFailedRequestsMakeThreeToastsAndReuseTheOldest) {
+  int falses = 0;
+  auto* popups = engine::FindFirstObjectOfType<game::PopupShow>();
+  for (int i = 0; i < 3; ++i) {
+    facade->ShowReward([&](bool r) { falses += !r; }, ADManager::REWARD_SKIN);
+    Frame();  // each creation completes before the next request
+  }
+  ASSERT_EQ(popups->Toasts().size(), 3u);
+  auto oldest = popups->Toasts().front();
+  facade->ShowReward([&](bool r) { falses += !r; }, ADManager::REWARD_SKIN);
+  EXPECT_EQ(falses, 4);
+  EXPECT_EQ(popups->Toasts().size(), 3u);
+  EXPECT_EQ(popups->Toasts().back(), oldest);
+  EXPECT_EQ(oldest->transform().GetSiblingIndex(), 2);
+  EXPECT_EQ(oldest->Description->text, "NO ADS AVAILABLE");
+}
+
+TEST_F(ADManagerTest, ToastsTimeOutInRealTimeEvenWhenThePauseStopsTheGame) {
+  facade->ShowReward(nullptr, ADManager::REWARD_GOLD_TANK);
+  Frame();
+  auto* popups = engine::FindFirstObjectOfType<game::PopupShow>();
+  ASSERT_EQ(popups->Toasts().size(), 1u);
+  auto toast = popups->Toasts().front();
+  engine::Time::SetTimeScale(0);
+  Advance(1.0);
+  EXPECT_TRUE(toast->gameObject().activeSelf());
+  Advance(0.7);  // 1.2 s of real time and the 0.3 s hide
+  EXPECT_FALSE(toast->gameObject().activeSelf());
+}
+
+TEST_F(ADManagerTest, ToastCreatedAfterTheSceneReloadedDoesNothing) {
+  facade->ShowReward(nullptr, ADManager::REWARD_SKIN);
+  LoadGameScene();  // before the asynchronous creation completes
+  Advance(0.1);
+  EXPECT_TRUE(engine::FindFirstObjectOfType<game::PopupShow>()->Toasts().empty());
+}
+
+}  // namespace

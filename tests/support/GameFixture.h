@@ -1,0 +1,38 @@
+#pragma once
+// A fresh data folder, a fresh engine on the virtual clock and the game's
+// content and templates, for tests of game components.
+#include <filesystem>
+
+#include "engine/resources/Templates.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/TempDataFolder.h"  // tests/engine/storage
+#include "game/data/Content.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/Templates.h"
+#include "support/EngineFixture.h"
+
+namespace testing_support {
+
+class GameTest : public EngineTest {
+ protected:
+  GameTest() : folder(testsupport::UniqueTempFolder()) {
+    engine::DataFolder::Set(folder);
+    game::RegisterTemplates(content());
+  }
+  ~GameTest() override {
+    eng.reset();
+    engine::Templates::Clear();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  static const game::GameContent& content() { return game::Content::Get(); }
+  /// Loads the game scene the way the loader would.
+  void LoadGameScene() {
+    eng->SetBuildList(game::BuildList());
+    eng->LoadScene(game::GAME_SCENE);
+  }
+
+  std::filesystem::path folder;
+};
+
+}  // namespace testing_support
