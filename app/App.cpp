@@ -20,6 +20,8 @@ int Run(int argc, char** argv) {
   cli.add_option("--seconds", options.seconds, "Stop after this much game time")
       ->check(CLI::Range(0.001, 1.0e7))
       ->capture_default_str();
+  bool waitOnTerms = false;
+  cli.add_flag("--wait-on-terms", waitOnTerms, "Leave the terms screen unanswered (the run waits there)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -32,6 +34,7 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "squadforge: error: %s (see --help)\n", e.what());
     return 2;
   }
+  options.acceptTerms = !waitOnTerms;
   options.dataDir = dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(dataDir);
   return RunHeadless(options);
 }

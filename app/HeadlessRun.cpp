@@ -1,5 +1,7 @@
 #include "app/HeadlessRun.h"
 
+#include "app/HeadlessPlayer.h"
+#include "game/core/WindowsManager.h"
 #include <cstdio>
 
 #include "engine/core/Engine.h"
@@ -25,6 +27,8 @@ void PrintSummary(engine::Engine& eng) {
     std::printf(", level %d", levels->GetLevel());
   if (auto* state = game::GameStateManager::Instance())
     std::printf(", state %s", std::string(engine::EnumName(state->CurrentState())).c_str());
+  if (auto* windows = game::WindowsManager::Instance())
+    std::printf(", window %s", std::string(engine::EnumName(windows->CurrentWindow())).c_str());
   if (auto* wallet = game::MoneyWallet::Instance())
     std::printf(", dollars %d, gems %d", wallet->DollarCount(), wallet->GemCount());
   std::printf("\n");
@@ -49,7 +53,11 @@ int RunHeadless(const RunOptions& options) {
     engine::Engine eng;
     eng.SetBuildList(game::BuildList());
     if (!eng.LoadScene(game::LOADER_SCENE)) return 1;
-    while (eng.time() < options.seconds) eng.Step(FRAME_SECONDS);
+    HeadlessPlayer player({options.acceptTerms});
+    while (eng.time() < options.seconds) {
+      player.BeforeFrame();
+      eng.Step(FRAME_SECONDS);
+    }
     PrintSummary(eng);
   }
   engine::Debug::SetFile("");

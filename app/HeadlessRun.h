@@ -8,6 +8,7 @@ struct RunOptions {
   std::filesystem::path dataDir;
   std::uint32_t seed = 1;
   double seconds = 10.0;
+  bool acceptTerms = true;
 };
 
 /// Runs the game on the virtual clock from the loader scene on; returns the

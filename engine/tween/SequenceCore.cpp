@@ -10,7 +10,9 @@ namespace engine::detail {
 bool SequenceCore::CanEdit(const char* what) const {
   if (!killed && !started && !nested) return true;
   Debug::LogWarning(Format("Sequence: {0} refused, the sequence has {1}", what,
-                           killed ? "been killed" : started ? "already started" : "been nested"));
+                           killed    ? "been killed"
+                           : started ? "already started"
+                                     : "been nested"));
   return false;
 }
 

@@ -33,12 +33,12 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   // --- state ---
   bool killed = false;
   bool paused = false;
-  bool started = false;    // start values read
-  bool nested = false;     // driven by a sequence
-  bool finishing = false;  // its completion is under way
+  bool started = false;     // start values read
+  bool nested = false;      // driven by a sequence
+  bool finishing = false;   // its completion is under way
   bool reachedEnd = false;  // nested: sits at the end of its own timeline
-  double waited = 0;       // delay passed
-  double elapsed = 0;      // own timeline, delay excluded
+  double waited = 0;        // delay passed
+  double elapsed = 0;       // own timeline, delay excluded
   std::weak_ptr<TweenCore> parent;
 
   bool TargetAlive() const;

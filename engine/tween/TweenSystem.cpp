@@ -25,7 +25,7 @@ void TweenSystem::OnTween() {
   ++busy_;
   // Tweens added by callbacks land past `count` and wait for the next frame.
   const std::size_t count = tweens_.size();
-  for (std::size_t i = 0; i < tweens_.size() + 0 * count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     std::shared_ptr<detail::TweenCore> t = tweens_[i];
     if (Gone(t) || t->paused) continue;
     t->RunGuarded([&] { t->Step(t->ignoreTimeScale ? realDt : dt); });

@@ -27,8 +27,7 @@ TweenSystem* System() {
 }
 
 template <class T>
-Tween Make(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration,
-           const Object* target) {
+Tween Make(std::function<T()> getter, std::function<void(T)> setter, T endValue, float duration, const Object* target) {
   TweenSystem* system = System();
   if (!system) return {};
   auto core = std::make_shared<detail::ValueTween<T>>();
@@ -58,38 +57,43 @@ Tween MakeFor(C& component, T endValue, float duration, Get get, Set set) {
 }  // namespace
 
 Tween Tweens::Fade(CanvasGroup& group, float endAlpha, float duration) {
-  return MakeFor(group, endAlpha, duration, [](CanvasGroup& g) { return g.alpha(); },
-                 [](CanvasGroup& g, float a) { g.SetAlpha(a); });
+  return MakeFor(
+      group, endAlpha, duration, [](CanvasGroup& g) { return g.alpha(); },
+      [](CanvasGroup& g, float a) { g.SetAlpha(a); });
 }
 
 Tween Tweens::Fade(Graphic& graphic, float endAlpha, float duration) {
-  return MakeFor(graphic, endAlpha, duration, [](Graphic& g) { return g.color.a; },
-                 [](Graphic& g, float a) { g.color.a = a; });
+  return MakeFor(
+      graphic, endAlpha, duration, [](Graphic& g) { return g.color.a; }, [](Graphic& g, float a) { g.color.a = a; });
 }
 
 Tween Tweens::ColorTo(Graphic& graphic, Color endColor, float duration) {
-  return MakeFor(graphic, endColor, duration, [](Graphic& g) { return g.color; },
-                 [](Graphic& g, Color c) { g.color = c; });
+  return MakeFor(
+      graphic, endColor, duration, [](Graphic& g) { return g.color; }, [](Graphic& g, Color c) { g.color = c; });
 }
 
 Tween Tweens::FillAmount(Image& image, float endAmount, float duration) {
-  return MakeFor(image, endAmount, duration, [](Image& i) { return i.fillAmount(); },
-                 [](Image& i, float v) { i.SetFillAmount(v); });
+  return MakeFor(
+      image, endAmount, duration, [](Image& i) { return i.fillAmount(); },
+      [](Image& i, float v) { i.SetFillAmount(v); });
 }
 
 Tween Tweens::Move(Transform& transform, Vector3 endPosition, float duration) {
-  return MakeFor(transform, endPosition, duration, [](Transform& t) { return t.position(); },
-                 [](Transform& t, Vector3 p) { t.SetPosition(p); });
+  return MakeFor(
+      transform, endPosition, duration, [](Transform& t) { return t.position(); },
+      [](Transform& t, Vector3 p) { t.SetPosition(p); });
 }
 
 Tween Tweens::LocalMove(Transform& transform, Vector3 endPosition, float duration) {
-  return MakeFor(transform, endPosition, duration, [](Transform& t) { return t.localPosition(); },
-                 [](Transform& t, Vector3 p) { t.SetLocalPosition(p); });
+  return MakeFor(
+      transform, endPosition, duration, [](Transform& t) { return t.localPosition(); },
+      [](Transform& t, Vector3 p) { t.SetLocalPosition(p); });
 }
 
 Tween Tweens::Scale(Transform& transform, Vector3 endScale, float duration) {
-  return MakeFor(transform, endScale, duration, [](Transform& t) { return t.localScale(); },
-                 [](Transform& t, Vector3 s) { t.SetLocalScale(s); });
+  return MakeFor(
+      transform, endScale, duration, [](Transform& t) { return t.localScale(); },
+      [](Transform& t, Vector3 s) { t.SetLocalScale(s); });
 }
 
 Tween Tweens::Scale(Transform& transform, float endScale, float duration) {
@@ -97,8 +101,9 @@ Tween Tweens::Scale(Transform& transform, float endScale, float duration) {
 }
 
 Tween Tweens::AnchorPos(RectTransform& rect, Vector2 endPosition, float duration) {
-  return MakeFor(rect, endPosition, duration, [](RectTransform& r) { return r.anchoredPosition(); },
-                 [](RectTransform& r, Vector2 p) { r.SetAnchoredPosition(p); });
+  return MakeFor(
+      rect, endPosition, duration, [](RectTransform& r) { return r.anchoredPosition(); },
+      [](RectTransform& r, Vector2 p) { r.SetAnchoredPosition(p); });
 }
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
@@ -115,8 +120,7 @@ Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> s
   return Make<Vector3>(std::move(getter), std::move(setter), endValue, duration, nullptr);
 }
 
-Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
-                 float duration) {
+Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration) {
   return Make<Color>(std::move(getter), std::move(setter), endValue, duration, nullptr);
 }
 

@@ -35,14 +35,12 @@ class Tweens {
   static Tween AnchorPos(RectTransform& rect, Vector2 endPosition, float duration);
 
   /// Any value through a getter and a setter; bound to nothing unless SetTarget is called.
-  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-                  float duration);
+  static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
   static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
                   float duration);
   static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
                   float duration);
-  static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
-                  float duration);
+  static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration);
 
   /// Runs `action` after `seconds` (as its OnComplete).
   static Tween DelayedCall(float seconds, std::function<void()> action, bool ignoreTimeScale = false);

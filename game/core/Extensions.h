@@ -1,8 +1,15 @@
 #pragma once
 #include <limits>
+#include <vector>
+
+#include "engine/core/Ref.h"
 
 #include "engine/core/Enum.h"
 #include "engine/math/Math.h"
+
+namespace engine {
+class CanvasGroup;
+}
 
 namespace game {
 
@@ -30,6 +37,11 @@ class Extensions {
     }
     return result;
   }
+
+  /// Alpha, and both the interactable and the ray-blocking switch.
+  static void SetCanvasGroup(engine::CanvasGroup& group, float alpha, bool flag);
+  /// Hides every page, then shows pages[index].
+  static void SwapCanvasGroup(const std::vector<engine::Ref<engine::CanvasGroup>>& pages, int index);
 
   /// The next value of an enumeration; after the last comes the first.
   template <class E>

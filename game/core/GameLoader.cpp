@@ -4,6 +4,7 @@
 #include "engine/ui/Screen.h"
 #include "game/progression/ADManager.h"
 #include "game/services/AdsManager.h"
+#include "game/ui/GDPRManager.h"
 
 namespace game {
 
@@ -26,6 +27,11 @@ engine::Routine GameLoader::WaitForAdsThenLoad() {
 }
 
 void GameLoader::LoadScene() {
+  // The player must answer the terms screen before the game starts.
+  if (GDPRManager::Waiting()) {
+    engine::Debug::Log("Waiting for the terms to be accepted");
+    return;
+  }
   engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex() + 1);
 }
 

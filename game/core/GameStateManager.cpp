@@ -7,6 +7,7 @@
 #include "game/core/Extensions.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
+#include "game/core/WindowsManager.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void GameStateManager::Inject(engine::Container& c) { levelManager = c.Resolve<L
 Level* GameStateManager::CurrentLevel() const { return levelManager ? levelManager->CurrentLevel() : nullptr; }
 
 void GameStateManager::Start() {
+  windowsManager = WindowsManager::Instance();
   ChangeState(GameState::PrepareToBattle);
   if (levelManager && levelManager->CurrentLevel())
     Analytics::SendLevelStart(*levelManager->CurrentLevel(), levelManager->GetLevelSave());
@@ -111,9 +113,13 @@ void GameStateManager::PreviousRewardUpdate() { engine::Prefs::SetInt(PREVIOUS_R
 
 void GameStateManager::RateUsSave() { engine::Prefs::SetInt(RATE_US, 1); }
 
-void GameStateManager::SwapWindow(WindowType, int) {
-  // The windows manager joins with the screens; until then the end windows
-  // are not shown.
+void GameStateManager::SwapWindow(WindowType type, int delayMs) {
+  WindowsManager* windows = windowsManager.get();
+  if (!windows) return;
+  if (delayMs > 0)
+    windows->SwapWindow(type, delayMs);
+  else
+    windows->SwapWindow(type);
 }
 
 void GameStateManager::IncreaseGoldVehicleChance(int) {

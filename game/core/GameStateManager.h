@@ -8,6 +8,7 @@
 namespace game {
 
 class LevelManager;
+class WindowsManager;
 
 /// Runs one level's states from the board to victory or failure, raises the
 /// events the board, battle and screens act on, and pays the level's reward.
@@ -51,12 +52,14 @@ class GameStateManager : public Singleton<GameStateManager> {
   void OnFail();
   void PayDollars(int amount);
   void PayGems(int amount);
-  // Seams to the parts that join later: the end windows and the gold-vehicle chance.
+  /// With no delay the window shows at once.
   void SwapWindow(WindowType type, int delayMs);
+  // Seam to the gold-vehicle chance, which joins with the player's vehicle.
   void IncreaseGoldVehicleChance(int amount);
 
   GameState currentState = GameState::PrepareToBattle;
   engine::Ref<LevelManager> levelManager;
+  engine::Ref<WindowsManager> windowsManager;
   int reward = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
+#include "game/core/PauseManager.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void ServicesInstaller::InstallBindings(engine::Container& container) const {
   Bind(container, stateManager);
   Bind(container, moneyWallet);
   Bind(container, levelManager);
+  Bind(container, pauseManager);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@ namespace game {
 class GameStateManager;
 class LevelManager;
 class MoneyWallet;
+class PauseManager;
 
 /// Binds the game scene's shared services in the container, as single
 /// instances that exist already, before any component's creation step.
@@ -16,6 +17,7 @@ class ServicesInstaller : public engine::Component {
   engine::Ref<GameStateManager> stateManager;
   engine::Ref<MoneyWallet> moneyWallet;
   engine::Ref<LevelManager> levelManager;
+  engine::Ref<PauseManager> pauseManager;
 
   void InstallBindings(engine::Container& container) const;
 };

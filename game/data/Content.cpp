@@ -44,6 +44,34 @@ struct File {
     return *it;
   }
 
+  std::string Link(const Json& obj, const char* key) const {
+    const Json& v = Field(obj, key, "links");
+    std::string text = v.is_string() ? v.get<std::string>() : "";
+    if (text.rfind("https://", 0) != 0 && text.rfind("http://", 0) != 0)
+      Fail(engine::Format("'{0}' must be an http or https link", key));
+    return text;
+  }
+
+  float Float(const Json& obj, const char* key, const std::string& where, float min, float max) const {
+    const Json& v = Field(obj, key, where);
+    if (!v.is_number()) Fail(engine::Format("{0}: '{1}' must be a number", where, key));
+    auto f = v.get<double>();
+    if (!(f >= min && f <= max)) Fail(engine::Format("{0}: '{1}' = {2} is outside {3}..{4}", where, key, f, min, max));
+    return static_cast<float>(f);
+  }
+
+  std::string Text(const Json& obj, const char* key, const std::string& where) const {
+    const Json& v = Field(obj, key, where);
+    if (!v.is_string() || v.get<std::string>().empty()) Fail(engine::Format("{0}: '{1}' must be a text", where, key));
+    return v.get<std::string>();
+  }
+
+  const Json& List(const char* key) const {
+    const Json& list = Field(json, key, "file");
+    if (!list.is_array()) Fail(engine::Format("'{0}' must be a list", key));
+    return list;
+  }
+
   int Int(const Json& obj, const char* key, const std::string& where, int min) const {
     const Json& v = Field(obj, key, where);
     if (!v.is_number_integer()) Fail(engine::Format("{0}: '{1}' must be a whole number", where, key));
@@ -112,7 +140,36 @@ GameContent Content::Load(const std::filesystem::path& folder) {
     if (c.bonusLevels[index].values.mapType != map.value)
       levels.Fail(engine::Format("bonusLevels[{0}] must be the {1} map", index, map.name));
   }
+  File links = File::Read(folder, "links.json");
+  c.links = {links.Link(links.json, "privacyPolicy"), links.Link(links.json, "termsOfService"),
+             links.Link(links.json, "settingsPrivacy"), links.Link(links.json, "store")};
+
+  File sounds = File::Read(folder, "sounds.json");
+  const Json& clips = sounds.List("clips");
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    std::string where = engine::Format("clips[{0}]", i);
+    c.clips.push_back({sounds.Text(clips[i], "name", where), sounds.Float(clips[i], "length", where, 0.01f, 60)});
+  }
+  const Json& list = sounds.List("sounds");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string where = engine::Format("sounds[{0}]", i);
+    SoundSO s;
+    s.soundName = sounds.Text(list[i], "soundName", where);
+    s.clip = sounds.Text(list[i], "clip", where);
+    s.volume = sounds.Float(list[i], "volume", where, 0, 1);
+    s.pitch = sounds.Float(list[i], "pitch", where, 0.1f, 3);
+    bool known = false;
+    for (auto& clip : c.clips) known = known || clip.name == s.clip;
+    if (!known) sounds.Fail(engine::Format("{0}: no clip named '{1}'", where, s.clip));
+    c.sounds.push_back(std::move(s));
+  }
   return c;
+}
+
+const SoundSO* Content::Sound(const GameContent& content, std::string_view soundName) {
+  for (auto& s : content.sounds)
+    if (s.soundName == soundName) return &s;
+  return nullptr;
 }
 
 const GameContent& Content::Get() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/data/EconomicSO.h"
+#include "game/data/SoundSO.h"
 #include "game/data/GameEnums.h"
 
 namespace game {
@@ -28,7 +29,23 @@ struct LevelTemplateInfo {
   LevelValues values;
 };
 
+/// Pages opened in the browser (content: links.json; http or https only).
+struct Links {
+  std::string privacyPolicy;
+  std::string termsOfService;
+  std::string settingsPrivacy;
+  std::string store;
+};
+
+struct ClipInfo {
+  std::string name;
+  float length = 0;
+};
+
 struct GameContent {
+  Links links;
+  std::vector<ClipInfo> clips;
+  std::vector<SoundSO> sounds;
   EconomicSO economy;
   std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order
   std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value
@@ -43,6 +60,8 @@ class Content {
   /// The content loaded for this run (loaded from DefaultFolder on first use).
   static const GameContent& Get();
   static void Set(GameContent content);
+  /// The sound of that name, or null.
+  static const SoundSO* Sound(const GameContent& content, std::string_view soundName);
 
   /// The least number of ordinary level templates: the play order returns to
   /// the sixth after the last.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Text.h"
 #include "game/core/Level.h"
@@ -40,6 +41,7 @@ void RegisterTemplates(const GameContent& content) {
   for (const auto& level : content.levels) RegisterLevel(level);
   for (const auto& level : content.bonusLevels) RegisterLevel(level);
   engine::Templates::Register(ui::TOAST_TEMPLATE, BuildToast);
+  for (const auto& clip : content.clips) engine::AudioClip::Register(clip.name, clip.length);
 }
 
 }  // namespace game

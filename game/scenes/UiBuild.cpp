@@ -1,6 +1,10 @@
 #include "game/scenes/UiBuild.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game::ui {
@@ -26,6 +30,25 @@ engine::GameObject& CreateChild(engine::GameObject& parent, const std::string& n
   auto& g = parent.CreateChild(name);
   Apply(g, layout);
   return g;
+}
+
+engine::Button& CreateButton(engine::GameObject& parent, const std::string& name, const Layout& layout,
+                             const std::string& label) {
+  auto& g = CreateChild(parent, name, layout);
+  g.AddComponent<engine::Image>();
+  auto& text = CreateChild(g, "Label", Stretch()).AddComponent<engine::Text>();
+  text.text = label;
+  text.raycastTarget = false;
+  return g.AddComponent<engine::Button>();
+}
+
+engine::CanvasGroup& CreateWindow(engine::GameObject& parent, const std::string& name) {
+  auto& g = CreateChild(parent, name, Stretch());
+  auto& group = g.AddComponent<engine::CanvasGroup>();
+  group.SetAlpha(0);
+  group.interactable = false;
+  group.blocksRaycasts = false;
+  return group;
 }
 
 std::unique_ptr<engine::GameObject> CreateDetached(const std::string& name, const Layout& layout) {

@@ -5,6 +5,11 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
 
+namespace engine {
+class Button;
+class CanvasGroup;
+}  // namespace engine
+
 namespace game::ui {
 
 inline constexpr const char* TOAST_TEMPLATE = "Toast";
@@ -29,6 +34,12 @@ inline Layout Centered(engine::Vector2 size, engine::Vector2 position = {0, 0}) 
 engine::GameObject& CreateCanvas(engine::Scene& scene, const std::string& name);
 /// A UI child object with its rectangle laid out.
 engine::GameObject& CreateChild(engine::GameObject& parent, const std::string& name, const Layout& layout);
+/// A pressable button with a label.
+engine::Button& CreateButton(engine::GameObject& parent, const std::string& name, const Layout& layout,
+                             const std::string& label);
+/// A full-screen window with its canvas group, hidden.
+engine::CanvasGroup& CreateWindow(engine::GameObject& parent, const std::string& name);
+
 /// A detached UI root for a template.
 std::unique_ptr<engine::GameObject> CreateDetached(const std::string& name, const Layout& layout);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -35,13 +36,23 @@ TEST(CommandLine, BadOptionsAreOneLineErrorsWithStatusTwo) {
   }
 }
 
-TEST(CommandLine, RunsHeadlessForTheGivenGameTimeAndSummarises) {
+TEST(CommandLine, FirstRunWaitsOnTheTermsOrAcceptsThemAndStartsLevelOne) {
   auto dir = std::filesystem::temp_directory_path() / ("sf-cli-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
-  Result r = RunGame("--data-dir " + dir.string() + " --seconds 1.5 --seed 7");
+  const std::string data = " --data-dir " + dir.string();
+  Result waiting = RunGame(data + " --seconds 3 --wait-on-terms");
+  EXPECT_EQ(waiting.status, 0) << waiting.out;
+  EXPECT_NE(waiting.out.find("scene 'Loader'"), std::string::npos) << waiting.out;
+
+  Result r = RunGame(data + " --seconds 5 --seed 7");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("s of game time"), std::string::npos) << r.out;
-  EXPECT_TRUE(std::filesystem::is_directory(dir));
+  EXPECT_NE(r.out.find("scene 'Game', level 1, state PrepareToBattle, window PrepareToBattle"), std::string::npos)
+      << r.out;
+  std::ifstream events(dir / "product_analytics.jsonl");
+  std::string line;
+  ASSERT_TRUE(std::getline(events, line));
+  EXPECT_EQ(line.rfind(R"({"event":"level_start","params":{"level_number":1,"level_name":"01_Green")", 0), 0u) << line;
+  EXPECT_FALSE(std::getline(events, line)) << "one event only";
   std::filesystem::remove_all(dir);
   EXPECT_EQ(RunGame("--version").status, 0);
 }

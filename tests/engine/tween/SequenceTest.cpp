@@ -1,10 +1,9 @@
-#include "engine/tween/Sequence.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "support/EngineFixture.h"
@@ -88,25 +87,38 @@ TEST_F(SequenceTest, LoopsReplayTheTimeline) {
   struct Case {
     LoopType type;
     float at125, atEnd;
-    int callbacks;
+    int callbacks;  // each of the two, at the timeline's start and end
   };
-  // The callback sits at the end of the timeline; a yoyo's way back passes it but does not run it.
+  // A yoyo's way back passes the callbacks without running them.
   for (Case k : {Case{LoopType::Restart, 0.25f, 1, 2}, Case{LoopType::Yoyo, 0.75f, 0, 1}}) {
     SCOPED_TRACE(engine::Format("{0}", k.type));
     a = 0;
-    int callbacks = 0, completed = 0;
+    int starts = 0, ends = 0, completed = 0;
     Sequence seq = Tweens::NewSequence();
-    seq.Append(Linear(a, 1)).AppendCallback([&] { ++callbacks; }).SetLoops(2, k.type).OnComplete([&] {
-      ++completed;
-    });
+    seq.AppendCallback([&] { ++starts; })
+        .Append(Linear(a, 1))
+        .AppendCallback([&] { ++ends; })
+        .SetLoops(2, k.type)
+        .OnComplete([&] { ++completed; });
     EXPECT_FLOAT_EQ(seq.Duration(), 2);
     Advance(1.25);
     EXPECT_NEAR(a, k.at125, 1e-3);
     Advance(1);
     EXPECT_NEAR(a, k.atEnd, 1e-3);
-    EXPECT_EQ(callbacks, k.callbacks);
+    EXPECT_EQ(starts, k.callbacks);
+    EXPECT_EQ(ends, k.callbacks);
     EXPECT_EQ(completed, 1);
   }
+}
+
+TEST_F(SequenceTest, InsertedEntriesPlayInTimelineOrder) {
+  auto& t = Make("mover").transform();
+  Tweens::NewSequence()
+      .Insert(1, Tweens::LocalMove(t, Vector3(0, 10, 0), 1).SetEase(Ease::Linear))
+      .Insert(0, Tweens::LocalMove(t, Vector3(10, 0, 0), 1).SetEase(Ease::Linear));
+  Advance(1.5);  // the later move starts from where the earlier one ended
+  EXPECT_NEAR(t.localPosition().x, 5, 1e-4);
+  EXPECT_NEAR(t.localPosition().y, 5, 1e-4);
 }
 
 TEST_F(SequenceTest, NestedSequencesReplayWithTheirParent) {

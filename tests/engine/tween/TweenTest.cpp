@@ -1,5 +1,3 @@
-#include "engine/tween/Tweens.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/tween/TweenSystem.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -207,7 +206,7 @@ TEST_F(TweenTest, ADestroyedTargetNeverCallsBack) {
   EXPECT_FALSE(fade.IsActive());
   EXPECT_FALSE(call.IsActive());
   EXPECT_FALSE(other.IsActive());
-  EXPECT_EQ(ends, 2);              // only the kept fade's OnComplete and OnKill
+  EXPECT_EQ(ends, 2);               // only the kept fade's OnComplete and OnKill
   EXPECT_EQ(updates - before, 44);  // only the kept fade: frames 17 to 60
 }
 

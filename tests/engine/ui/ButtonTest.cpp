@@ -1,10 +1,9 @@
-#include "engine/ui/Button.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "support/EngineFixture.h"
 

@@ -1,7 +1,6 @@
-#include "engine/ui/CanvasGroup.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "support/EngineFixture.h"
 

@@ -1,9 +1,8 @@
-#include "engine/ui/Slider.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/ui/Slider.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -16,7 +16,7 @@ class ContentTest : public ::testing::Test {
   void SetUp() override {
     dir = testsupport::UniqueTempFolder();
     std::filesystem::create_directories(dir);
-    for (const char* f : {"economy.json", "levels.json"})
+    for (const char* f : {"economy.json", "levels.json", "links.json", "sounds.json"})
       std::filesystem::copy_file(Content::DefaultFolder() / f, dir / f);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
@@ -56,6 +56,9 @@ TEST_F(ContentTest, ProblemsAreStartUpErrorsNamingTheFile) {
       {"levels.json", R"({"levels":[{"name":"x","mapType":"Moon"}]})", "'mapType' = \"Moon\" is not a known value"},
       {"economy.json", R"({"maxGemReward":1})", "'maxDollarReward' is missing"},
       {"economy.json", "{nope", "not valid JSON"},
+      {"links.json", R"j({"privacyPolicy":"javascript:alert(1)"})j", "must be an http or https link"},
+      {"sounds.json", R"({"clips":[],"sounds":[{"soundName":"a","clip":"b","volume":0.5,"pitch":1}]})",
+       "no clip named 'b'"},
   };
   for (const auto& c : cases) {
     TearDown();

@@ -1,0 +1,91 @@
+#pragma once
+// A character that walks the navigation mesh: it plans a path to its
+// destination and is steered along it, around other agents, by the crowd of
+// the running engine's NavigationWorld.
+//
+// An enabled agent joins the crowd at its transform's position (when that is
+// near the mesh; otherwise it waits until it is moved near the mesh or a mesh is
+// built) and leaves it when disabled, dropping its path.  With updatePosition
+// the crowd writes the transform's position each frame, and moving the
+// transform by hand places the agent there, keeping its destination; with
+// updateRotation it turns toward its velocity at angularSpeed.
+//
+// The agent slows down for its destination and stops within stoppingDistance
+// of it (on it, for a stopping distance of 0), keeping the path; it walks
+// again when pushed well away from it.  Parameters may change at any time and
+// take effect at the next crowd step.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class NavigationWorld;
+
+class NavMeshAgent : public Component {
+ public:
+  ~NavMeshAgent() override;
+
+  /// Top speed, m/s.
+  float speed = 3.5f;
+  /// m/s², for speeding up and braking.
+  float acceleration = 8.0f;
+  /// Degrees per second the transform turns toward its velocity.
+  float angularSpeed = 120.0f;
+  float radius = 0.5f;
+  float height = 2.0f;
+  float stoppingDistance = 0.0f;
+  /// Halts at once where it stands, keeping the destination and path.
+  bool isStopped = false;
+  bool updatePosition = true;
+  bool updateRotation = true;
+  /// Steers around other agents ahead (separation from neighbours stays on).
+  bool obstacleAvoidance = true;
+
+  /// Plans a path to the mesh point nearest `target`.  False when the agent is
+  /// not on the mesh (logged) or no mesh lies near the target.
+  bool SetDestination(Vector3 target);
+  /// The point on the mesh the agent is heading for (its position when none).
+  Vector3 destination() const;
+  /// Drops the destination and path; the agent brakes to a halt.
+  void ResetPath();
+  /// Along the path's corners to the destination; infinity while unknown
+  /// (no destination, or the path is still being planned).
+  float remainingDistance() const;
+  /// A path to the destination is known (true until ResetPath, also once arrived).
+  bool hasPath() const;
+  bool pathPending() const;
+  /// World velocity of the simulated agent.
+  Vector3 velocity() const;
+  /// The velocity the steering asks for, after avoiding others.
+  Vector3 desiredVelocity() const;
+  /// The simulated position (equals the transform's with updatePosition).
+  Vector3 nextPosition() const;
+  bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+  /// Moves by `offset` along the mesh surface, never off it; the path is kept.
+  void Move(Vector3 offset);
+  /// Teleports to the mesh point nearest `position`, dropping the path.  False
+  /// (and nothing changes) when no mesh lies near it.
+  bool Warp(Vector3 position);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class NavigationWorld;
+
+  NavigationWorld* world_ = nullptr;
+  std::size_t slot_ = 0;
+  int crowdIndex_ = -1;
+  Vector3 destination_{0, 0, 0};
+  bool hasDestination_ = false;
+  bool arrived_ = false;
+  Vector3 lastWritten_{0, 0, 0};
+  bool tried_ = false;  // placement attempted at lastWritten_
+  bool warnedOffMesh_ = false;
+  mutable std::uint64_t remainingGeneration_ = 0;
+  mutable float remaining_ = FLOAT_INFINITY;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Turns level geometry into the tile data of a navigation mesh (Recast does the
+// work; the data is handed on as bytes so no Recast type leaves the .cpp).
+#include <string>
+#include <vector>
+
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+class NavMeshBuilder {
+ public:
+  /// The mesh data, or empty with `error` saying why not.
+  static std::vector<unsigned char> Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
+                                          std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// The navigation state of one running engine: its mesh, the queries on it and
+// the crowd that steers every enabled NavMeshAgent.  Each Engine owns its own
+// (Engine::Module), so a new engine starts with no mesh.
+//
+// The crowd steps once per frame in the animation phase (OnAnimate), after
+// Update and routines, so a destination set in Update is acted on that same
+// frame, and before animation and LateUpdate see the new positions.  It steps
+// by the frame's game delta: at time scale 0 nothing moves.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+class NavMeshAgent;
+
+class NavigationWorld : public EngineSystem {
+ public:
+  NavigationWorld();
+  ~NavigationWorld() override;
+
+  /// The running engine's world, made on first use; null when no engine runs.
+  static NavigationWorld* Current();
+
+  static constexpr int MAX_AGENTS = 1024;
+
+  bool Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
+  void Clear();
+  bool built() const { return detour_ != nullptr; }
+  const NavMeshBuildSettings& settings() const { return settings_; }
+  bool SamplePosition(Vector3 position, float maxDistance, Vector3& hit) const;
+  bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
+  /// Enabled agents, and how many of them stand on the mesh.
+  std::size_t agentCount() const { return agents_.size(); }
+  std::size_t placedAgentCount() const;
+
+  /// One crowd step of `deltaTime` seconds; the frame calls it from OnAnimate.
+  void Step(float deltaTime);
+
+  void OnAnimate() override;
+  void OnSceneUnload() override;
+
+ private:
+  friend class NavMeshAgent;
+  struct Detour;
+
+  void Add(NavMeshAgent& agent);
+  void Remove(NavMeshAgent& agent);
+  bool Place(NavMeshAgent& agent, Vector3 position, bool keepDestination);
+  void Unplace(NavMeshAgent& agent);
+  bool SetDestination(NavMeshAgent& agent, Vector3 target);
+  void ResetPath(NavMeshAgent& agent);
+  void Move(NavMeshAgent& agent, Vector3 offset);
+  bool Warp(NavMeshAgent& agent, Vector3 position);
+  bool RequestTarget(NavMeshAgent& agent, Vector3 target);
+  void ApplyParameters(NavMeshAgent& agent);
+  void WriteBack(NavMeshAgent& agent, float deltaTime);
+  void Arrive(NavMeshAgent& agent, bool snap);
+  void EnsureCrowdRadius(float radius);
+  bool MakeCrowd(float radius);
+  float RemainingDistance(const NavMeshAgent& agent) const;
+  bool HasPath(const NavMeshAgent& agent) const;
+  bool PathPending(const NavMeshAgent& agent) const;
+  Vector3 AgentVector(const NavMeshAgent& agent, int which) const;
+
+  std::unique_ptr<Detour> detour_;
+  NavMeshBuildSettings settings_;
+  std::vector<NavMeshAgent*> agents_;
+  std::uint64_t generation_ = 1;  // bumps whenever agent paths or positions may have changed
+  bool warnedFull_ = false;
+};
+
+}  // namespace engine

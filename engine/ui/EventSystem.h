@@ -1,0 +1,59 @@
+#pragma once
+// Routes pointer presses to the top-most ray-blocking UI element under the
+// pointer: the element itself or its nearest parent that handles the event.
+// A press that hits no UI element goes to the world (the game's own input
+// reads the pointer action and asks IsPointerOverUI).
+#include "engine/core/Engine.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+struct PointerEventData {
+  Vector2 position{0, 0};
+  Vector2 pressPosition{0, 0};
+  Vector2 delta{0, 0};
+  Ref<GameObject> pointerPress;  // the object that took the press
+};
+
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(const PointerEventData& data) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(const PointerEventData& data) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(const PointerEventData& data) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(const PointerEventData& data) = 0;
+};
+
+class EventSystem : public EngineSystem {
+ public:
+  static EventSystem& Current();
+
+  /// The top-most raycastable UI element at a screen point, or null.
+  static GameObject* RaycastUI(Vector2 screen);
+  /// Whether the current (or last) press went to a UI element.
+  bool IsPointerOverUI() const { return overUI_; }
+
+  void PointerDown(Vector2 screen);
+  void PointerDrag(Vector2 screen);
+  void PointerUp(Vector2 screen);
+
+ private:
+  PointerEventData data_;
+  Ref<GameObject> hit_;      // what the press hit
+  Ref<GameObject> clickOn_;  // the click handler the press began on
+  bool overUI_ = false;
+};
+
+}  // namespace engine

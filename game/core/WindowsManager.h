@@ -1,0 +1,56 @@
+#pragma once
+#include <vector>
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/Singleton.h"
+#include "game/data/GameEnums.h"
+
+namespace game {
+
+class GameStateManager;
+
+/// Shows exactly one of the game's full-screen windows at a time, with a
+/// short fade, at once or after a delay; runs the upgrade menu's buttons.
+class WindowsManager : public Singleton<WindowsManager> {
+ public:
+  static constexpr float FADE_SECONDS = 0.25f;
+
+  // Editor values.
+  std::vector<engine::Ref<engine::CanvasGroup>> windows;  // one per WindowType, by its value
+  engine::Ref<engine::Button> openUpgradeMenu;
+  engine::Ref<engine::Button> closeUpgradeMenu;
+  engine::Ref<engine::ParticleSystem> confettiFX;
+
+  WindowType CurrentWindow() const { return currentWindow; }
+  /// Shows `window` at once and hides the others.
+  void SwapWindow(WindowType window);
+  /// Hides every window at once and shows the then current window after
+  /// `delay` milliseconds of real time.
+  void SwapWindow(WindowType window, int delay);
+
+ protected:
+  void Start() override;
+
+ private:
+  void HideAll();
+  void ShowCurrent(bool confetti);
+  engine::CanvasGroup* Window(WindowType type) const;
+  void OpenUpgradeMenu();
+  void CloseUpgradeMenu();
+
+  WindowType currentWindow = WindowType::PrepareToBattle;
+  engine::Ref<GameStateManager> stateManager;
+};
+
+/// Plays a confetti effect on request (a target for controls and animation events).
+class ConfettiParticle : public engine::Component {
+ public:
+  engine::Ref<engine::ParticleSystem> confettiFX;
+  void PlayFx() {
+    if (confettiFX) confettiFX->Play();
+  }
+};
+
+}  // namespace game

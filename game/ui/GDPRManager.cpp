@@ -1,0 +1,47 @@
+#include "game/ui/GDPRManager.h"
+
+#include "engine/app/Application.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/Extensions.h"
+#include "game/core/GameLoader.h"
+#include "game/core/WindowsManager.h"
+
+namespace game {
+
+namespace {
+void OpenOnClick(const engine::Ref<engine::Button>& button, const engine::Component& owner, std::string link) {
+  if (button) button->onClick.Subscribe(owner, [link] { engine::Application::OpenURL(link); });
+}
+}  // namespace
+
+bool GDPRManager::IsAcceptGDPR() { return engine::Prefs::GetInt(GDPR_SAVE, 0) > 0; }
+
+bool GDPRManager::Waiting() { return engine::FindFirstObjectOfType<GDPRManager>() && !IsAcceptGDPR(); }
+
+void GDPRManager::Awake() {
+  if (IsAcceptGDPR()) {
+    GameLoader::LoadScene();
+    return;
+  }
+  OpenOnClick(privacyPolicyButton, *this, PRIVACY_POLICY);
+  OpenOnClick(termsButton, *this, TERMS_OF_SERVICE);
+  if (acceptButton) acceptButton->onClick.Subscribe(*this, [this] { Accept(); });
+  if (canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 1, true);
+}
+
+void GDPRManager::Accept() {
+  if (canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 0, false);
+  engine::Prefs::SetInt(GDPR_SAVE, 1);
+  GameLoader::LoadScene();
+}
+
+void GDPRPanel::Awake() {
+  OpenOnClick(termsOfServiceButton, *this, TERMS_OF_SERVICE);
+  OpenOnClick(privacyPolicyButton, *this, PRIVACY_POLICY);
+  if (acceptButton)
+    acceptButton->onClick.Subscribe(*this, [] {
+      if (auto* windows = WindowsManager::Instance()) windows->SwapWindow(WindowType::PrepareToBattle);
+    });
+}
+
+}  // namespace game

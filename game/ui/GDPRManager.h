@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace game {
+
+/// The game's terms screen in the loader scene: asks once for acceptance
+/// before the game scene loads.
+class GDPRManager : public engine::Component {
+ public:
+  static constexpr const char* GDPR_SAVE = "GDPR Accept";
+
+  // Editor values.
+  engine::Ref<engine::Button> privacyPolicyButton, termsButton, acceptButton;
+  engine::Ref<engine::CanvasGroup> canvasGroup;
+  std::string PRIVACY_POLICY;
+  std::string TERMS_OF_SERVICE;
+
+  static bool IsAcceptGDPR();
+  /// A terms screen is up and not yet accepted: nothing may load past it.
+  static bool Waiting();
+  void Accept();
+
+ protected:
+  void Awake() override;
+};
+
+/// The in-game terms window with the same links.
+class GDPRPanel : public engine::Component {
+ public:
+  engine::Ref<engine::Button> privacyPolicyButton, termsOfServiceButton, acceptButton;
+  std::string PRIVACY_POLICY;
+  std::string TERMS_OF_SERVICE;
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace game

@@ -1,0 +1,277 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavigationWorld.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::NavBox;
+using engine::NavMesh;
+using engine::NavMeshAgent;
+using engine::NavMeshBuildInput;
+using engine::Vector3;
+
+// A 40 x 40 m field with a 10 m wall across its middle (x -5..5, z -1..1).
+NavMeshBuildInput Field(bool wall = true) {
+  NavMeshBuildInput in;
+  in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(40, 1, 40), 0});
+  if (wall) in.obstacles.push_back({Vector3(0, 1, 0), Vector3(10, 2, 2), 0});
+  return in;
+}
+
+bool InsideWall(Vector3 p, float margin) { return std::abs(p.x) < 5 + margin && std::abs(p.z) < 1 + margin; }
+
+float Flat(Vector3 a, Vector3 b) { return engine::Distance(Vector3(a.x, 0, a.z), Vector3(b.x, 0, b.z)); }
+
+class NavMeshAgentTest : public testing_support::EngineTest {
+ protected:
+  NavMeshAgent& Spawn(Vector3 at, const char* name = "Soldier") {
+    auto& go = Make(name);
+    go.transform().SetPosition(at);
+    return go.AddComponent<NavMeshAgent>();
+  }
+  // Runs frames of 1/60 s until `done` or `seconds` pass, calling `each` after every frame.
+  void RunFor(double seconds, const std::function<void()>& each = {}, const std::function<bool()>& done = {}) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      Frame();
+      if (each) each();
+      if (done && done()) return;
+    }
+  }
+};
+
+TEST_F(NavMeshAgentTest, BadInputFailsWithTheReasonAndKeepsNoMesh) {
+  struct Case {
+    const char* what;
+    std::function<void(NavMeshBuildInput&, engine::NavMeshBuildSettings&)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no ground", [](auto& in, auto&) { in.ground.clear(); }, "no ground"},
+      {"flat obstacle", [](auto& in, auto&) { in.obstacles[0].size.y = 0; }, "obstacle box 0"},
+      {"zero cell", [](auto&, auto& s) { s.cellSize = 0; }, "cellSize"},
+      {"all covered", [](auto& in, auto&) { in.obstacles[0] = {Vector3(0, 1, 0), Vector3(50, 2, 50), 0}; },
+       "no walkable area"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::ScopedLogCapture cap;
+    NavMeshBuildInput in = Field();
+    engine::NavMeshBuildSettings s;
+    c.spoil(in, s);
+    EXPECT_FALSE(NavMesh::Build(in, s));
+    EXPECT_TRUE(cap.Contains(c.reason, engine::LogLevel::Error));
+    EXPECT_FALSE(NavMesh::IsBuilt());
+  }
+}
+
+TEST_F(NavMeshAgentTest, QueriesFindTheGroundAndPathsAroundTheWall) {
+  ASSERT_TRUE(NavMesh::Build(Field()));
+  Vector3 hit;
+  ASSERT_TRUE(NavMesh::SamplePosition(Vector3(3, 1.5f, 10), 2, hit));
+  EXPECT_NEAR(hit.y, 0, 0.15f);
+  EXPECT_NEAR(hit.x, 3, 0.01f);
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(0, 1, 0), 1, hit)) << "the wall's inside is not walkable";
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(0, 2.05f, 0), 0.5f, hit)) << "nor is its top";
+
+  std::vector<Vector3> corners;
+  ASSERT_TRUE(NavMesh::FindPath(Vector3(0, 0, -8), Vector3(0, 0, 8), corners));
+  ASSERT_GE(corners.size(), 3u);
+  EXPECT_LT(Flat(corners.front(), Vector3(0, 0, -8)), 0.01f);
+  EXPECT_LT(Flat(corners.back(), Vector3(0, 0, 8)), 0.01f);
+  for (std::size_t i = 0; i + 1 < corners.size(); ++i)
+    for (float t = 0; t <= 1; t += 0.05f)
+      EXPECT_FALSE(InsideWall(engine::Lerp(corners[i], corners[i + 1], t), 0.3f)) << "leg " << i;
+
+  EXPECT_FALSE(NavMesh::FindPath(Vector3(0, 0, -8), Vector3(100, 0, 0), corners)) << "off the mesh";
+  EXPECT_TRUE(corners.empty());
+}
+
+TEST_F(NavMeshAgentTest, AgentWalksAroundTheWallAndStopsWithinStoppingDistance) {
+  ASSERT_TRUE(NavMesh::Build(Field()));
+  NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));
+  agent.stoppingDistance = 0.5f;
+  ASSERT_TRUE(agent.isOnNavMesh());
+  EXPECT_TRUE(std::isinf(agent.remainingDistance()));
+  ASSERT_TRUE(agent.SetDestination(Vector3(0, 0, 8)));
+
+  std::vector<float> remaining;
+  bool faced = false;
+  int frame = 0;
+  RunFor(30, [&] {
+    Vector3 p = agent.transform().position();
+    ASSERT_FALSE(InsideWall(p, 0.3f)) << "at " << engine::ToString(p);
+    if (++frame % 30 == 0 && !agent.pathPending()) remaining.push_back(agent.remainingDistance());
+    Vector3 v = agent.velocity();
+    if (engine::Magnitude(v) > 2 && engine::Dot(agent.transform().forward(), engine::Normalized(v)) > 0.95f)
+      faced = true;
+  });
+  EXPECT_LE(Flat(agent.transform().position(), Vector3(0, 0, 8)), 0.5f + 0.05f);
+  EXPECT_LE(agent.remainingDistance(), agent.stoppingDistance);
+  EXPECT_LT(engine::Magnitude(agent.velocity()), 0.01f);
+  EXPECT_TRUE(agent.hasPath());
+  EXPECT_FALSE(agent.pathPending());
+  EXPECT_TRUE(faced) << "the transform turns toward its velocity";
+
+  ASSERT_GE(remaining.size(), 4u);
+  EXPECT_GT(remaining.front(), 16) << "the path is longer than the straight line through the wall";
+  for (std::size_t i = 1; i < remaining.size(); ++i) EXPECT_LE(remaining[i], remaining[i - 1] + 0.01f) << i;
+}
+
+TEST_F(NavMeshAgentTest, ZeroStoppingDistanceEndsOnTheDestination) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(-5, 0, -5));
+  ASSERT_TRUE(agent.SetDestination(Vector3(5, 0, 5)));
+  RunFor(10);
+  EXPECT_LT(Flat(agent.transform().position(), Vector3(5, 0, 5)), 0.01f);
+  EXPECT_LE(agent.remainingDistance(), agent.stoppingDistance + 0.01f);
+}
+
+TEST_F(NavMeshAgentTest, StoppedAgentHoldsItsPlaceAndDestination) {
+  ASSERT_TRUE(NavMesh::Build(Field()));
+  NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));
+  ASSERT_TRUE(agent.SetDestination(Vector3(0, 0, 8)));
+  RunFor(1);
+  agent.isStopped = true;
+  Frame();
+  Vector3 held = agent.transform().position();
+  RunFor(2);
+  EXPECT_EQ(agent.transform().position(), held);
+  EXPECT_LT(engine::Magnitude(agent.velocity()), 1e-4f);
+  EXPECT_TRUE(agent.hasPath());
+  EXPECT_LT(Flat(agent.destination(), Vector3(0, 0, 8)), 0.01f);
+
+  agent.isStopped = false;
+  RunFor(20, {}, [&] { return Flat(agent.transform().position(), Vector3(0, 0, 8)) < 0.06f; });
+  EXPECT_LT(Flat(agent.transform().position(), Vector3(0, 0, 8)), 0.06f);
+}
+
+TEST_F(NavMeshAgentTest, TimeScaleZeroMovesNothing) {
+  ASSERT_TRUE(NavMesh::Build(Field()));
+  NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));
+  ASSERT_TRUE(agent.SetDestination(Vector3(0, 0, 8)));
+  RunFor(0.5);
+  eng->SetTimeScale(0);
+  Vector3 held = agent.transform().position();
+  RunFor(2);
+  EXPECT_EQ(agent.transform().position(), held);
+}
+
+TEST_F(NavMeshAgentTest, WarpTeleportsOntoTheMeshAndMoveSlidesAlongIt) {
+  ASSERT_TRUE(NavMesh::Build(Field()));
+  NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));
+  ASSERT_TRUE(agent.SetDestination(Vector3(0, 0, 8)));
+  Frame();
+
+  EXPECT_FALSE(agent.Warp(Vector3(0, 1, 0))) << "inside the wall, far from any walkable ground";
+  EXPECT_TRUE(agent.hasPath()) << "a failed warp changes nothing";
+
+  ASSERT_TRUE(agent.Warp(Vector3(10, 0, 10)));
+  EXPECT_LT(Flat(agent.transform().position(), Vector3(10, 0, 10)), 0.01f);
+  EXPECT_FALSE(agent.hasPath());
+  RunFor(1);
+  EXPECT_LT(Flat(agent.transform().position(), Vector3(10, 0, 10)), 0.01f) << "no path, no walking";
+
+  agent.Move(Vector3(1, 0, 0));
+  EXPECT_LT(Flat(agent.transform().position(), Vector3(11, 0, 10)), 0.01f);
+
+  // Pushed into the wall, it stops at the mesh edge, a radius short of the wall.
+  ASSERT_TRUE(agent.Warp(Vector3(0, 0, -3)));
+  agent.Move(Vector3(0, 0, 2.5f));
+  Vector3 p = agent.transform().position();
+  EXPECT_FALSE(InsideWall(p, 0.3f)) << engine::ToString(p);
+  EXPECT_GT(p.z, -2.0f) << "it did move toward the wall";
+}
+
+TEST_F(NavMeshAgentTest, MovingTheTransformPlacesTheAgentThereKeepingItsDestination) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(-10, 0, 0));
+  ASSERT_TRUE(agent.SetDestination(Vector3(10, 0, 0)));
+  RunFor(0.5);
+  agent.transform().SetPosition(Vector3(5, 0, 5));
+  Frame();
+  EXPECT_LT(Flat(agent.transform().position(), Vector3(5, 0, 5)), 0.2f);
+  RunFor(10);
+  EXPECT_LT(Flat(agent.transform().position(), Vector3(10, 0, 0)), 0.06f);
+}
+
+TEST_F(NavMeshAgentTest, DisabledAgentLeavesTheCrowdAndStaysPut) {
+  ASSERT_TRUE(NavMesh::Build(Field()));
+  NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));
+  ASSERT_TRUE(agent.SetDestination(Vector3(0, 0, 8)));
+  RunFor(0.5);
+  agent.SetEnabled(false);
+  Vector3 held = agent.transform().position();
+  RunFor(2);
+  EXPECT_EQ(agent.transform().position(), held);
+  EXPECT_FALSE(agent.isOnNavMesh());
+  EXPECT_FALSE(agent.SetDestination(Vector3(0, 0, 8)));
+  EXPECT_TRUE(log.Contains("SetDestination needs an enabled agent", engine::LogLevel::Error));
+
+  agent.SetEnabled(true);
+  EXPECT_TRUE(agent.isOnNavMesh());
+  EXPECT_FALSE(agent.hasPath()) << "switching off dropped the path";
+  EXPECT_EQ(engine::NavigationWorld::Current()->placedAgentCount(), 1u);
+}
+
+TEST_F(NavMeshAgentTest, AgentWaitsOffTheMeshUntilOneIsBuiltUnderIt) {
+  NavMeshAgent& agent = Spawn(Vector3(3, 0, 3));
+  EXPECT_FALSE(agent.isOnNavMesh());
+  ASSERT_TRUE(NavMesh::Build(Field()));
+  EXPECT_TRUE(agent.isOnNavMesh());
+
+  NavMeshAgent& far = Spawn(Vector3(100, 0, 0), "Straggler");
+  Frame();
+  EXPECT_FALSE(far.isOnNavMesh());
+  EXPECT_TRUE(log.Contains("'Straggler' is not close enough to the navigation mesh", engine::LogLevel::Warning));
+  far.transform().SetPosition(Vector3(-3, 0, 3));
+  Frame();
+  EXPECT_TRUE(far.isOnNavMesh());
+}
+
+TEST_F(NavMeshAgentTest, RebuildReplacesTheAgentsWhoThenAvoidTheNewObstacle) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));
+  ASSERT_TRUE(agent.SetDestination(Vector3(0, 0, 8)));
+  Frame();
+  ASSERT_TRUE(NavMesh::Build(Field(true)));
+  ASSERT_TRUE(agent.isOnNavMesh());
+  EXPECT_TRUE(agent.hasPath() || agent.pathPending());
+  RunFor(20, [&] { ASSERT_FALSE(InsideWall(agent.transform().position(), 0.3f)); },
+         [&] { return Flat(agent.transform().position(), Vector3(0, 0, 8)) < 0.06f; });
+  EXPECT_LT(Flat(agent.transform().position(), Vector3(0, 0, 8)), 0.06f);
+}
+
+TEST_F(NavMeshAgentTest, AgentsWalkingAtEachOtherKeepApart) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& a = Spawn(Vector3(-8, 0, 10));
+  NavMeshAgent& b = Spawn(Vector3(8, 0, 10));
+  ASSERT_TRUE(a.SetDestination(Vector3(8, 0, 10)));
+  ASSERT_TRUE(b.SetDestination(Vector3(-8, 0, 10)));
+  float closest = 1e9f;
+  RunFor(12, [&] { closest = std::min(closest, Flat(a.transform().position(), b.transform().position())); });
+  EXPECT_GT(closest, 0.8f) << "two agents of radius 0.5";
+  EXPECT_LT(Flat(a.transform().position(), Vector3(8, 0, 10)), 0.6f);
+  EXPECT_LT(Flat(b.transform().position(), Vector3(-8, 0, 10)), 0.6f);
+}
+
+TEST_F(NavMeshAgentTest, SceneLoadDropsTheMeshAndANewEngineStartsWithout) {
+  ASSERT_TRUE(NavMesh::Build(Field()));
+  eng->SetBuildList({{"Empty", [](engine::Scene&) {}}});
+  ASSERT_TRUE(eng->LoadScene(0));
+  EXPECT_FALSE(NavMesh::IsBuilt());
+
+  ASSERT_TRUE(NavMesh::Build(Field()));
+  eng.reset();
+  eng = std::make_unique<engine::Engine>();
+  EXPECT_FALSE(NavMesh::IsBuilt());
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Pointer.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/WindowsManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using game::WindowsManager;
+using game::WindowType;
+
+class WindowsTest : public testing_support::GameTest {
+ protected:
+  void SetUp() override {
+    LoadGameScene();
+    Frame();
+    windows = WindowsManager::Instance();
+    ASSERT_NE(windows, nullptr);
+    Advance(0.3);
+  }
+  float Alpha(WindowType t) { return windows->windows[static_cast<int>(t)]->alpha(); }
+  bool Shown(WindowType t) { return Alpha(t) > 0.99f && windows->windows[static_cast<int>(t)]->blocksRaycasts; }
+  int ShownCount() {
+    int n = 0;
+    for (auto& w : windows->windows) n += w->alpha() > 0.01f;
+    return n;
+  }
+  /// Presses a button the way a player would.
+  void Tap(engine::Button& b) {
+    auto r = b.GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::Pointer::Press({r.x + r.width / 2, r.y + r.height / 2});
+    Frame();
+    engine::Pointer::Release();
+    Frame();
+  }
+  WindowsManager* windows = nullptr;
+};
+
+TEST_F(WindowsTest, StartsOnThePreparationWindowAlone) {
+  EXPECT_TRUE(Shown(WindowType::PrepareToBattle));
+  EXPECT_EQ(ShownCount(), 1);
+}
+
+TEST_F(WindowsTest, DelayedSwapHidesAllThenShowsWithoutConfetti) {
+  windows->SwapWindow(WindowType::Complete, 2000);
+  Advance(1.9);
+  EXPECT_EQ(ShownCount(), 0);
+  Advance(0.4);
+  EXPECT_TRUE(Shown(WindowType::Complete));
+  EXPECT_FALSE(windows->confettiFX->isPlaying());
+  windows->SwapWindow(WindowType::BonusLevelVictory);
+  EXPECT_TRUE(windows->confettiFX->isPlaying());
+}
+
+TEST_F(WindowsTest, ImmediateSwapDuringADelayedOneWinsAndTheWaitShowsTheCurrentWindow) {
+  windows->SwapWindow(WindowType::Fail, 2000);
+  Advance(0.5);
+  windows->SwapWindow(WindowType::Settings);
+  Advance(0.3);
+  EXPECT_TRUE(Shown(WindowType::Settings));
+  Advance(2);
+  EXPECT_TRUE(Shown(WindowType::Settings));
+  EXPECT_FALSE(Shown(WindowType::Fail));
+}
+
+TEST_F(WindowsTest, DelayedSwapIsCancelledByASceneReload) {
+  windows->SwapWindow(WindowType::Fail, 1000);
+  LoadGameScene();
+  Advance(1.5);  // the old manager's wait must not run (ASan would catch a freed one)
+  EXPECT_EQ(WindowsManager::Instance()->CurrentWindow(), WindowType::PrepareToBattle);
+}
+
+TEST_F(WindowsTest, UpgradeMenuButtonsSwitchWindowAndStateThroughThePointer) {
+  Advance(2.1);  // the curtain opens
+  std::string trace;
+  auto* gsm = game::GameStateManager::Instance();
+  gsm->HideUnits.Subscribe([&](bool hide) { trace += hide ? "hide " : "show "; });
+  Tap(*windows->openUpgradeMenu);
+  EXPECT_EQ(windows->CurrentWindow(), WindowType::Upgrade);
+  EXPECT_EQ(gsm->CurrentState(), game::GameState::UpgradeMenu);
+  Advance(0.3);
+  Tap(*windows->closeUpgradeMenu);
+  EXPECT_EQ(windows->CurrentWindow(), WindowType::PrepareToBattle);
+  EXPECT_EQ(gsm->CurrentState(), game::GameState::PrepareToBattle);
+  EXPECT_EQ(trace, "hide show ");
+}
+
+}  // namespace

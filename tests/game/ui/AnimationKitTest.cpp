@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "game/ui/FadeAnimation.h"
+#include "game/ui/ImpulseAnimation.h"
+#include "game/ui/ScaleAnimation.h"
+#include "game/ui/UIPanel.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using game::FadeAnimation;
+
+class AnimationKit : public testing_support::EngineTest {
+ protected:
+  FadeAnimation& MakeFade(float duration = 1) {
+    auto& g = Make("fade");
+    group = &g.AddComponent<engine::CanvasGroup>();
+    auto& fade = g.AddComponent<FadeAnimation>();
+    fade._fadeGroup = group;
+    fade._originFade = 1;
+    fade._targetFade = 0;
+    fade._properties._duration = duration;
+    return fade;
+  }
+  engine::CanvasGroup* group = nullptr;
+};
+
+TEST_F(AnimationKit, EndlessYoyoFadePulses) {
+  auto& fade = MakeFade(0.5f);
+  fade._loop = true;
+  fade.Play(nullptr);
+  Advance(0.51);
+  EXPECT_LT(group->alpha(), 0.05f);
+  Advance(0.5);
+  EXPECT_GT(group->alpha(), 0.95f);
+  Advance(5);
+  EXPECT_TRUE(fade.Sequence().IsActive());
+}
+
+TEST_F(AnimationKit, ReplayRestartsFromTheOriginAndDropsTheFirstCallback) {
+  auto& fade = MakeFade();
+  std::string calls;
+  fade.Play([&] { calls += "first "; });
+  Advance(0.5);
+  fade.Play([&] { calls += "second "; });
+  EXPECT_FLOAT_EQ(group->alpha(), 1);
+  Advance(1.1);
+  EXPECT_EQ(calls, "second ");
+}
+
+TEST_F(AnimationKit, StartDelayAppliesWithoutLoopingAndStopLeavesTheValue) {
+  auto& fade = MakeFade();
+  fade._loopProperties._delays = 0.5f;
+  fade.Play(nullptr);
+  Advance(0.4);
+  EXPECT_FLOAT_EQ(group->alpha(), 1);
+  Advance(0.6);
+  float mid = group->alpha();
+  EXPECT_LT(mid, 1);
+  fade.Stop();
+  Advance(1);
+  EXPECT_FLOAT_EQ(group->alpha(), mid);
+}
+
+TEST_F(AnimationKit, ImpulseGoesOutAndBackAndIgnoresLoops) {
+  auto& g = Make("impulse");
+  auto& imp = g.AddComponent<game::ImpulseAnimation>();
+  imp._animatingTransform = &g.transform();
+  imp._scaleMultiply = 2;
+  imp._animation._duration = 0.2f;
+  imp._loop = true;
+  imp._loopProperties._delays = 1;
+  bool done = false;
+  imp.Play([&] { done = true; });
+  Advance(0.2);
+  EXPECT_NEAR(g.transform().localScale().x, 2, 0.05);
+  Advance(0.25);
+  EXPECT_TRUE(done);
+  EXPECT_NEAR(g.transform().localScale().x, 1, 1e-4);
+}
+
+TEST_F(AnimationKit, PanelShowsAndHidesItsContent) {
+  auto& g = Make("panel");
+  auto& content = g.CreateChild("content");
+  auto& panel = g.AddComponent<game::UIPanel>();
+  panel._content = &content;
+  EXPECT_FALSE(panel.TryShow(false));  // already showing
+  panel.Hide(true);                   // no hide animation: at once
+  EXPECT_FALSE(content.activeSelf());
+  EXPECT_TRUE(panel.TryShow(false));
+  EXPECT_TRUE(content.activeSelf());
+}
+
+TEST_F(AnimationKit, ShowDuringARunningHideKeepsThePanelShown) {
+  auto& g = Make("panel");
+  auto& content = g.CreateChild("content");
+  auto& panel = g.AddComponent<game::UIPanel>();
+  panel._content = &content;
+  auto& fade = MakeFade(0.5f);
+  panel._hideAnimation = &fade;
+  panel.Hide(true);
+  Advance(0.2);
+  panel.Show(false);
+  Advance(1);
+  EXPECT_TRUE(content.activeSelf());
+}
+
+TEST_F(AnimationKit, DelayedShowIsCancelledWithThePanel) {
+  auto& g = Make("panel");
+  auto& content = g.CreateChild("content");
+  content.SetActive(false);
+  auto& panel = g.AddComponent<game::UIPanel>();
+  panel._content = &content;
+  panel.Show(0.5f, false);
+  engine::Destroy(g);
+  Advance(1);  // nothing runs on the freed panel
+  SUCCEED();
+}
+
+}  // namespace

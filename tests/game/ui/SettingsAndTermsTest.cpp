@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/TempDataFolder.h"
+#include "game/ui/GDPRManager.h"
+#include "game/ui/Settings.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using game::Settings;
+
+class SettingsTest : public testing_support::GameTest {
+ protected:
+  Settings& Load() {
+    LoadGameScene();
+    Frame();
+    return *engine::FindFirstObjectOfType<Settings>();
+  }
+};
+
+TEST_F(SettingsTest, FirstRunIsSoundOnWithoutAFileAndAToggleSurvivesAReload) {
+  auto& s = Load();
+  EXPECT_TRUE(s.Stats().sound);
+  EXPECT_EQ(s.soundIcon->sprite, s.on);
+  EXPECT_EQ(engine::AudioListener::volume(), 1);
+  EXPECT_FALSE(std::filesystem::exists(folder / "Settings"));
+  s.ToggleSound();
+  EXPECT_EQ(testsupport::ReadRaw(folder / "Settings"), R"({"sound":false,"vibration":true,"isInitialized":true})");
+  auto& again = Load();
+  EXPECT_FALSE(again.Stats().sound);
+  EXPECT_EQ(again.soundIcon->sprite, again.off);
+  EXPECT_EQ(engine::AudioListener::volume(), 0);
+}
+
+TEST_F(SettingsTest, UninitialisedOrUnreadableRecordGivesTheDefaults) {
+  for (const char* text : {R"({"sound":false,"vibration":false,"isInitialized":false})", "{broken"}) {
+    testsupport::WriteRaw(folder / "Settings", text);
+    auto& s = Load();
+    EXPECT_TRUE(s.Stats().sound) << text;
+  }
+  EXPECT_TRUE(log.Contains("Settings", engine::LogLevel::Error));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Settings.corrupt"));
+}
+
+TEST_F(SettingsTest, PrivacyButtonOpensTheSettingsLink) {
+  engine::Application::ClearOpenedLinks();
+  auto& s = Load();
+  EXPECT_FALSE(s.privacyPolicyButton->Click());  // the window is closed
+  ASSERT_TRUE(s.openButton->Click());
+  EXPECT_TRUE(s.privacyPolicyButton->Click());
+  ASSERT_EQ(engine::Application::OpenedLinks().size(), 1u);
+  EXPECT_EQ(engine::Application::OpenedLinks()[0], content().links.settingsPrivacy);
+  engine::Application::ClearOpenedLinks();
+}
+
+class TermsScreen : public testing_support::GameTest {
+ protected:
+  void LoadLoader() {
+    eng->SetBuildList(game::BuildList());
+    eng->LoadScene(game::LOADER_SCENE);
+  }
+};
+
+TEST_F(TermsScreen, FirstRunWaitsForAcceptThenLoadsTheGame) {
+  LoadLoader();
+  Advance(3);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::LOADER_SCENE);
+  auto* terms = engine::FindFirstObjectOfType<game::GDPRManager>();
+  ASSERT_NE(terms, nullptr);
+  EXPECT_EQ(terms->canvasGroup->alpha(), 1);
+  terms->termsButton->Click();
+  terms->privacyPolicyButton->Click();
+  auto links = engine::Application::OpenedLinks();
+  ASSERT_EQ(links.size(), 2u);
+  EXPECT_EQ(links[0], links[1]);
+  engine::Application::ClearOpenedLinks();
+  terms->acceptButton->Click();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::GAME_SCENE);
+  EXPECT_EQ(engine::Prefs::GetInt(game::GDPRManager::GDPR_SAVE), 1);
+}
+
+TEST_F(TermsScreen, AcceptedTermsSkipTheScreen) {
+  engine::Prefs::SetInt(game::GDPRManager::GDPR_SAVE, 1);
+  LoadLoader();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::GAME_SCENE);
+  Advance(1);  // the loader's own load then finds no scene past the game
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::GAME_SCENE);
+}
+
+}  // namespace
