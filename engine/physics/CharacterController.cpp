@@ -1,0 +1,26 @@
+#include "engine/physics/CharacterController.h"
+
+#include "engine/log/Debug.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+CollisionFlags CharacterController::Move(Vector3 motion) {
+  if (!inPhysicsWorld()) {
+    Debug::LogWarning(Format("CharacterController.Move called on inactive controller '{0}'", name()));
+    return CollisionFlags::None;
+  }
+  collisionFlags_ = PhysicsWorld::Current().MoveCharacter(*this, motion);
+  return collisionFlags_;
+}
+
+void CharacterController::DescribeShape(ColliderShape& out) const {
+  out.kind = ColliderShape::Kind::Capsule;
+  out.center = center;
+  out.radius = radius;
+  out.height = height;
+  out.direction = 1;
+  out.upright = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/physics/TriggerListener.h"
+
+namespace engine {
+
+TriggerListener::~TriggerListener() = default;
+
+}  // namespace engine

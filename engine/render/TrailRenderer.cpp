@@ -1,0 +1,32 @@
+#include "engine/render/TrailRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void TrailRenderer::Clear() {
+  points_.clear();
+  ++clearCount_;
+}
+
+Vector3 TrailRenderer::GetPosition(int index) const {
+  if (index < 0 || index >= positionCount()) return Vector3Zero();
+  return points_[static_cast<std::size_t>(index)].position;
+}
+
+void TrailRenderer::LateUpdate() {
+  const double now = Engine::Current().time();
+  const double life = std::max(0.0f, time);
+  // Points are in birth order, so the expired ones are a prefix.
+  auto firstKept = std::find_if(points_.begin(), points_.end(),
+                                [&](const Point& p) { return now - p.birthTime <= life; });
+  points_.erase(points_.begin(), firstKept);
+  if (!emitting) return;
+  Vector3 here = transform().position();
+  if (points_.empty() || Distance(points_.back().position, here) >= minVertexDistance)
+    points_.push_back({here, now});
+}
+
+}  // namespace engine
