@@ -20,6 +20,8 @@ int Run(int argc, char** argv) {
   cli.add_option("--seconds", options.seconds, "Stop after this much game time")
       ->check(CLI::Range(0.001, 1.0e7))
       ->capture_default_str();
+  cli.add_option("--levels", options.levels, "Play this many levels through the headless player")
+      ->check(CLI::Range(0, 100000));
   bool waitOnTerms = false;
   cli.add_flag("--wait-on-terms", waitOnTerms, "Leave the terms screen unanswered (the run waits there)");
   try {

@@ -2,14 +2,18 @@
 
 #include <functional>
 
+#include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/Slot.h"
+#include "game/board/SlotManager.h"
 
 namespace app {
 
-bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
+namespace {
+engine::GameObject* FindActive(const std::string& name) {
   engine::Engine& e = engine::Engine::Current();
   std::function<engine::GameObject*(engine::GameObject&)> find = [&](engine::GameObject& g) -> engine::GameObject* {
     if (!g.activeInHierarchy()) return nullptr;
@@ -19,35 +23,125 @@ bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
     return nullptr;
   };
   for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
-    for (auto& root : s->roots()) {
-      engine::GameObject* g = find(*root);
-      if (!g) continue;
-      auto* button = g->GetComponent<engine::Button>();
-      auto* rect = g->GetComponent<engine::RectTransform>();
-      if (!button || !rect || !button->IsInteractable()) continue;
-      engine::Rect r = rect->ScreenRect();
-      at = {r.x + r.width / 2, r.y + r.height / 2};
-      // Only what a person could press: the button must be the top-most thing there.
-      engine::GameObject* top = engine::EventSystem::RaycastUI(at);
-      for (engine::GameObject* t = top; t; t = t->parent())
-        if (t == g) return true;
+    for (auto& root : s->roots())
+      if (auto* g = find(*root)) return g;
+  return nullptr;
+}
+
+// What a person sees of the board: the cells and what stands on them.
+game::SlotManager* VisibleBoard() {
+  auto* board = engine::FindFirstObjectOfType<game::SlotManager>();
+  return board && board->Loaded() ? board : nullptr;
+}
+
+engine::Vector2 OnScreen(const engine::Transform& t) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {0, 0};
+  engine::Vector3 p = cam->WorldToScreenPoint(t.position());
+  return {p.x, p.y};
+}
+}  // namespace
+
+bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
+  engine::GameObject* g = FindActive(name);
+  if (!g) return false;
+  auto* button = g->GetComponent<engine::Button>();
+  auto* rect = g->GetComponent<engine::RectTransform>();
+  if (!button || !rect || !button->IsInteractable()) return false;
+  engine::Rect r = rect->ScreenRect();
+  at = {r.x + r.width / 2, r.y + r.height / 2};
+  // Only what a person could press: the button must be the top-most thing there.
+  for (engine::GameObject* t = engine::EventSystem::RaycastUI(at); t; t = t->parent())
+    if (t == g) return true;
+  return false;
+}
+
+bool HeadlessPlayer::LookShown(const std::string& buttonName, const std::string& look) {
+  engine::GameObject* g = FindActive(buttonName);
+  if (!g) return false;
+  for (auto& child : g->children())
+    if (child->name() == look) return child->activeSelf();
+  return false;
+}
+
+bool HeadlessPlayer::BoardHasEmptyCell() {
+  auto* board = VisibleBoard();
+  return board && !board->EmptySlots().empty();
+}
+
+bool HeadlessPlayer::BoardHasLockedCell() {
+  auto* board = VisibleBoard();
+  return board && !board->LockedSlots().empty();
+}
+
+bool HeadlessPlayer::FindMerge(engine::Vector2& from, engine::Vector2& to) {
+  auto* board = VisibleBoard();
+  if (!board) return false;
+  const auto& busy = board->BusySlots();
+  for (std::size_t i = 0; i < busy.size(); ++i)
+    for (std::size_t j = i + 1; j < busy.size(); ++j) {
+      const game::UnitGroup* a = busy[i] ? busy[i]->Group() : nullptr;
+      const game::UnitGroup* b = busy[j] ? busy[j]->Group() : nullptr;
+      if (a && b && !a->IsPlayer() && a->unitType == b->unitType && a->currentLevel == b->currentLevel &&
+          a->currentLevel < a->maxLevel) {
+        from = OnScreen(busy[i]->transform());
+        to = OnScreen(busy[j]->transform());
+        return true;
+      }
     }
   return false;
 }
 
-void HeadlessPlayer::Tap(engine::Vector2 at) {
-  engine::Pointer::Press(at);
-  releasePending_ = true;
+void HeadlessPlayer::Tap(engine::Vector2 at) { script_ = {{0, at}, {2, at}}; }
+
+void HeadlessPlayer::Drag(engine::Vector2 from, engine::Vector2 to) {
+  script_ = {{0, from}, {1, from}, {1, (from + to) * 0.5f}, {1, to}, {1, to}, {2, to}};
 }
 
+std::optional<LevelOutcome> HeadlessPlayer::TakeOutcome() { return std::exchange(outcome_, std::nullopt); }
+
 void HeadlessPlayer::BeforeFrame() {
-  if (releasePending_) {
-    engine::Pointer::Release();
-    releasePending_ = false;
+  if (!script_.empty()) {
+    auto [op, at] = script_.front();
+    script_.erase(script_.begin());
+    if (op == 0) engine::Pointer::Press(at);
+    if (op == 1) engine::Pointer::MoveTo(at);
+    if (op == 2) engine::Pointer::Release();
+    wait_ = 6;  // let the screen settle after each gesture
+    return;
+  }
+  if (wait_ > 0) {
+    --wait_;
     return;
   }
   engine::Vector2 at;
-  if (options_.acceptTerms && FindButton("AcceptButton", at)) Tap(at);
+  if (options_.acceptTerms && FindButton("AcceptButton", at)) return Tap(at);
+  if (options_.play) Play();
+}
+
+void HeadlessPlayer::Play() {
+  engine::Vector2 at, to;
+  // A finished level: note the result once, then answer what is asked.
+  bool won = FindActive("NextLevelButton") != nullptr && FindButton("NextLevelButton", at);
+  bool lost = FindButton("RestartButton", to);
+  if ((won || lost) && !sawResult_) {
+    sawResult_ = true;
+    outcome_ = LevelOutcome{won};
+  }
+  if (FindButton("RateNotVeryButton", at)) return Tap(at);
+  if (FindButton("GetUnitButton", at)) return Tap(at);
+  if (won && FindButton("NextLevelButton", at)) return Tap(at);
+  if (lost && FindButton("RestartButton", at)) return Tap(at);
+  if (!FindButton("AttackButton", at)) return;
+  sawResult_ = false;
+  // The preparation screen: buy while the dollars allow, merge, then attack.
+  if (BoardHasEmptyCell() && LookShown("BuyUnitButton", "DollarLook") && FindButton("BuyUnitButton", to)) return Tap(to);
+  engine::Vector2 from;
+  if (FindMerge(from, to)) return Drag(from, to);
+  if (!BoardHasEmptyCell() && BoardHasLockedCell() && LookShown("BuyCellButton", "DollarLook") &&
+      FindButton("BuyCellButton", to))
+    return Tap(to);
+  if (VisibleBoard()) Tap(at);
 }
 
 }  // namespace app

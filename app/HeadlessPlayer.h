@@ -1,7 +1,9 @@
 #pragma once
 // Plays the game the way a person would: it looks at what is on screen and
 // presses there, through the pointer input only.  It never calls game code.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
@@ -10,6 +12,12 @@ namespace app {
 
 struct PlayerOptions {
   bool acceptTerms = true;  // press the terms screen's accept button
+  bool play = false;        // play levels: buy, merge, attack, move on
+};
+
+/// What the player saw happen to one level.
+struct LevelOutcome {
+  bool won = false;
 };
 
 class HeadlessPlayer {
@@ -18,15 +26,26 @@ class HeadlessPlayer {
 
   /// Looks at the screen and queues this frame's pointer input.
   void BeforeFrame();
+  /// The result window the player is looking at, once per finished level.
+  std::optional<LevelOutcome> TakeOutcome();
 
  private:
-  /// The screen centre of a pressable, visible button of that name, if any.
+  /// The screen centre of a visible, pressable button of that name, if any.
   static bool FindButton(const std::string& name, engine::Vector2& at);
-  /// A tap: press now, release on the next frame.
+  static bool LookShown(const std::string& buttonName, const std::string& look);
+  /// Screen points of two cells whose squads look alike and may merge.
+  static bool FindMerge(engine::Vector2& from, engine::Vector2& to);
+  static bool BoardHasEmptyCell();
+  static bool BoardHasLockedCell();
   void Tap(engine::Vector2 at);
+  void Drag(engine::Vector2 from, engine::Vector2 to);
+  void Play();
 
   PlayerOptions options_;
-  bool releasePending_ = false;
+  std::vector<std::pair<int, engine::Vector2>> script_;  // 0 press, 1 move, 2 release
+  int wait_ = 0;
+  bool sawResult_ = false;
+  std::optional<LevelOutcome> outcome_;
 };
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include "app/HeadlessPlayer.h"
 #include "game/core/WindowsManager.h"
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
@@ -33,6 +35,57 @@ void PrintSummary(engine::Engine& eng) {
     std::printf(", dollars %d, gems %d", wallet->DollarCount(), wallet->GemCount());
   std::printf("\n");
 }
+struct LevelStart {
+  int level = 0;
+  std::string type;
+  int dollars = 0;
+  double time = 0;
+};
+
+std::optional<LevelStart> Observe(engine::Engine& eng) {
+  auto* levels = game::LevelManager::Instance();
+  auto* wallet = game::MoneyWallet::Instance();
+  if (!levels || !wallet || !levels->CurrentLevel()) return std::nullopt;
+  return LevelStart{levels->GetLevel(), std::string(engine::EnumName(levels->CurrentLevel()->levelType)),
+                    wallet->DollarCount(), eng.time()};
+}
+
+// Plays levels through the headless player and prints a line for each.
+int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& options) {
+  int played = 0, won = 0;
+  std::optional<LevelStart> start;
+  const engine::Scene* seenScene = nullptr;
+  while (played < options.levels) {
+    player.BeforeFrame();
+    eng.Step(FRAME_SECONDS);
+    if (&eng.activeScene() != seenScene && eng.activeScene().name() == "Game") {
+      seenScene = &eng.activeScene();
+      start = Observe(eng);
+    }
+    if (!start) continue;
+    if (auto outcome = player.TakeOutcome()) {
+      auto* wallet = game::MoneyWallet::Instance();
+      int dollars = wallet ? wallet->DollarCount() : 0;
+      std::printf("level %d, type %s, result %s, reward %d, dollars %d, seconds %.1f\n", start->level,
+                  start->type.c_str(), outcome->won ? "won" : "lost", dollars - start->dollars, dollars,
+                  eng.time() - start->time);
+      ++played;
+      won += outcome->won;
+      start.reset();
+      seenScene = nullptr;
+      continue;
+    }
+    if (eng.time() - start->time > options.levelBudgetSeconds) {
+      std::printf("level %d, type %s, result unfinished after %.0f s of game time\n", start->level,
+                  start->type.c_str(), options.levelBudgetSeconds);
+      std::printf("squadforge: %d of %d levels played, %d won\n", played, options.levels, won);
+      return 3;
+    }
+  }
+  std::printf("squadforge: %d levels played, %d won\n", played, won);
+  return 0;
+}
+
 }  // namespace
 
 int RunHeadless(const RunOptions& options) {
@@ -53,10 +106,14 @@ int RunHeadless(const RunOptions& options) {
     engine::Engine eng;
     eng.SetBuildList(game::BuildList());
     if (!eng.LoadScene(game::LOADER_SCENE)) return 1;
-    HeadlessPlayer player({options.acceptTerms});
-    while (eng.time() < options.seconds) {
-      player.BeforeFrame();
-      eng.Step(FRAME_SECONDS);
+    HeadlessPlayer player({options.acceptTerms, options.levels > 0});
+    if (options.levels > 0) {
+      status = PlayLevels(eng, player, options);
+    } else {
+      while (eng.time() < options.seconds) {
+        player.BeforeFrame();
+        eng.Step(FRAME_SECONDS);
+      }
     }
     PrintSummary(eng);
   }

@@ -9,6 +9,8 @@ struct RunOptions {
   std::uint32_t seed = 1;
   double seconds = 10.0;
   bool acceptTerms = true;
+  int levels = 0;  // play this many levels (0: idle for `seconds`)
+  double levelBudgetSeconds = 300;  // game time a level may take before the run gives up
 };
 
 /// Runs the game on the virtual clock from the loader scene on; returns the

@@ -1,4 +1,5 @@
-// Cost of one crowd step with a battlefield full of walking soldiers.
+// Cost of one crowd step on a battlefield: two armies in formation march into
+// each other's half, crossing in the middle, and pick a new point on arrival.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -23,27 +24,40 @@ engine::NavMeshBuildInput Battlefield() {
   return in;
 }
 
-Vector3 Anywhere() { return {engine::Random::Range(-28.0f, 28.0f), 0, engine::Random::Range(-58.0f, 58.0f)}; }
+// A point in the half of the field the army marches on (side +1 or -1).
+Vector3 InHalf(float side) {
+  return {engine::Random::Range(-28.0f, 28.0f), 0, side * engine::Random::Range(5.0f, 58.0f)};
+}
 
 void BM_CrowdStep(benchmark::State& state) {
   engine::Debug::SetConsole(false);
   engine::Engine eng;
   engine::NavMesh::Build(Battlefield());
   engine::Random::InitState(7);
-  std::vector<engine::NavMeshAgent*> agents;
-  for (int i = 0; i < state.range(0); ++i) {
-    auto& go = eng.CreateGameObject("Soldier");
-    go.transform().SetPosition({engine::Random::Range(-28.0f, 28.0f), 0, engine::Random::Range(-58.0f, -40.0f)});
-    agents.push_back(&go.AddComponent<engine::NavMeshAgent>());
-    agents.back()->SetDestination(Anywhere());
-  }
+  struct Soldier {
+    engine::NavMeshAgent* agent;
+    float side;
+  };
+  std::vector<Soldier> army;
+  const int perSide = static_cast<int>(state.range(0)) / 2;
+  for (float side : {-1.0f, 1.0f})
+    for (int i = 0; i < perSide; ++i) {
+      auto& go = eng.CreateGameObject("Soldier");
+      // Twenty abreast, two metres apart, ranks back from the army's edge of the field.
+      go.transform().SetPosition({-19.0f + 2.0f * (i % 20), 0, side * (56.0f - 2.0f * (i / 20))});
+      army.push_back({&go.AddComponent<engine::NavMeshAgent>(), -side});
+      army.back().agent->SetDestination(InHalf(-side));
+    }
   engine::NavigationWorld& world = *engine::NavigationWorld::Current();
   for (int i = 0; i < 60; ++i) world.Step(1.0f / 60);
   for (auto _ : state) {
     world.Step(1.0f / 60);
     state.PauseTiming();
-    for (auto* a : agents)
-      if (!a->pathPending() && a->remainingDistance() <= 1.0f) a->SetDestination(Anywhere());
+    for (Soldier& s : army)
+      if (!s.agent->pathPending() && s.agent->remainingDistance() <= 1.0f) {
+        s.side = -s.side;
+        s.agent->SetDestination(InHalf(s.side));
+      }
     state.ResumeTiming();
   }
 }

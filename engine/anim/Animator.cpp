@@ -75,6 +75,10 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     }
   }
   controller_ = std::move(controller);
+  stateHashes_.clear();
+  if (controller_)
+    for (const AnimatorState& s : controller_->states)
+      stateHashes_.emplace_back(StringToHash(s.name), StringToHash("Base Layer." + s.name));
   warnedHashes_.clear();
   Reset();
 }
@@ -104,20 +108,23 @@ void Animator::Reset() {
 int Animator::Resolve(int stateHash, int layer, const char* what) {
   if (layer != -1 && layer != 0) {
     if (!warnedLayer_)
-      Debug::LogWarning(Format("Animator on '{0}' has only layer 0; {1} on layer {2} ignored", gameObject().name(),
-                               what, layer));
+      Debug::LogWarning(
+          Format("Animator on '{0}' has only layer 0; {1} on layer {2} ignored", gameObject().name(), what, layer));
     warnedLayer_ = true;
     return -1;
   }
-  int index = controller_ ? controller_->FindState(stateHash) : -1;
+  int index = -1;
+  for (std::size_t i = 0; i < stateHashes_.size() && index < 0; ++i)
+    if (stateHashes_[i].first == stateHash) index = static_cast<int>(i);
   if (index < 0 && warnedHashes_.insert(stateHash).second) {
     if (!controller_)
       Debug::LogWarning(Format("Animator on '{0}' has no controller; {1} ignored", gameObject().name(), what));
     else
-      Debug::LogWarning(Format("Animator on '{0}': controller '{1}' has no state with hash {2}; {3} ignored, '{4}' "
-                               "plays on",
-                               gameObject().name(), controller_->name, stateHash, what,
-                               controller_->states[static_cast<std::size_t>(current_.state)].name));
+      Debug::LogWarning(
+          Format("Animator on '{0}': controller '{1}' has no state with hash {2}; {3} ignored, '{4}' "
+                 "plays on",
+                 gameObject().name(), controller_->name, stateHash, what,
+                 controller_->states[static_cast<std::size_t>(current_.state)].name));
   }
   return index;
 }
@@ -150,8 +157,7 @@ void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer, flo
   pending_ = Request{index, normalizedTimeOffset, std::max(seconds, 0.0f), true, false};
 }
 
-void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer,
-                                    float normalizedTimeOffset) {
+void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer, float normalizedTimeOffset) {
   CrossFadeInFixedTime(StringToHash(stateName), seconds, layer, normalizedTimeOffset);
 }
 
@@ -182,7 +188,7 @@ void Animator::Start(const Request& r) {
 // ------------------------------------------------------------------ playback
 
 void Animator::Advance(float deltaTime) {
-  if (!controller_) return;
+  if (!controller_ || gameObject().destroyRequested()) return;
   if (pending_) {
     Request r = *pending_;
     pending_.reset();
@@ -273,8 +279,8 @@ AnimatorStateInfo Animator::Info(const Playing& p) const {
   if (!controller_ || p.state < 0) return {};
   const AnimatorState& s = controller_->states[static_cast<std::size_t>(p.state)];
   AnimatorStateInfo info;
-  info.shortNameHash = StringToHash(s.name);
-  info.fullPathHash = StringToHash("Base Layer." + s.name);
+  info.shortNameHash = stateHashes_[static_cast<std::size_t>(p.state)].first;
+  info.fullPathHash = stateHashes_[static_cast<std::size_t>(p.state)].second;
   info.normalizedTime = static_cast<float>(p.time);
   info.length = s.length;
   info.loop = s.loop;

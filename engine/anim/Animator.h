@@ -25,6 +25,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
@@ -76,14 +78,12 @@ class Animator : public Component {
   /// state's length; afterwards the new state is current.  Cross-fading to the
   /// current state restarts it; to the state already being faded to does
   /// nothing.  An unknown state is warned about and the current one goes on.
-  void CrossFade(int stateHash, float normalizedTransitionDuration, int layer = -1,
-                 float normalizedTimeOffset = 0);
+  void CrossFade(int stateHash, float normalizedTransitionDuration, int layer = -1, float normalizedTimeOffset = 0);
   void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
                  float normalizedTimeOffset = 0);
   /// The same with the transition in seconds.
   void CrossFadeInFixedTime(int stateHash, float seconds, int layer = -1, float normalizedTimeOffset = 0);
-  void CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer = -1,
-                            float normalizedTimeOffset = 0);
+  void CrossFadeInFixedTime(std::string_view stateName, float seconds, int layer = -1, float normalizedTimeOffset = 0);
 
   // Parameters are kept by name hash for the game's own logic; unknown ones read 0.
   void SetFloat(int id, float value) { floats_[id] = value; }
@@ -135,6 +135,7 @@ class Animator : public Component {
   AnimatorStateInfo Info(const Playing& playing) const;
 
   std::shared_ptr<const AnimatorController> controller_;
+  std::vector<std::pair<int, int>> stateHashes_;  // short and full-path hash per state
   Playing current_, next_;
   bool fading_ = false;
   double fadeLength_ = 0, fadeElapsed_ = 0;  // seconds

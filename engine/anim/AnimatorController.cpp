@@ -63,7 +63,8 @@ std::optional<AnimatorController> Read(const json& j, const std::string& at, std
         event.normalizedTime = t->get<float>();
         auto f = e.find("function");
         if (f == e.end()) return fail(ev + ".function", "missing");
-        if (!f->is_string() || f->get<std::string>().empty()) return fail(ev + ".function", "must be a non-empty string");
+        if (!f->is_string() || f->get<std::string>().empty())
+          return fail(ev + ".function", "must be a non-empty string");
         event.function = f->get<std::string>();
         if (auto p = e.find("intParameter"); p != e.end()) {
           if (!p->is_number_integer() || p->get<long long>() < std::numeric_limits<int>::min() ||

@@ -37,9 +37,7 @@ void NavMeshAgent::ResetPath() {
     hasDestination_ = false;
 }
 
-float NavMeshAgent::remainingDistance() const {
-  return world_ ? world_->RemainingDistance(*this) : FLOAT_INFINITY;
-}
+float NavMeshAgent::remainingDistance() const { return world_ ? world_->RemainingDistance(*this) : FLOAT_INFINITY; }
 
 bool NavMeshAgent::hasPath() const { return world_ && world_->HasPath(*this); }
 

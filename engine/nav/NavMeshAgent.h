@@ -8,13 +8,19 @@
 // built) and leaves it when disabled, dropping its path.  With updatePosition
 // the crowd writes the transform's position each frame, and moving the
 // transform by hand places the agent there, keeping its destination; with
-// updateRotation it turns toward its velocity at angularSpeed.
+// updateRotation it turns about the vertical toward its velocity at
+// angularSpeed.
+//
+// SetDestination plans the whole path at once; setting a destination within
+// a metre of the one planned for (a chased enemy, every frame) only moves the
+// path's end.
 //
 // The agent slows down for its destination and stops within stoppingDistance
 // of it (on it, for a stopping distance of 0), keeping the path; it walks
 // again when pushed well away from it.  Parameters may change at any time and
 // take effect at the next crowd step.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
@@ -84,8 +90,15 @@ class NavMeshAgent : public Component {
   Vector3 lastWritten_{0, 0, 0};
   bool tried_ = false;  // placement attempted at lastWritten_
   bool warnedOffMesh_ = false;
-  mutable std::uint64_t remainingGeneration_ = 0;
-  mutable float remaining_ = FLOAT_INFINITY;
+  // The whole route, planned once per destination; the crowd is steered along
+  // it one short leg at a time (long crowd paths cost every frame).
+  std::vector<Vector3> route_;
+  std::vector<float> routeLeft_;  // length from each corner to the end
+  float legAt_ = 0;               // how far along the route the current leg ends
+  Vector3 legTarget_{0, 0, 0};
+  bool finalLeg_ = false;
+  Vector3 plannedFor_{0, 0, 0};  // the destination the route was planned for
+  Vector3 requested_{0, 0, 0};   // the last target asked for, before snapping to the mesh
 };
 
 }  // namespace engine

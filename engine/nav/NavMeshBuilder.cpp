@@ -126,8 +126,8 @@ std::vector<unsigned char> NavMeshBuilder::Build(const NavMeshBuildInput& input,
       error = "groundTriangles has a coordinate that is not a number";
       return {};
     }
-  for (const std::string& e : {CheckBoxes(input.ground, "ground"), CheckBoxes(input.obstacles, "obstacle"),
-                               CheckSettings(s)})
+  for (const std::string& e :
+       {CheckBoxes(input.ground, "ground"), CheckBoxes(input.obstacles, "obstacle"), CheckSettings(s)})
     if (!e.empty()) {
       error = e;
       return {};
@@ -212,8 +212,8 @@ std::vector<unsigned char> NavMeshBuilder::Build(const NavMeshBuildInput& input,
       footprint[3 * i + 2] = c[i].z;
     }
     float bottom = b.center.y - b.size.y * 0.5f, top = b.center.y + b.size.y * 0.5f;
-    rcMarkConvexPolyArea(&ctx, footprint, 4, bottom - s.agentMaxClimb - s.cellHeight, top + s.cellHeight,
-                         RC_NULL_AREA, *chf);
+    rcMarkConvexPolyArea(&ctx, footprint, 4, bottom - s.agentMaxClimb - s.cellHeight, top + s.cellHeight, RC_NULL_AREA,
+                         *chf);
   }
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return failed("keep the agent radius off the walls");
   if (!rcBuildDistanceField(&ctx, *chf)) return failed("build the distance field");

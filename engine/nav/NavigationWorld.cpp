@@ -24,6 +24,12 @@ constexpr int MAX_CORNERS = 256;
 // far a destination may lie from it (say, inside a building).
 constexpr float PLACE_REACH = 2.0f;
 constexpr float DESTINATION_REACH = 10.0f;
+// The crowd is steered toward a point this far ahead on the route, moved on
+// once the agent comes within the switch distance (before the crowd would
+// slow down for it).  A destination that moves less than the replan distance
+// from the one planned for keeps the route and only moves its end.
+constexpr float LEG_SWITCH = 2.5f;
+constexpr float REPLAN_DISTANCE = 1.0f;
 // Closer than this to its goal an agent with no stopping distance counts as there.
 constexpr float ARRIVE_DISTANCE = 0.05f;
 // Braking never drops below this, so the last centimetres do not take forever.
@@ -41,15 +47,39 @@ bool Pending(int state) {
          state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-// Path length to the goal when the goal is among the agent's next corners;
-// infinity when it lies further on.
-float GoalDistance(const dtCrowdAgent& ag) {
+float Flat(Vector3 a, Vector3 b) { return Magnitude(Vector2(a.x - b.x, a.z - b.z)); }
+
+// Path length to the crowd's target along the agent's next corners, and on in
+// a straight line when the target lies beyond them.
+float CornerDistance(const dtCrowdAgent& ag) {
   if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return FLOAT_INFINITY;
-  if (ag.ncorners == 0) return Distance(V(ag.npos), V(ag.corridor.getTarget()));
-  if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return FLOAT_INFINITY;
+  const float* target = ag.corridor.getTarget();
+  if (ag.ncorners == 0) return Distance(V(ag.npos), V(target));
   float d = Distance(V(ag.npos), V(ag.cornerVerts));
   for (int i = 1; i < ag.ncorners; ++i) d += Distance(V(&ag.cornerVerts[3 * (i - 1)]), V(&ag.cornerVerts[3 * i]));
-  return d;
+  if (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) return d;
+  return d + Distance(V(&ag.cornerVerts[3 * (ag.ncorners - 1)]), V(target));
+}
+
+float LegSwitch(const NavMeshAgent& a) { return std::max(LEG_SWITCH, a.radius * 2 + 1.5f); }
+float LegLength(const NavMeshAgent& a) { return LegSwitch(a) * 2.5f; }
+
+// The point `along` metres down the route.
+Vector3 RoutePoint(float along, const std::vector<Vector3>& route, const std::vector<float>& left) {
+  const float total = left.front();
+  for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+    float start = total - left[i], end = total - left[i + 1];
+    if (along <= end) {
+      float t = end > start ? (along - start) / (end - start) : 1.0f;
+      return Lerp(route[i], route[i + 1], t);
+    }
+  }
+  return route.back();
+}
+
+void Measure(const std::vector<Vector3>& route, std::vector<float>& left) {
+  left.assign(route.size(), 0.0f);
+  for (std::size_t i = route.size(); i-- > 1;) left[i - 1] = left[i] + Distance(route[i - 1], route[i]);
 }
 
 }  // namespace
@@ -80,6 +110,34 @@ struct NavigationWorld::Detour {
   }
 
   dtCrowdAgent& Agent(const NavMeshAgent& a) const { return *crowd->getEditableAgent(a.crowdIndex_); }
+
+  // The corners of the shortest walk; -1 when there is none, 0 when it stops
+  // short of `end` (at the closest reachable point), 1 when it gets there.
+  int Route(dtPolyRef startRef, Vector3 start, dtPolyRef endRef, Vector3 end, std::vector<Vector3>& corners) const {
+    corners.clear();
+    float s[3], e[3];
+    Put(s, start);
+    Put(e, end);
+    std::vector<dtPolyRef> polys(MAX_PATH_POLYS);
+    int count = 0;
+    dtStatus status = query->findPath(startRef, endRef, s, e, &filter, polys.data(), &count, MAX_PATH_POLYS);
+    if (dtStatusFailed(status) || count == 0) return -1;
+    bool reached = polys[count - 1] == endRef && !(status & DT_PARTIAL_RESULT);
+    if (polys[count - 1] != endRef) {
+      float closest[3];
+      if (dtStatusFailed(query->closestPointOnPoly(polys[count - 1], e, closest, nullptr))) return -1;
+      std::memcpy(e, closest, sizeof(e));
+    }
+    std::vector<float> straight(3 * MAX_CORNERS);
+    int n = 0;
+    if (dtStatusFailed(
+            query->findStraightPath(s, e, polys.data(), count, straight.data(), nullptr, nullptr, &n, MAX_CORNERS)) ||
+        n == 0)
+      return -1;
+    for (int i = 0; i < n; ++i) corners.push_back(V(&straight[3 * i]));
+    if (n == MAX_CORNERS) corners.push_back(V(e));
+    return reached ? 1 : 0;
+  }
 };
 
 NavigationWorld::NavigationWorld() = default;
@@ -143,7 +201,6 @@ bool NavigationWorld::Build(const NavMeshBuildInput& input, const NavMeshBuildSe
     return false;
   }
   for (std::size_t i = 0; i < agents_.size(); ++i) Place(*agents_[i], at[i], true);
-  ++generation_;
   return true;
 }
 
@@ -154,7 +211,6 @@ void NavigationWorld::Clear() {
     a->tried_ = false;
   }
   detour_.reset();
-  ++generation_;
 }
 
 bool NavigationWorld::MakeCrowd(float radius) {
@@ -170,7 +226,7 @@ bool NavigationWorld::MakeCrowd(float radius) {
   dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 5;
-  avoid.adaptiveRings = 2;
+  avoid.adaptiveRings = 1;
   avoid.adaptiveDepth = 1;
   crowd->setObstacleAvoidanceParams(0, &avoid);
   dtFreeCrowd(detour_->crowd);
@@ -198,6 +254,15 @@ std::size_t NavigationWorld::placedAgentCount() const {
       std::count_if(agents_.begin(), agents_.end(), [](const NavMeshAgent* a) { return a->crowdIndex_ >= 0; }));
 }
 
+int NavigationWorld::polygonCount() const {
+  if (!detour_) return 0;
+  const dtNavMesh& mesh = *detour_->mesh;
+  int count = 0;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) count += tile->header->polyCount;
+  return count;
+}
+
 bool NavigationWorld::SamplePosition(Vector3 position, float maxDistance, Vector3& hit) const {
   if (!detour_ || !(maxDistance > 0)) return false;
   float reach = std::min(maxDistance, 1e4f);
@@ -216,27 +281,7 @@ bool NavigationWorld::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& c
   Vector3 start, end;
   if (!detour_->Nearest(from, reachXZ, reachY, startRef, start) || !detour_->Nearest(to, reachXZ, reachY, endRef, end))
     return false;
-  float s[3], e[3];
-  Put(s, start);
-  Put(e, end);
-  std::vector<dtPolyRef> polys(MAX_PATH_POLYS);
-  int count = 0;
-  dtStatus status = detour_->query->findPath(startRef, endRef, s, e, &detour_->filter, polys.data(), &count,
-                                             MAX_PATH_POLYS);
-  if (dtStatusFailed(status) || count == 0) return false;
-  bool reached = polys[count - 1] == endRef && !(status & DT_PARTIAL_RESULT);
-  if (polys[count - 1] != endRef) {
-    float closest[3];
-    if (dtStatusFailed(detour_->query->closestPointOnPoly(polys[count - 1], e, closest, nullptr))) return false;
-    std::memcpy(e, closest, sizeof(e));
-  }
-  std::vector<float> straight(3 * MAX_CORNERS);
-  int n = 0;
-  if (dtStatusFailed(detour_->query->findStraightPath(s, e, polys.data(), count, straight.data(), nullptr, nullptr,
-                                                       &n, MAX_CORNERS)))
-    return false;
-  for (int i = 0; i < n; ++i) corners.push_back(V(&straight[3 * i]));
-  return reached;
+  return detour_->Route(startRef, start, endRef, end, corners) == 1;
 }
 
 void NavigationWorld::OnSceneUnload() { Clear(); }
@@ -255,6 +300,7 @@ void NavigationWorld::Remove(NavMeshAgent& a) {
   if (a.world_ != this) return;
   Unplace(a);
   a.hasDestination_ = false;
+  a.route_.clear();
   std::size_t slot = a.slot_;
   if (slot < agents_.size() && agents_[slot] == &a) {
     agents_[slot] = agents_.back();
@@ -268,7 +314,6 @@ void NavigationWorld::Unplace(NavMeshAgent& a) {
   if (a.crowdIndex_ >= 0 && detour_) detour_->crowd->removeAgent(a.crowdIndex_);
   a.crowdIndex_ = -1;
   a.arrived_ = false;
-  ++generation_;
 }
 
 namespace {
@@ -279,10 +324,11 @@ dtCrowdAgentParams Parameters(const NavMeshAgent& a, float maxSpeed) {
   p.height = std::max(a.height, 0.01f);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
   p.maxSpeed = maxSpeed;
-  p.collisionQueryRange = p.radius * 8.0f;
+  p.collisionQueryRange = p.radius * 3.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // No visibility shortcuts: the legs the crowd walks are short and planned straight already.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
   if (a.obstacleAvoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   return p;
 }
@@ -297,9 +343,8 @@ bool NavigationWorld::Place(NavMeshAgent& a, Vector3 position, bool keepDestinat
   if (!detour_->Nearest(position, PLACE_REACH, settings_.agentHeight, ref, at)) {
     Unplace(a);
     if (!a.warnedOffMesh_)
-      Debug::LogWarning(
-          Format("NavMeshAgent on '{0}' is not close enough to the navigation mesh at {1}", a.gameObject().name(),
-                 position));
+      Debug::LogWarning(Format("NavMeshAgent on '{0}' is not close enough to the navigation mesh at {1}",
+                               a.gameObject().name(), position));
     a.warnedOffMesh_ = true;
     return false;
   }
@@ -313,8 +358,8 @@ bool NavigationWorld::Place(NavMeshAgent& a, Vector3 position, bool keepDestinat
   int index = detour_->crowd->addAgent(p, &params);
   if (index < 0) {
     if (!warnedFull_)
-      Debug::LogError(Format("Navigation crowd is full ({0} agents); '{1}' stays off the mesh", MAX_AGENTS,
-                             a.gameObject().name()));
+      Debug::LogError(
+          Format("Navigation crowd is full ({0} agents); '{1}' stays off the mesh", MAX_AGENTS, a.gameObject().name()));
     warnedFull_ = true;
     return false;
   }
@@ -325,45 +370,80 @@ bool NavigationWorld::Place(NavMeshAgent& a, Vector3 position, bool keepDestinat
     a.transform().SetPosition(at);
     a.lastWritten_ = a.transform().position();
   }
-  if (!keepDestination || !a.hasDestination_ || !RequestTarget(a, a.destination_)) a.hasDestination_ = false;
-  ++generation_;
+  // A fresh plan from where it now stands.
+  bool replan = keepDestination && a.hasDestination_;
+  a.hasDestination_ = false;
+  a.route_.clear();
+  if (replan) Plan(a, a.destination_);
   return true;
 }
 
-bool NavigationWorld::RequestTarget(NavMeshAgent& a, Vector3 target) {
+bool NavigationWorld::Plan(NavMeshAgent& a, Vector3 target) {
+  // Game code sets the same or a slowly moving destination every frame.
+  if (a.hasDestination_ && target == a.requested_) return true;
   dtPolyRef ref;
   Vector3 at;
-  if (!detour_->Nearest(target, DESTINATION_REACH, std::max(DESTINATION_REACH * 0.5f, settings_.agentHeight), ref, at))
+  if (!detour_->Nearest(target, 1.0f, settings_.agentHeight, ref, at) &&
+      !detour_->Nearest(target, DESTINATION_REACH, std::max(DESTINATION_REACH * 0.5f, settings_.agentHeight), ref, at))
     return false;
+  a.requested_ = target;
+  // A destination that has only drifted a little (a chased enemy) moves the route's end.
+  if (a.hasDestination_ && a.route_.size() >= 2 && Distance(at, a.plannedFor_) < REPLAN_DISTANCE) {
+    a.route_.back() = at;
+    Measure(a.route_, a.routeLeft_);
+    a.destination_ = at;
+    a.arrived_ = false;
+    if (a.finalLeg_ || a.legAt_ >= a.routeLeft_.front()) SetLeg(a, a.routeLeft_.front());
+    return true;
+  }
+  const dtCrowdAgent& ag = detour_->Agent(a);
+  std::vector<Vector3> route;
+  if (detour_->Route(ag.corridor.getFirstPoly(), V(ag.npos), ref, at, route) < 0) return false;
+  if (route.size() < 2) route.push_back(route.empty() ? at : route.back());
+  a.route_ = std::move(route);
+  Measure(a.route_, a.routeLeft_);
+  a.destination_ = at;
+  a.plannedFor_ = at;
+  a.hasDestination_ = true;
+  a.arrived_ = false;
+  SetLeg(a, LegLength(a));
+  return true;
+}
+
+void NavigationWorld::SetLeg(NavMeshAgent& a, float along) {
+  const float total = a.routeLeft_.front();
+  a.legAt_ = std::min(along, total);
+  a.finalLeg_ = a.legAt_ >= total;
+  a.legTarget_ = a.finalLeg_ ? a.route_.back() : RoutePoint(a.legAt_, a.route_, a.routeLeft_);
+  dtPolyRef ref;
+  Vector3 at;
+  if (!detour_->Nearest(a.legTarget_, 0.5f, settings_.agentHeight, ref, at) &&
+      !detour_->Nearest(a.legTarget_, PLACE_REACH, settings_.agentHeight, ref, at))
+    return;
   dtCrowdAgent& ag = detour_->Agent(a);
   float p[3];
   Put(p, at);
-  // A target moving within its polygon (a chased enemy) keeps the path.
+  // Within the same polygon the corridor just stretches to the new point.
   if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetRef == ref &&
       ag.corridor.moveTargetPosition(p, detour_->query, &detour_->filter)) {
     std::memcpy(ag.targetPos, ag.corridor.getTarget(), sizeof(ag.targetPos));
     ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
                                           detour_->query, &detour_->filter);
-  } else if (!detour_->crowd->requestMoveTarget(a.crowdIndex_, ref, p)) {
-    return false;
+  } else {
+    detour_->crowd->requestMoveTarget(a.crowdIndex_, ref, p);
   }
-  a.destination_ = at;
-  a.hasDestination_ = true;
-  a.arrived_ = false;
-  ++generation_;
-  return true;
 }
 
 bool NavigationWorld::SetDestination(NavMeshAgent& a, Vector3 target) {
   if (!detour_ || a.crowdIndex_ < 0) return false;
-  return RequestTarget(a, target);
+  return Plan(a, target);
 }
 
 void NavigationWorld::ResetPath(NavMeshAgent& a) {
   a.hasDestination_ = false;
+  a.route_.clear();
   a.arrived_ = false;
   if (detour_ && a.crowdIndex_ >= 0) detour_->crowd->resetMoveTarget(a.crowdIndex_);
-  ++generation_;
 }
 
 void NavigationWorld::Move(NavMeshAgent& a, Vector3 offset) {
@@ -377,7 +457,6 @@ void NavigationWorld::Move(NavMeshAgent& a, Vector3 offset) {
     a.transform().SetPosition(V(ag.npos));
     a.lastWritten_ = a.transform().position();
   }
-  ++generation_;
 }
 
 bool NavigationWorld::Warp(NavMeshAgent& a, Vector3 position) {
@@ -402,13 +481,15 @@ void NavigationWorld::ApplyParameters(NavMeshAgent& a) {
   float maxSpeed = std::max(a.speed, 0.0f);
   bool halt = a.isStopped;
   if (!halt && a.hasDestination_) {
-    float d = GoalDistance(ag);
+    if (!a.finalLeg_ && !a.arrived_ && Flat(V(ag.npos), a.legTarget_) < LegSwitch(a))
+      SetLeg(a, a.legAt_ + LegLength(a) - LegSwitch(a));
+    float d = RemainingDistance(a);
     float stop = std::max(a.stoppingDistance, ARRIVE_DISTANCE);
     if (a.arrived_ && d > stop + a.radius) a.arrived_ = false;
     if (!a.arrived_ && d <= stop) Arrive(a, false);
     if (a.arrived_)
       halt = true;
-    else if (std::isfinite(d))
+    else if (std::isfinite(d))  // brakes so as to stop at the stopping distance
       maxSpeed = std::min(maxSpeed, std::max(std::sqrt(2 * std::max(a.acceleration, 0.0f) * (d - stop)), CREEP_SPEED));
   }
   dtCrowdAgentParams params = Parameters(a, halt ? 0.0f : maxSpeed);
@@ -421,10 +502,9 @@ void NavigationWorld::ApplyParameters(NavMeshAgent& a) {
 
 void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
   dtCrowdAgent& ag = detour_->Agent(a);
-  if (a.hasDestination_ && !a.arrived_ && !a.isStopped) {
-    float d = GoalDistance(ag);
-    if (d <= std::max(a.stoppingDistance, ARRIVE_DISTANCE)) Arrive(a, a.stoppingDistance < ARRIVE_DISTANCE);
-  }
+  if (a.hasDestination_ && !a.arrived_ && !a.isStopped &&
+      RemainingDistance(a) <= std::max(a.stoppingDistance, ARRIVE_DISTANCE))
+    Arrive(a, a.finalLeg_ && a.stoppingDistance < ARRIVE_DISTANCE);
   Transform& t = a.transform();
   if (a.updatePosition) {
     t.SetPosition(V(ag.npos));
@@ -432,8 +512,17 @@ void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
   }
   if (a.updateRotation) {
     Vector3 v = V(ag.vel);
-    v.y = 0;
-    if (SqrMagnitude(v) > 1e-4f) t.SetRotation(RotateTowards(t.rotation(), LookRotation(v), a.angularSpeed * dt));
+    if (v.x * v.x + v.z * v.z > 1e-4f) {
+      // Upright agents turn about the vertical only, and not for a hair's breadth.
+      Vector3 f = t.forward();
+      float yaw = Atan2Deg(f.x, f.z);
+      float turn = DeltaAngle(yaw, Atan2Deg(v.x, v.z));
+      if (std::abs(turn) > 0.25f || std::abs(f.y) > 1e-3f) {
+        float step = a.angularSpeed * dt;
+        float half = 0.5f * Deg2Rad(yaw + Clamp(turn, -step, step));
+        t.SetRotation(Quaternion(std::cos(half), 0.0f, std::sin(half), 0.0f));
+      }
+    }
   }
 }
 
@@ -461,7 +550,6 @@ void NavigationWorld::Step(float dt) {
     for (NavMeshAgent* a : agents_)
       if (a->crowdIndex_ >= 0) WriteBack(*a, dt);
   }
-  ++generation_;
 }
 
 void NavigationWorld::OnAnimate() {
@@ -494,27 +582,9 @@ Vector3 NavigationWorld::AgentVector(const NavMeshAgent& a, int which) const {
 }
 
 float NavigationWorld::RemainingDistance(const NavMeshAgent& a) const {
-  if (!detour_ || a.crowdIndex_ < 0 || !a.hasDestination_) return FLOAT_INFINITY;
-  const dtCrowdAgent& ag = detour_->Agent(a);
-  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return FLOAT_INFINITY;
-  if (a.remainingGeneration_ == generation_) return a.remaining_;
-  const dtPathCorridor& c = ag.corridor;
-  float straight[3 * MAX_CORNERS];
-  int n = 0;
-  float d = 0;
-  if (c.getPathCount() > 0 &&
-      dtStatusSucceed(detour_->query->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(),
-                                                       straight, nullptr, nullptr, &n, MAX_CORNERS)) &&
-      n > 0) {
-    d = Distance(V(c.getPos()), V(straight));
-    for (int i = 1; i < n; ++i) d += Distance(V(&straight[3 * (i - 1)]), V(&straight[3 * i]));
-    if (n == MAX_CORNERS) d += Distance(V(&straight[3 * (n - 1)]), V(c.getTarget()));
-  } else {
-    d = Distance(V(c.getPos()), V(c.getTarget()));
-  }
-  a.remaining_ = d;
-  a.remainingGeneration_ = generation_;
-  return d;
+  if (!detour_ || a.crowdIndex_ < 0 || !a.hasDestination_ || a.route_.empty()) return FLOAT_INFINITY;
+  float leg = CornerDistance(detour_->Agent(a));
+  return leg + (a.routeLeft_.front() - a.legAt_);
 }
 
 }  // namespace engine

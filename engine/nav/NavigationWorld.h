@@ -27,7 +27,7 @@ class NavigationWorld : public EngineSystem {
   /// The running engine's world, made on first use; null when no engine runs.
   static NavigationWorld* Current();
 
-  static constexpr int MAX_AGENTS = 1024;
+  static constexpr int MAX_AGENTS = 512;
 
   bool Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
   void Clear();
@@ -38,6 +38,8 @@ class NavigationWorld : public EngineSystem {
   /// Enabled agents, and how many of them stand on the mesh.
   std::size_t agentCount() const { return agents_.size(); }
   std::size_t placedAgentCount() const;
+  /// Polygons of the mesh (0 without one).
+  int polygonCount() const;
 
   /// One crowd step of `deltaTime` seconds; the frame calls it from OnAnimate.
   void Step(float deltaTime);
@@ -57,7 +59,8 @@ class NavigationWorld : public EngineSystem {
   void ResetPath(NavMeshAgent& agent);
   void Move(NavMeshAgent& agent, Vector3 offset);
   bool Warp(NavMeshAgent& agent, Vector3 position);
-  bool RequestTarget(NavMeshAgent& agent, Vector3 target);
+  bool Plan(NavMeshAgent& agent, Vector3 target);
+  void SetLeg(NavMeshAgent& agent, float along);
   void ApplyParameters(NavMeshAgent& agent);
   void WriteBack(NavMeshAgent& agent, float deltaTime);
   void Arrive(NavMeshAgent& agent, bool snap);
@@ -71,7 +74,6 @@ class NavigationWorld : public EngineSystem {
   std::unique_ptr<Detour> detour_;
   NavMeshBuildSettings settings_;
   std::vector<NavMeshAgent*> agents_;
-  std::uint64_t generation_ = 1;  // bumps whenever agent paths or positions may have changed
   bool warnedFull_ = false;
 };
 

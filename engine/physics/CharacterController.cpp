@@ -1,5 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
+#include <cmath>
+
 #include "engine/log/Debug.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -9,6 +11,10 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
   if (!inPhysicsWorld()) {
     Debug::LogWarning(Format("CharacterController.Move called on inactive controller '{0}'", name()));
     return CollisionFlags::None;
+  }
+  if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
+    Debug::LogWarning(Format("CharacterController '{0}': ignoring a move of {1}", name(), motion));
+    return collisionFlags_;
   }
   collisionFlags_ = PhysicsWorld::Current().MoveCharacter(*this, motion);
   return collisionFlags_;

@@ -7,11 +7,14 @@
 // static (game code may still move it).
 //
 // Field changes (shape, isTrigger, the object's layer, the transform) reach the
-// world at the next fixed step, or at Physics::SyncTransforms.
+// world at the next fixed step, or at Physics::SyncTransforms; until that step
+// a newly added collider is read again before each query, so setting it up
+// right after AddComponent counts at once.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Bounds.h"
 

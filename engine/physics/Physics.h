@@ -2,7 +2,8 @@
 // Queries and settings of the running engine's physics world.
 //
 // Queries see colliders where the last fixed step (or SyncTransforms) left
-// them; with autoSyncTransforms on, every query syncs first.  Layer masks pick
+// them, and colliders added since that step as they are now; with
+// autoSyncTransforms on, every query syncs everything first.  Layer masks pick
 // colliders by their object's layer; triggers are hit unless the query or the
 // queriesHitTriggers setting says otherwise.  Results come nearest first for
 // rays and in creation order for overlaps, so equal inputs give equal answers.

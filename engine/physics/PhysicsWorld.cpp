@@ -61,7 +61,13 @@ struct BodyEntry {
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderEntry*> colliders;  // attached, by creation order
   std::vector<ColliderEntry*> parts;      // the compound's children, in child order
+  /// One part centred on the body: the simulation gets that shape itself
+  /// (continuous detection works on single convex shapes only).
+  bool direct = false;
   std::uint32_t layerBits = 0;
+  // Velocities game code set while the body was kinematic, for when it stops being.
+  bool hasSetVelocity = false, hasSetAngularVelocity = false;
+  Vector3 setVelocity{0, 0, 0}, setAngularVelocity{0, 0, 0};
 
   // The values last handed to the simulation.
   bool kinematic = false;
@@ -87,7 +93,6 @@ PhysicsWorld* currentWorld = nullptr;
 constexpr int USER_COLLIDER = 1;
 constexpr int USER_BODY = 2;
 constexpr float MIN_EXTENT = 1e-4f;
-constexpr float HULL_MARGIN = 0.04f;
 constexpr float FRICTION = 0.6f;
 constexpr float TOUCH_TOLERANCE = 1e-4f;
 constexpr float CONTROLLER_SKIN = 1e-4f;
@@ -118,10 +123,13 @@ bool AabbOverlap(const btVector3& aMin, const btVector3& aMax, const btVector3& 
          aMin.z() <= bMax.z() && aMax.z() >= bMin.z();
 }
 
+// The box tests are padded so rounding in a shape's box never drops an exact hit.
+constexpr float QUERY_PAD = 1e-4f;
+
 bool RayHitsAabb(Vector3 origin, Vector3 dir, float maxDistance, const btVector3& mn, const btVector3& mx) {
-  float enter = 0, exit = maxDistance;
+  float enter = 0, exit = maxDistance + QUERY_PAD;
   for (int i = 0; i < 3; ++i) {
-    float o = origin[i], d = dir[i], lo = mn[i], hi = mx[i];
+    float o = origin[i], d = dir[i], lo = mn[i] - QUERY_PAD, hi = mx[i] + QUERY_PAD;
     if (std::fabs(d) < 1e-12f) {
       if (o < lo || o > hi) return false;
       continue;
@@ -138,9 +146,9 @@ bool RayHitsAabb(Vector3 origin, Vector3 dir, float maxDistance, const btVector3
 bool SphereHitsAabb(Vector3 c, float r, const btVector3& mn, const btVector3& mx) {
   float d2 = 0;
   for (int i = 0; i < 3; ++i) {
-    float v = c[i];
-    if (v < mn[i]) d2 += (mn[i] - v) * (mn[i] - v);
-    if (v > mx[i]) d2 += (v - mx[i]) * (v - mx[i]);
+    float v = c[i], lo = mn[i] - QUERY_PAD, hi = mx[i] + QUERY_PAD;
+    if (v < lo) d2 += (lo - v) * (lo - v);
+    if (v > hi) d2 += (v - hi) * (v - hi);
   }
   return d2 <= r * r;
 }
@@ -290,16 +298,19 @@ struct PhysicsWorld::Impl {
   }
 
   PhysicsWorld& owner;
+  PairFilter filter;  // outlives the world that calls it
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  PairFilter filter;
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by creation order
   std::vector<std::unique_ptr<BodyEntry>> bodies;         // by creation order
   std::vector<ColliderEntry*> pending;                    // waiting for a new home
+  // Added since the last step: their fields are read again before each query,
+  // so a shape set up right after AddComponent counts at once.
+  std::vector<ColliderEntry*> fresh;
   std::array<std::uint32_t, 32> layerMasks{};
   bool layersChanged = false;
 
@@ -433,15 +444,29 @@ struct PhysicsWorld::Impl {
       if (n.dot(centroid - onFace) > 0) n = -n;
       e.geometry.planes.push_back({FromBt(n), n.dot(onFace)});
     }
-    // The simulation gets the hull shrunk by its margin, so the rounded result
-    // keeps the hull's faces.
-    btConvexHullComputer shrunk;
-    float margin = shrunk.compute(coords.data(), sizeof(float) * 3, count, HULL_MARGIN, 0.25f);
-    const btConvexHullComputer& source = (margin > 0 && shrunk.vertices.size() > 0) ? shrunk : exact;
-    if (&source == &exact) margin = 0;
+    // A flat hull has only its two sides; its edges bound it too.
+    if (exact.faces.size() == 2 && !e.geometry.planes.empty()) {
+      btVector3 faceNormal = ToBt(e.geometry.planes[0].normal);
+      const btConvexHullComputer::Edge* first = &exact.edges[exact.faces[0]];
+      const btConvexHullComputer::Edge* edge = first;
+      int corners = 0;
+      do {
+        const btVector3& cur = exact.vertices[edge->getSourceVertex()];
+        const btVector3& next = exact.vertices[edge->getTargetVertex()];
+        btVector3 side = (next - cur).cross(faceNormal);
+        if (side.length2() > 1e-20f) {
+          side.normalize();
+          if (side.dot(centroid - cur) > 0) side = -side;
+          e.geometry.planes.push_back({FromBt(side), side.dot(cur)});
+        }
+        edge = edge->getNextEdgeOfFace();
+      } while (edge != first && ++corners < 1024);
+    }
+    // No margin: a rounded margin would shave the hull's corners, and
+    // queries and triggers must see the hull as it is.
     auto hull = std::make_unique<btConvexHullShape>();
-    hull->setMargin(margin);
-    for (int i = 0; i < source.vertices.size(); ++i) hull->addPoint(source.vertices[i], false);
+    hull->setMargin(0);
+    for (int i = 0; i < exact.vertices.size(); ++i) hull->addPoint(exact.vertices[i], false);
     hull->recalcLocalAabb();
     e.btShape = std::move(hull);
     e.geometry.kind = ColliderGeometry::Kind::Hull;
@@ -562,9 +587,15 @@ struct PhysicsWorld::Impl {
       b.layerBits |= LayerBit(e->layer);
     }
     c.recalculateLocalAabb();
+    b.direct = b.parts.size() == 1 && IsIdentity(b.parts[0]->localInBody);
+    b.body->setCollisionShape(b.direct ? static_cast<btCollisionShape*>(b.parts[0]->btShape.get()) : &c);
     UpdateMassProps(b);
     UpdateDetection(b);
     ReaddBody(b);
+  }
+
+  static bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(t.getRotation().getW()) - 1) < 1e-6f;
   }
 
   btVector3 Inertia(const BodyEntry& b, float mass) const {
@@ -605,7 +636,7 @@ struct PhysicsWorld::Impl {
     float radius = 0;
     if (b.detection != CollisionDetectionMode::Discrete && !b.parts.empty()) {
       btVector3 mn, mx;
-      b.compound->getAabb(btTransform::getIdentity(), mn, mx);
+      b.body->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
       btVector3 half = (mx - mn) * 0.5f;
       radius = std::min({half.x(), half.y(), half.z()});
     }
@@ -629,9 +660,16 @@ struct PhysicsWorld::Impl {
           body.forceActivationState(DISABLE_DEACTIVATION);
           body.setInterpolationWorldTransform(body.getWorldTransform());
         } else {
+          // The velocity a kinematic body shows is how it was moved; a body
+          // let go starts from rest unless game code gave it a velocity.
           body.forceActivationState(ACTIVE_TAG);
           body.activate(true);
+          if (!force) {
+            body.setLinearVelocity(b.hasSetVelocity ? ToBt(b.setVelocity) : btVector3(0, 0, 0));
+            body.setAngularVelocity(b.hasSetAngularVelocity ? ToBt(b.setAngularVelocity) : btVector3(0, 0, 0));
+          }
         }
+        b.hasSetVelocity = b.hasSetAngularVelocity = false;
         if (!force) ReaddBody(b);  // the pair filter asks again
       }
     }
@@ -658,6 +696,13 @@ struct PhysicsWorld::Impl {
 
   // ------------------------------------------------------------------ sync
 
+  void SyncFresh() {
+    for (ColliderEntry* e : fresh) {
+      if (e->body) SyncBody(*e->body);  // its place on the body is measured from there
+      SyncCollider(*e);
+    }
+  }
+
   void SyncAll() {
     ResolvePending();
     if (layersChanged) {
@@ -667,6 +712,7 @@ struct PhysicsWorld::Impl {
     }
     for (auto& b : bodies) SyncBody(*b);
     for (auto& e : colliders) SyncCollider(*e);
+    fresh.clear();
   }
 
   void SyncBody(BodyEntry& b) {
@@ -727,8 +773,12 @@ struct PhysicsWorld::Impl {
       if (dp.length2() > 1e-10f || dq.length2() > 1e-10f) {
         e.localInBody = local;
         if (e.childIndex >= 0) {
-          b->compound->updateChildTransform(e.childIndex, local, true);
-          UpdateMassProps(*b);
+          if (b->direct) {
+            RebuildCompound(*b);
+          } else {
+            b->compound->updateChildTransform(e.childIndex, local, true);
+            UpdateMassProps(*b);
+          }
         }
       }
     }
@@ -915,6 +965,7 @@ struct PhysicsWorld::Impl {
       Collider* o = other.get();
       if (!c || !o || !c->isActiveAndEnabled()) continue;
       auto* listener = dynamic_cast<TriggerListener*>(c);
+      if (!listener) continue;
       try {
         if (enter)
           listener->OnTriggerEnter(*o);
@@ -1058,6 +1109,13 @@ void PhysicsWorld::OnFixedStep() {
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
 
+void PhysicsWorld::Prepare() const {
+  if (autoSyncTransforms)
+    impl_->SyncAll();
+  else
+    impl_->SyncFresh();
+}
+
 void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
   auto& m = impl_->layerMasks;
   std::uint32_t a = LayerBit(layer1), b = LayerBit(layer2);
@@ -1083,7 +1141,7 @@ std::size_t PhysicsWorld::triggerPairCount() const { return impl_->pairs.size();
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction q) {
-  if (autoSyncTransforms) impl_->SyncAll();
+  Prepare();
   float length = Magnitude(direction);
   if (!(length > VECTOR_EPSILON) || !(maxDistance >= 0)) return false;
   Vector3 dir = direction / length;
@@ -1115,7 +1173,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
 
 void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                               QueryTriggerInteraction q, std::vector<RaycastHit>& out) {
-  if (autoSyncTransforms) impl_->SyncAll();
+  Prepare();
   out.clear();
   float length = Magnitude(direction);
   if (!(length > VECTOR_EPSILON) || !(maxDistance >= 0)) return;
@@ -1137,7 +1195,7 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
 
 int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q,
                                 std::span<Collider*> out, std::vector<Collider*>* all) {
-  if (autoSyncTransforms) impl_->SyncAll();
+  Prepare();
   if (!(radius >= 0)) return 0;
   bool triggers = impl_->HitsTriggers(q);
   std::size_t count = 0;
@@ -1176,6 +1234,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   collider.entry_ = &e;
   collider.world_ = this;
   impl_->Place(e);
+  impl_->fresh.push_back(&e);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider, bool callbacks) {
@@ -1186,6 +1245,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider, bool callbacks) {
   std::vector<TriggerEvent> exits = impl_->TakePairsOf(*e, callbacks, ownSide);
   impl_->Unplace(*e);
   std::erase(impl_->pending, e);
+  std::erase(impl_->fresh, e);
   auto& list = impl_->colliders;
   auto it = LowerById(list, e->id);
   if (it != list.end() && it->get() == e) list.erase(it);
@@ -1272,6 +1332,7 @@ Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const {
 }
 
 Bounds PhysicsWorld::ColliderBounds(const Collider& collider) const {
+  Prepare();
   ColliderEntry* e = collider.entry_;
   Bounds out;
   if (e) out.SetMinMax(FromBt(e->aabbMin), FromBt(e->aabbMax));
@@ -1279,6 +1340,7 @@ Bounds PhysicsWorld::ColliderBounds(const Collider& collider) const {
 }
 
 Vector3 PhysicsWorld::ClosestPoint(const Collider& collider, Vector3 position) const {
+  Prepare();
   ColliderEntry* e = collider.entry_;
   return e ? impl_->ClosestPointOn(*e, position) : position;
 }
@@ -1292,6 +1354,10 @@ Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& rb, bool angular) const {
 void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, Vector3 value, bool angular) {
   BodyEntry* b = rb.entry_;
   if (!b) return;
+  if (b->kinematic) {
+    (angular ? b->hasSetAngularVelocity : b->hasSetVelocity) = true;
+    (angular ? b->setAngularVelocity : b->setVelocity) = value;
+  }
   if (angular)
     b->body->setAngularVelocity(ToBt(value));
   else
@@ -1318,6 +1384,7 @@ bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
 
 CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& controller, Vector3 motion) {
   if (!controller.entry_) return CollisionFlags::None;
+  Prepare();
   return impl_->Move(controller, motion);
 }
 

@@ -82,6 +82,8 @@ class PhysicsWorld : public EngineSystem {
   void SetBodySleeping(Rigidbody& body, bool sleeping);
   bool BodySleeping(const Rigidbody& body) const;
   CollisionFlags MoveCharacter(CharacterController& controller, Vector3 motion);
+  /// Before a query: everything when autoSyncTransforms, else colliders added since the last step.
+  void Prepare() const;
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -10,8 +10,10 @@
 //
 // Field changes reach the simulation at the next fixed step.  Forces are
 // collected and applied in that step, so velocity() shows them after it.
-// Switching isKinematic keeps the body's current velocity.
+// A body switched from kinematic to dynamic starts from rest, or from the
+// velocity game code set while it was kinematic.
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Enum.h"
 #include "engine/math/Math.h"
 

@@ -21,10 +21,12 @@ class Material {
   struct ColorProperty {
     std::string name;
     Color value;
+    bool operator==(const ColorProperty&) const = default;
   };
   struct FloatProperty {
     std::string name;
     float value = 0;
+    bool operator==(const FloatProperty&) const = default;
   };
 
   Material() = default;

@@ -8,6 +8,7 @@ namespace engine {
 
 void TrailRenderer::Clear() {
   points_.clear();
+  hasLaid_ = false;
   ++clearCount_;
 }
 
@@ -25,8 +26,12 @@ void TrailRenderer::LateUpdate() {
   points_.erase(points_.begin(), firstKept);
   if (!emitting) return;
   Vector3 here = transform().position();
-  if (points_.empty() || Distance(points_.back().position, here) >= minVertexDistance)
-    points_.push_back({here, now});
+  // Measured from the last point laid, even once it has aged out, so an
+  // object standing still lays nothing.
+  if (hasLaid_ && Distance(lastLaid_, here) < minVertexDistance) return;
+  points_.push_back({here, now});
+  lastLaid_ = here;
+  hasLaid_ = true;
 }
 
 }  // namespace engine

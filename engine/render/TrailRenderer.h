@@ -3,7 +3,7 @@
 // the object passed through (oldest first), each dropped `time` seconds of
 // game time after it was laid.  A point is laid in LateUpdate, after the
 // frame's movement, whenever the object has moved at least minVertexDistance
-// from the newest point.  The front end draws from the newest point (t = 0)
+// from the last point laid (so one standing still lays nothing).  The front end draws from the newest point (t = 0)
 // to the oldest (t = 1) with WidthAt(t) and colorGradient.Evaluate(t).
 //
 // Switching the object off keeps the points (they age out once it is back);
@@ -50,6 +50,8 @@ class TrailRenderer : public Renderer {
 
  private:
   std::vector<Point> points_;
+  Vector3 lastLaid_{0, 0, 0};
+  bool hasLaid_ = false;
   std::uint32_t clearCount_ = 0;
 };
 

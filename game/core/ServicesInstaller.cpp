@@ -4,6 +4,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/PauseManager.h"
+#include "game/core/UnitManager.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void ServicesInstaller::InstallBindings(engine::Container& container) const {
   // registry, wallet, level manager, camera handler, projectile target,
   // camera target, pause registry, tutorial.
   Bind(container, stateManager);
+  Bind(container, unitManager);
   Bind(container, moneyWallet);
   Bind(container, levelManager);
   Bind(container, pauseManager);

@@ -8,6 +8,7 @@ class GameStateManager;
 class LevelManager;
 class MoneyWallet;
 class PauseManager;
+class UnitManager;
 
 /// Binds the game scene's shared services in the container, as single
 /// instances that exist already, before any component's creation step.
@@ -15,6 +16,7 @@ class ServicesInstaller : public engine::Component {
  public:
   // Editor references, bound in this order.
   engine::Ref<GameStateManager> stateManager;
+  engine::Ref<UnitManager> unitManager;
   engine::Ref<MoneyWallet> moneyWallet;
   engine::Ref<LevelManager> levelManager;
   engine::Ref<PauseManager> pauseManager;

@@ -3,6 +3,7 @@
 #include "engine/log/Debug.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameStateManager.h"
+#include "game/ui/UnitCardDisplay.h"
 
 namespace game {
 
@@ -48,6 +49,22 @@ void WindowsManager::SwapWindow(WindowType window, int delay) {
   HideAll();
   // Owner-bound: a scene reload during the wait cancels it.
   DelayCall(delay, [this] { ShowCurrent(false); });
+}
+
+void WindowsManager::Awake() {
+  Singleton<WindowsManager>::Awake();
+  cardDisplay = GetComponentInChildren<UnitCardDisplay>(true);
+}
+
+void WindowsManager::SwapWindowToCardUpgrade(WindowType window, UnitType unitType, int level, bool,
+                                             UnitGroup& subscribeGroup) {
+  SwapWindow(window);
+  if (cardDisplay) cardDisplay->SubscribeSetUI(unitType, level, subscribeGroup);
+}
+
+void WindowsManager::SwapWindowToCardFirstSpawn(WindowType window, UnitType unitType, const UnitData& unitData) {
+  SwapWindow(window);
+  if (cardDisplay) cardDisplay->SetUI(unitType, unitData);
 }
 
 void WindowsManager::Start() {

@@ -10,6 +10,9 @@
 namespace game {
 
 class GameStateManager;
+class UnitCardDisplay;
+class UnitGroup;
+struct UnitData;
 
 /// Shows exactly one of the game's full-screen windows at a time, with a
 /// short fade, at once or after a delay; runs the upgrade menu's buttons.
@@ -29,8 +32,14 @@ class WindowsManager : public Singleton<WindowsManager> {
   /// Hides every window at once and shows the then current window after
   /// `delay` milliseconds of real time.
   void SwapWindow(WindowType window, int delay);
+  /// Shows `window` and lets the unit card follow the merged squad.
+  void SwapWindowToCardUpgrade(WindowType window, UnitType unitType, int level, bool isGoldRank,
+                               UnitGroup& subscribeGroup);
+  /// Shows `window` with the card of a type bought for the first time.
+  void SwapWindowToCardFirstSpawn(WindowType window, UnitType unitType, const UnitData& unitData);
 
  protected:
+  void Awake() override;
   void Start() override;
 
  private:
@@ -42,6 +51,7 @@ class WindowsManager : public Singleton<WindowsManager> {
 
   WindowType currentWindow = WindowType::PrepareToBattle;
   engine::Ref<GameStateManager> stateManager;
+  engine::Ref<UnitCardDisplay> cardDisplay;
 };
 
 /// Plays a confetti effect on request (a target for controls and animation events).

@@ -163,6 +163,41 @@ GameContent Content::Load(const std::filesystem::path& folder) {
     if (!known) sounds.Fail(engine::Format("{0}: no clip named '{1}'", where, s.clip));
     c.sounds.push_back(std::move(s));
   }
+  c.units = UnitContent::Load(folder, c.sounds);
+
+  File board = File::Read(folder, "board.json");
+  BoardContent& b = c.board;
+  b.saveKey = board.Text(board.json, "saveKey", "board");
+  b.maxRepeatCount = board.Int(board.json, "maxRepeatCount", "board", 1);
+  b.cellSize = board.Float(board.json, "cellSize", "board", 0.1f, 100);
+  const Json& cells = board.List("cells");
+  int players = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    std::string where = engine::Format("cells[{0}]", i);
+    CellInfo cell;
+    cell.x = board.Float(cells[i], "x", where, -1000, 1000);
+    cell.z = board.Float(cells[i], "z", where, -1000, 1000);
+    cell.state = board.Enum<SlotState>(cells[i], "state", where);
+    if (cell.state == SlotState::Busy) {
+      cell.unitType = board.Enum<UnitType>(cells[i], "unitType", where);
+      cell.unitLevel = board.Int(cells[i], "unitLevel", where, 1);
+      if (cell.unitLevel > 6 || cell.unitType == UnitType::Null)
+        board.Fail(engine::Format("{0}: a busy cell needs a unit type and a level from 1 to 6", where));
+      players += cell.unitType == UnitType::Player;
+    }
+    b.cells.push_back(cell);
+  }
+  if (b.cells.empty()) board.Fail("'cells' is empty");
+  if (players != 1) board.Fail("exactly one cell must start with the player's vehicle squad (unitType Player)");
+  const Json& del = board.Field(board.json, "deleteCell", "board");
+  b.deleteX = board.Float(del, "x", "deleteCell", -1000, 1000);
+  b.deleteZ = board.Float(del, "z", "deleteCell", -1000, 1000);
+  const Json& cam = board.Field(board.json, "camera", "board");
+  b.cameraX = board.Float(cam, "x", "camera", -1000, 1000);
+  b.cameraY = board.Float(cam, "y", "camera", -1000, 1000);
+  b.cameraZ = board.Float(cam, "z", "camera", -1000, 1000);
+  b.cameraPitch = board.Float(cam, "pitch", "camera", -90, 90);
+  b.fieldOfView = board.Float(cam, "fieldOfView", "camera", 10, 120);
   return c;
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/data/EconomicSO.h"
 #include "game/data/SoundSO.h"
+#include "game/data/UnitContent.h"
 #include "game/data/GameEnums.h"
 
 namespace game {
@@ -37,6 +38,24 @@ struct Links {
   std::string store;
 };
 
+/// One cell of the merge board and what it holds at first.
+struct CellInfo {
+  float x = 0, z = 0;
+  SlotState state = SlotState::Empty;
+  UnitType unitType = UnitType::Null;
+  int unitLevel = 0;
+};
+
+/// The merge board (content: board.json).
+struct BoardContent {
+  std::string saveKey = "SlotManager";
+  int maxRepeatCount = 2;
+  float cellSize = 1.6f;
+  std::vector<CellInfo> cells;
+  float deleteX = 0, deleteZ = 0;
+  float cameraX = 0, cameraY = 15, cameraZ = -17, cameraPitch = 48, fieldOfView = 50;
+};
+
 struct ClipInfo {
   std::string name;
   float length = 0;
@@ -44,8 +63,10 @@ struct ClipInfo {
 
 struct GameContent {
   Links links;
+  BoardContent board;
   std::vector<ClipInfo> clips;
   std::vector<SoundSO> sounds;
+  UnitContent units;
   EconomicSO economy;
   std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order
   std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value

@@ -8,12 +8,28 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/camera/Camera.h"
+#include "engine/log/Format.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/board/DragManager.h"
+#include "game/board/GroupManager.h"
+#include "game/board/InputHandler.h"
+#include "game/board/MainBuyButton.h"
+#include "game/board/Shop.h"
+#include "game/board/SlotManager.h"
+#include "game/battle/UnitTemplates.h"
 #include "game/core/AudioManager.h"
+#include "game/core/UnitManager.h"
+#include "game/core/FloatingJoystick.h"
+#include "game/progression/TrofyRoad.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PauseManager.h"
 #include "game/core/WindowsManager.h"
 #include "game/ui/GDPRManager.h"
+#include "game/ui/ScreenFlow.h"
 #include "game/ui/Settings.h"
+#include "game/ui/UnitCardDisplay.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/ServicesInstaller.h"
@@ -54,6 +70,69 @@ void BuildLoader(engine::Scene& scene) {
   terms.TERMS_OF_SERVICE = content.links.termsOfService;
 }
 
+constexpr int SLOT_LAYER = 8;
+
+void BuildCamera(engine::Scene& scene, const BoardContent& b) {
+  auto& g = scene.CreateGameObject("Main Camera");
+  g.tag = engine::Camera::MAIN_CAMERA_TAG;
+  auto& cam = g.AddComponent<engine::Camera>();
+  cam.fieldOfView = b.fieldOfView;
+  g.transform().SetPosition({b.cameraX, b.cameraY, b.cameraZ});
+  g.transform().SetRotation(engine::Euler(b.cameraPitch, 0, 0));
+}
+
+template <class S>
+S& BuildCell(engine::GameObject& parent, const std::string& name, float x, float z, float size) {
+  auto& cell = parent.CreateChild(name);
+  cell.layer = SLOT_LAYER;
+  cell.transform().SetPosition({x, 0, z});
+  auto& box = cell.AddComponent<engine::BoxCollider>();
+  box.size = {size * 0.95f, 0.2f, size * 0.95f};
+  auto& surface = cell.AddComponent<engine::MeshRenderer>();
+  surface.SetMaterial(engine::Material("SlotSurface"));
+  auto& lock = cell.CreateChild("Lock").AddComponent<engine::MeshRenderer>();
+  lock.SetMaterial(engine::Material("SlotLock"));
+  auto& fx = cell.CreateChild("MergeFX").AddComponent<engine::ParticleSystem>();
+  fx.playOnAwake = false;
+  fx.loop = true;
+  auto& slot = cell.AddComponent<S>();
+  slot.meshRenderer = &surface;
+  slot.lockedRenderer = &lock;
+  slot.mergeFx = &fx;
+  return slot;
+}
+
+// The merge board: its cells in board order, the delete cell, and the managers that buy and drag.
+void BuildBoard(engine::Scene& scene, const BoardContent& b) {
+  auto& root = scene.CreateGameObject("Board");
+  auto& board = root.AddComponent<SlotManager>();
+  board.saveKey = b.saveKey;
+  for (std::size_t i = 0; i < b.cells.size(); ++i) {
+    const CellInfo& c = b.cells[i];
+    board.unitSlots.emplace_back(&BuildCell<Slot>(root, engine::Format("Cell{0}", i), c.x, c.z, b.cellSize));
+    board.slotStats.push_back({c.state, c.state == SlotState::Busy ? c.unitType : UnitType::Null,
+                               c.state == SlotState::Busy ? c.unitLevel : 0});
+  }
+  BuildCell<DeleteSlot>(root, "DeleteCell", b.deleteX, b.deleteZ, b.cellSize);
+
+  auto& groups = scene.CreateGameObject("GroupManager").AddComponent<GroupManager>();
+  groups.limiter.maxRepeatCount = b.maxRepeatCount;
+  scene.CreateGameObject("DragManager").AddComponent<DragManager>().layerMask = 1 << SLOT_LAYER;
+}
+
+MainBuyButton& BuildBuyButton(engine::GameObject& page, const std::string& name, engine::Vector2 at,
+                              const std::string& label, engine::Ref<engine::Text>& priceText) {
+  auto& button = ui::CreateButton(page, name, ui::Centered({360, 200}, at), label);
+  auto& buy = button.gameObject().AddComponent<MainBuyButton>();
+  auto& dollars = ui::CreateChild(button.gameObject(), "DollarLook", ui::Stretch());
+  priceText = &dollars.AddComponent<engine::Text>();
+  priceText->raycastTarget = false;
+  auto& video = ui::CreateChild(button.gameObject(), "VideoLook", ui::Stretch());
+  video.AddComponent<engine::Text>().text = "AD";
+  buy.states = {&dollars, &video};
+  return buy;
+}
+
 // One window per WindowType, in its order.
 WindowsManager& BuildWindows(engine::GameObject& canvas) {
   const GameContent& content = Content::Get();
@@ -69,6 +148,73 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   windows.openUpgradeMenu = &ui::CreateButton(prepare, "UpgradeButton", ui::Centered({220, 220}, {-380, -700}), "Upgrade");
   auto& upgrade = *page[static_cast<int>(WindowType::Upgrade)];
   windows.closeUpgradeMenu = &ui::CreateButton(upgrade, "CloseButton", ui::Centered({160, 160}, {420, 820}), "Close");
+  prepare.CreateChild("TrofyRoad").AddComponent<TrofyRoad>();
+
+  // The steering stick covers the lower half of the battle screen.
+  auto& gamePage = *page[static_cast<int>(WindowType::Game)];
+  auto& area = ui::CreateChild(gamePage, "Joystick", {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  area.AddComponent<engine::Image>().color = engine::Color::CLEAR;
+  auto& stick = area.AddComponent<FloatingJoystick>();
+  auto& base = ui::CreateChild(area, "Background", ui::Centered({256, 256}));
+  base.AddComponent<engine::Image>();
+  auto& knob = ui::CreateChild(base, "Handle", ui::Centered({128, 128}));
+  knob.AddComponent<engine::Image>();
+  stick.background = base.GetComponent<engine::RectTransform>();
+  stick.handle = knob.GetComponent<engine::RectTransform>();
+
+  auto& shop = holder.AddComponent<Shop>();
+  shop.economicSO = content.economy;
+  shop.unitButton = &BuildBuyButton(prepare, "BuyUnitButton", {-200, -520}, "Unit", shop.unitPriseText);
+  shop.cellButton = &BuildBuyButton(prepare, "BuyCellButton", {200, -520}, "Cell", shop.slotPriseText);
+
+  auto& attack = ui::CreateButton(prepare, "AttackButton", ui::Centered({520, 200}, {0, -760}), "Attack");
+  attack.gameObject().AddComponent<AttackButton>();
+
+  auto& completePage = *page[static_cast<int>(WindowType::Complete)];
+  auto& complete = completePage.AddComponent<CompleteDisplay>();
+  auto& fill = ui::CreateChild(completePage, "Fill", ui::Centered({700, 60}, {0, 200}));
+  complete.fillImage = &fill.AddComponent<engine::Image>();
+  complete.fillImage->raycastTarget = false;
+  auto& controls = ui::CreateChild(completePage, "NextControls", ui::Stretch());
+  complete.nextButton = &controls.AddComponent<engine::CanvasGroup>();
+  ui::CreateButton(controls, "NextLevelButton", ui::Centered({520, 200}, {0, -600}), "Next").gameObject().AddComponent<NextLevelButton>();
+
+  auto& bonusVictory = *page[static_cast<int>(WindowType::BonusLevelVictory)];
+  ui::CreateButton(bonusVictory, "NextLevelButton", ui::Centered({520, 200}, {0, -600}), "Next")
+      .gameObject()
+      .AddComponent<NextLevelButton>();
+
+  auto& failPage = *page[static_cast<int>(WindowType::Fail)];
+  auto& failDisplay = failPage.AddComponent<FailDisplay>();
+  failDisplay.completeDisplay = &complete;
+  ui::CreateButton(failPage, "RestartButton", ui::Centered({520, 200}, {0, -600}), "Restart").gameObject().AddComponent<RestartGame>();
+
+  auto& cardPage = *page[static_cast<int>(WindowType::UnitCard)];
+  auto& card = cardPage.AddComponent<UnitCardDisplay>();
+  for (int t = 1; t <= static_cast<int>(UnitType::Terminator); ++t) {
+    UnitIcons icons;
+    for (int level = 1; level <= 4; ++level)
+      icons.sprites.push_back(engine::Format("icon_{0}_{1}", static_cast<UnitType>(t), level));
+    card.unitIcons.push_back(std::move(icons));
+  }
+  auto& icon = ui::CreateChild(cardPage, "UnitIcon", ui::Centered({400, 400}, {0, 300}));
+  card.unitIcon = &icon.AddComponent<engine::Image>();
+  for (int i = 0; i < 3; ++i) {
+    auto& star = ui::CreateChild(cardPage, engine::Format("Star{0}", i), ui::Centered({90, 90}, {-110.0f + 110 * i, 40}));
+    card.stars.emplace_back(&star.AddComponent<engine::Image>());
+  }
+  card.unitNameText = &ui::CreateChild(cardPage, "UnitName", ui::Centered({600, 100}, {0, 560})).AddComponent<engine::Text>();
+  card.healthText = &ui::CreateChild(cardPage, "Health", ui::Centered({300, 80}, {-160, -80})).AddComponent<engine::Text>();
+  card.damageText = &ui::CreateChild(cardPage, "Damage", ui::Centered({300, 80}, {160, -80})).AddComponent<engine::Text>();
+  card.getButton = &ui::CreateButton(cardPage, "GetUnitButton", ui::Centered({480, 180}, {0, -500}), "Get");
+
+  auto& ratePage = *page[static_cast<int>(WindowType::RateUs)];
+  auto& rate = ratePage.AddComponent<RateUsPanel>();
+  rate.exitButton = &ui::CreateButton(ratePage, "RateExitButton", ui::Centered({160, 160}, {420, 820}), "X");
+  rate.notVeryButton = &ui::CreateButton(ratePage, "RateNotVeryButton", ui::Centered({400, 160}, {-220, -300}), "Not very");
+  rate.excellentButton = &ui::CreateButton(ratePage, "RateExcellentButton", ui::Centered({400, 160}, {220, -300}), "Excellent");
+  rate.GAME_URL = content.links.store;
+
   auto& confetti = holder.CreateChild("ConfettiFX").AddComponent<engine::ParticleSystem>();
   confetti.playOnAwake = false;
   confetti.loop = false;
@@ -97,7 +243,9 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
 
 void BuildUi(engine::Scene& scene) {
   auto& canvas = ui::CreateCanvas(scene, "UI");
+  auto& input = canvas.AddComponent<InputHandler>();
   BuildWindows(canvas);
+  input.joystick = canvas.GetComponentInChildren<Joystick>(true);
 
   auto& popups = ui::CreateChild(canvas, "Popups", ui::Stretch());
   popups.AddComponent<PopupShow>().InfoPanelRef = ui::TOAST_TEMPLATE;
@@ -125,8 +273,16 @@ void BuildGame(engine::Scene& scene) {
   auto& state = scene.CreateGameObject("GameStateManager").AddComponent<GameStateManager>();
   state.economicSO = content.economy;
 
+  auto& units = scene.CreateGameObject("UnitManager").AddComponent<UnitManager>();
+  units.units = content.units.UnitTemplateNames();
+  units.groups = content.units.SquadTemplateNames();
+
   auto& wallet = scene.CreateGameObject("MoneyWallet").AddComponent<MoneyWallet>();
   wallet.economicSO = content.economy;
+
+  CreateFighterPools();
+  BuildCamera(scene, content.board);
+  BuildBoard(scene, content.board);
 
   auto& pause = scene.CreateGameObject("PauseManager").AddComponent<PauseManager>();
   scene.CreateGameObject("AudioManager").AddComponent<AudioManager>();
@@ -135,6 +291,7 @@ void BuildGame(engine::Scene& scene) {
 
   auto& installer = scene.CreateGameObject("ServicesInstaller").AddComponent<ServicesInstaller>();
   installer.stateManager = &state;
+  installer.unitManager = &units;
   installer.moneyWallet = &wallet;
   installer.levelManager = &levelManager;
   installer.pauseManager = &pause;

@@ -6,6 +6,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Text.h"
+#include "game/battle/UnitTemplates.h"
+#include "game/board/UnitGroup.h"
 #include "game/core/Level.h"
 #include "game/scenes/UiBuild.h"
 #include "game/ui/UIPopupMessage.h"
@@ -42,6 +44,16 @@ void RegisterTemplates(const GameContent& content) {
   for (const auto& level : content.bonusLevels) RegisterLevel(level);
   engine::Templates::Register(ui::TOAST_TEMPLATE, BuildToast);
   for (const auto& clip : content.clips) engine::AudioClip::Register(clip.name, clip.length);
+  RegisterUnitTemplates(content.units);
+  // The player's vehicle squad holds no units of its own: the vehicle fights for it.
+  if (!content.units.playerSquad.empty() && !engine::Templates::Has(content.units.playerSquad))
+    engine::Templates::Register(content.units.playerSquad, [name = content.units.playerSquad] {
+      auto root = std::make_unique<engine::GameObject>(name);
+      auto& group = root->AddComponent<UnitGroup>();
+      group.unitType = UnitType::Player;
+      group.isPlayer = true;
+      return root;
+    });
 }
 
 }  // namespace game

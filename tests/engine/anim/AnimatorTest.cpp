@@ -1,5 +1,3 @@
-#include "engine/anim/Animator.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimationEventTarget.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllers.h"
 #include "support/EngineFixture.h"
 
@@ -111,7 +110,8 @@ TEST_F(AnimatorTest, OneLongFrameFiresEveryCrossingInOrder) {
   float start = Now().normalizedTime;
   eng->Step(1.0 / 3.0);  // 3.33 loops of a 0.1 s clip
   std::vector<std::string> expected;
-  for (float t = 0.25f; t < start + 10.0f / 3.0f; t += 0.5f) expected.push_back(static_cast<int>(t * 2) % 2 ? "B" : "A");
+  for (float t = 0.25f; t < start + 10.0f / 3.0f; t += 0.5f)
+    expected.push_back(static_cast<int>(t * 2) % 2 ? "B" : "A");
   EXPECT_EQ(recorder->calls, expected);
   for (std::size_t i = 1; i < recorder->times.size(); ++i) EXPECT_GT(recorder->times[i], recorder->times[i - 1]);
 }
@@ -310,7 +310,8 @@ TEST(AnimatorControllerJsonTest, ErrorsNameTheFieldAtFault) {
       {R"({"name": "C", "states": [{"length": 1}]})", "states[0].name: missing"},
       {R"({"name": "C", "states": [)" + state + R"(, {"name": "T", "length": 0}]})",
        "states[1].length: must be a positive number"},
-      {R"({"name": "C", "states": [{"name": "S", "length": 1, "loop": "yes"}]})", "states[0].loop: must be true or false"},
+      {R"({"name": "C", "states": [{"name": "S", "length": 1, "loop": "yes"}]})",
+       "states[0].loop: must be true or false"},
       {R"({"name": "C", "states": [)" + state + "," + state + "]}", "states[1].name: 'S' is already states[0]"},
       {R"({"name": "C", "states": [{"name": "S", "length": 1, "events": [{"normalizedTime": 1.5, "function": "F"}]}]})",
        "states[0].events[0].normalizedTime: must be a number from 0 to 1"},

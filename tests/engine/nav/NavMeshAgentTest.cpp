@@ -1,5 +1,3 @@
-#include "engine/nav/NavMeshAgent.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <functional>
 
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationWorld.h"
 #include "support/EngineFixture.h"
 
@@ -57,7 +56,10 @@ TEST_F(NavMeshAgentTest, BadInputFailsWithTheReasonAndKeepsNoMesh) {
       {"no ground", [](auto& in, auto&) { in.ground.clear(); }, "no ground"},
       {"flat obstacle", [](auto& in, auto&) { in.obstacles[0].size.y = 0; }, "obstacle box 0"},
       {"zero cell", [](auto&, auto& s) { s.cellSize = 0; }, "cellSize"},
-      {"all covered", [](auto& in, auto&) { in.obstacles[0] = {Vector3(0, 1, 0), Vector3(50, 2, 50), 0}; },
+      {"all covered",
+       [](auto& in, auto&) {
+         in.obstacles[0] = {Vector3(0, 1, 0), Vector3(50, 2, 50), 0};
+       },
        "no walkable area"},
   };
   for (const Case& c : cases) {
@@ -88,7 +90,8 @@ TEST_F(NavMeshAgentTest, QueriesFindTheGroundAndPathsAroundTheWall) {
   EXPECT_LT(Flat(corners.back(), Vector3(0, 0, 8)), 0.01f);
   for (std::size_t i = 0; i + 1 < corners.size(); ++i)
     for (float t = 0; t <= 1; t += 0.05f)
-      EXPECT_FALSE(InsideWall(engine::Lerp(corners[i], corners[i + 1], t), 0.1f)) << "leg " << i << " " << engine::ToString(corners[i]) << engine::ToString(corners[i+1]);
+      EXPECT_FALSE(InsideWall(engine::Lerp(corners[i], corners[i + 1], t), 0.1f))
+          << "leg " << i << " " << engine::ToString(corners[i]) << engine::ToString(corners[i + 1]);
 
   EXPECT_FALSE(NavMesh::FindPath(Vector3(0, 0, -8), Vector3(100, 0, 0), corners)) << "off the mesh";
   EXPECT_TRUE(corners.empty());
@@ -101,6 +104,13 @@ TEST_F(NavMeshAgentTest, AgentWalksAroundTheWallAndStopsWithinStoppingDistance) 
   ASSERT_TRUE(agent.isOnNavMesh());
   EXPECT_TRUE(std::isinf(agent.remainingDistance()));
   ASSERT_TRUE(agent.SetDestination(Vector3(0, 0, 8)));
+
+  std::vector<Vector3> corners;
+  ASSERT_TRUE(NavMesh::FindPath(Vector3(0, 0, -8), Vector3(0, 0, 8), corners));
+  float planned = 0;
+  for (std::size_t i = 1; i < corners.size(); ++i) planned += engine::Distance(corners[i - 1], corners[i]);
+  Frame();
+  EXPECT_NEAR(agent.remainingDistance(), planned, 0.3f) << "measured along the path round the wall";
 
   std::vector<float> remaining;
   bool faced = false;
@@ -132,6 +142,18 @@ TEST_F(NavMeshAgentTest, ZeroStoppingDistanceEndsOnTheDestination) {
   RunFor(10);
   EXPECT_LT(Flat(agent.transform().position(), Vector3(5, 0, 5)), 0.01f);
   EXPECT_LE(agent.remainingDistance(), agent.stoppingDistance + 0.01f);
+}
+
+TEST_F(NavMeshAgentTest, LongStoppingDistanceStopsShortOfAFarDestination) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(-15, 0, -15));
+  agent.stoppingDistance = 8;
+  ASSERT_TRUE(agent.SetDestination(Vector3(15, 0, 15)));
+  RunFor(15);
+  float left = Flat(agent.transform().position(), Vector3(15, 0, 15));
+  EXPECT_LE(left, 8.05f);
+  EXPECT_GT(left, 7.0f) << "braked in time";
+  EXPECT_LT(engine::Magnitude(agent.velocity()), 0.01f);
 }
 
 TEST_F(NavMeshAgentTest, StoppedAgentHoldsItsPlaceAndDestination) {
@@ -244,8 +266,9 @@ TEST_F(NavMeshAgentTest, RebuildReplacesTheAgentsWhoThenAvoidTheNewObstacle) {
   ASSERT_TRUE(NavMesh::Build(Field(true)));
   ASSERT_TRUE(agent.isOnNavMesh());
   EXPECT_TRUE(agent.hasPath() || agent.pathPending());
-  RunFor(20, [&] { ASSERT_FALSE(InsideWall(agent.transform().position(), 0.3f)); },
-         [&] { return Flat(agent.transform().position(), Vector3(0, 0, 8)) < 0.06f; });
+  RunFor(
+      20, [&] { ASSERT_FALSE(InsideWall(agent.transform().position(), 0.3f)); },
+      [&] { return Flat(agent.transform().position(), Vector3(0, 0, 8)) < 0.06f; });
   EXPECT_LT(Flat(agent.transform().position(), Vector3(0, 0, 8)), 0.06f);
 }
 
@@ -260,6 +283,36 @@ TEST_F(NavMeshAgentTest, AgentsWalkingAtEachOtherKeepApart) {
   EXPECT_GT(closest, 0.8f) << "two agents of radius 0.5";
   EXPECT_LT(Flat(a.transform().position(), Vector3(8, 0, 10)), 0.6f);
   EXPECT_LT(Flat(b.transform().position(), Vector3(-8, 0, 10)), 0.6f);
+}
+
+TEST_F(NavMeshAgentTest, AgentChasesAMovingDestination) {
+  ASSERT_TRUE(NavMesh::Build(Field()));
+  NavMeshAgent& agent = Spawn(Vector3(-15, 0, -15));
+  agent.stoppingDistance = 1;
+  Vector3 target(-15, 0, 10);
+  RunFor(14, [&] {
+    target.x = std::min(target.x + 2.0f / 60, 5.0f);  // stops after 10 s
+    agent.SetDestination(target);
+  });
+  EXPECT_LT(Flat(agent.transform().position(), target), 1.05f);
+  EXPECT_LT(Flat(agent.destination(), target), 0.01f);
+}
+
+TEST_F(NavMeshAgentTest, UnreachableDestinationLeadsToTheClosestReachablePoint) {
+  NavMeshBuildInput in = Field(false);
+  in.ground.push_back({Vector3(40, -0.5f, 0), Vector3(10, 1, 10), 0});  // an island beyond a gap
+  ASSERT_TRUE(NavMesh::Build(in));
+  std::vector<Vector3> corners;
+  EXPECT_FALSE(NavMesh::FindPath(Vector3(0, 0, 0), Vector3(40, 0, 0), corners));
+  ASSERT_FALSE(corners.empty());
+  EXPECT_NEAR(corners.back().x, 19.5f, 0.3f) << "the field's edge, a radius in";
+
+  NavMeshAgent& agent = Spawn(Vector3(0, 0, 0));
+  ASSERT_TRUE(agent.SetDestination(Vector3(40, 0, 0)));
+  RunFor(15);
+  EXPECT_NEAR(agent.transform().position().x, 19.5f, 0.3f);
+  EXPECT_TRUE(agent.hasPath());
+  EXPECT_LT(engine::Magnitude(agent.velocity()), 0.01f);
 }
 
 TEST_F(NavMeshAgentTest, SceneLoadDropsTheMeshAndANewEngineStartsWithout) {

@@ -16,8 +16,8 @@ class ContentTest : public ::testing::Test {
   void SetUp() override {
     dir = testsupport::UniqueTempFolder();
     std::filesystem::create_directories(dir);
-    for (const char* f : {"economy.json", "levels.json", "links.json", "sounds.json"})
-      std::filesystem::copy_file(Content::DefaultFolder() / f, dir / f);
+    for (const auto& f : std::filesystem::directory_iterator(Content::DefaultFolder()))
+      if (f.path().extension() == ".json") std::filesystem::copy_file(f.path(), dir / f.path().filename());
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const char* name, const std::string& text) { testsupport::WriteRaw(dir / name, text); }
@@ -56,6 +56,8 @@ TEST_F(ContentTest, ProblemsAreStartUpErrorsNamingTheFile) {
       {"levels.json", R"({"levels":[{"name":"x","mapType":"Moon"}]})", "'mapType' = \"Moon\" is not a known value"},
       {"economy.json", R"({"maxGemReward":1})", "'maxDollarReward' is missing"},
       {"economy.json", "{nope", "not valid JSON"},
+      {"board.json", R"({"saveKey":"S","maxRepeatCount":2,"cellSize":1,"cells":[{"x":0,"z":0,"state":"Empty"}]})",
+       "exactly one cell must start with the player's vehicle squad"},
       {"links.json", R"j({"privacyPolicy":"javascript:alert(1)"})j", "must be an http or https link"},
       {"sounds.json", R"({"clips":[],"sounds":[{"soundName":"a","clip":"b","volume":0.5,"pitch":1}]})",
        "no clip named 'b'"},

@@ -1,0 +1,38 @@
+#pragma once
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "game/battle/BattleLayers.h"
+#include "game/battle/IAlive.h"
+#include "game/battle/Projectile.h"
+
+namespace game {
+
+/// A shell that explodes: on a fighter of the other side, and where its arc
+/// ends, it hurts everything with a fighter on it within
+/// projectileData.splashDamageRadius (whatever its side; the fighter hit
+/// directly is hit again when it lies inside).  It stops harmlessly on
+/// Ground.
+class ExplosionProjectile : public Projectile {
+ public:
+  // Editor values.
+  /// The most colliders one splash considers on an ordinary level (the
+  /// bonus level has no limit).
+  int collidersLength = 16;
+  int layerMask = SPLASH_LAYERS;
+
+  /// Hurts what lies within the splash radius, then back to the pool.
+  void DoSplashDamage();
+
+  void OnTriggerEnter(engine::Collider& other) override;
+
+ protected:
+  void Awake() override;
+  void OnArcEnd() override { DoSplashDamage(); }
+
+ private:
+  std::vector<engine::Collider*> colliders;  // the splash query's buffer
+  std::vector<engine::Ref<IAlive>> hits;     // reused, so a splash allocates nothing
+};
+
+}  // namespace game

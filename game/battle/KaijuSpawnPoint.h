@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+/// Creates the level's Kaiju at its start, as its own child: a fixed one on
+/// the early Kaiju levels, a random one of the later templates after level 20.
+class KaijuSpawnPoint : public engine::Component {
+ public:
+  // Editor value: the Kaiju templates.
+  std::vector<std::string> kaijus;
+
+  static constexpr int FIXED_UNTIL_LEVEL = 20;
+  static constexpr int FIRST_RANDOM = 4;
+
+  /// Which template a level takes: 1 at level 9, 2 at 14, 3 at 19, 0 at the
+  /// other levels up to 20, and a random one from index 4 on above 20.  -1
+  /// when the list cannot serve that level.
+  static int KaijuIndexFor(int level, int count);
+  engine::GameObject* Spawned() const { return spawned.get(); }
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Ref<engine::GameObject> spawned;
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/data/ProjectileData.h"
+
+namespace game {
+
+/// A shot thrown by the physics simulation instead of on an arc; kept for
+/// content that may want one.  Launching it does nothing yet.
+class PhysicsProjectile : public engine::Component {
+ public:
+  // Editor values.
+  ProjectileData projectileData;
+  engine::Ref<engine::Rigidbody> rigidbody;
+  int damage = 0;
+
+  void Init() {}
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "game/battle/MeshManager.h"
+#include "game/battle/Meshes.h"
+
+namespace game {
+
+/// A vehicle's look by squad level: sets 1 and 2 for levels 1 and 2, set 3
+/// from level 3 up.
+class VehicleMeshManager : public MeshManager {
+ public:
+  // Editor values: one set per look.
+  std::vector<Meshes> meshes;
+
+  static constexpr int LAST_LOOK_LEVEL = 3;
+
+  void SetMeshOnLevel() override;
+};
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#include "game/board/GroupManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Random.h"
+#include "engine/resources/Templates.h"
+#include "game/board/SlotManager.h"
+#include "game/board/UnitGroup.h"
+#include "game/core/UnitManager.h"
+#include "game/progression/TrofyRoad.h"
+
+namespace game {
+
+UnitGroup* GroupManager::Create(const SquadTemplate& squad, bool inject) {
+  if (squad.name.empty()) return nullptr;
+  engine::Vector3 at = transform().position();
+  engine::GameObject* made =
+      inject ? gameObject().scene()->container().InstantiateTemplate(squad.name, nullptr, at)
+             : engine::Instantiate(squad.name, nullptr, at);
+  UnitGroup* group = made ? made->GetComponent<UnitGroup>() : nullptr;
+  if (group) group->SetLevel(squad.level);
+  return group;
+}
+
+void GroupManager::PlaceInRandomCell(UnitType type) {
+  SlotManager* board = SlotManager::Instance();
+  UnitManager* units = UnitManager::Instance();
+  if (!board || !units || board->EmptySlots().empty()) return;
+  int i = engine::Random::Range(0, static_cast<int>(board->EmptySlots().size()));
+  int b = board->EmptySlots()[i]->index;
+  SquadTemplate squad = units->GetUnitGroupPrefab(static_cast<int>(type), 1);
+  if (UnitGroup* group = Create(squad, false)) board->AddGroup(*group, i, b);
+}
+
+void GroupManager::CreateUnitInRandomSlot() {
+  SlotManager* board = SlotManager::Instance();
+  UnitManager* units = UnitManager::Instance();
+  if (!board || !units || board->EmptySlots().empty()) return;
+  int m = static_cast<int>(UnitType::Rifleman);
+  if (TrofyRoad* road = TrofyRoad::Instance()) m = static_cast<int>(road->GetTrofySave().currentUnit);
+  m = std::clamp(m, 1, static_cast<int>(UnitType::Terminator));
+  int t = limiter.Choose([m] { return engine::Random::Range(1, m + 1); });
+  randomType = static_cast<UnitType>(t);
+  randomUnitGroup = units->GetUnitGroupPrefab(t, 1);
+  PlaceInRandomCell(randomType);
+}
+
+void GroupManager::CreateOpenedUnit(UnitType type) { PlaceInRandomCell(type); }
+
+void GroupManager::LoadUnitGroup(UnitType type, int level, int boardIndex) {
+  SlotManager* board = SlotManager::Instance();
+  UnitManager* units = UnitManager::Instance();
+  if (!board || !units) return;
+  SquadTemplate squad = units->GetUnitGroupPrefab(static_cast<int>(type), level);
+  // The player's squad needs its injected fields; the others are plain copies.
+  if (UnitGroup* group = Create(squad, type == UnitType::Player)) board->LoadGroup(*group, boardIndex);
+}
+
+}  // namespace game

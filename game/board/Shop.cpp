@@ -1,0 +1,120 @@
+#include "game/board/Shop.h"
+
+#include "game/board/GroupManager.h"
+#include "game/board/SlotManager.h"
+#include "game/core/MoneyWallet.h"
+#include "game/core/Saver.h"
+#include "game/progression/ADManager.h"
+#include "game/progression/TrofyRoad.h"
+
+namespace game {
+
+void Shop::Awake() {
+  Singleton<Shop>::Awake();
+  Load();
+}
+
+void Shop::Load() {
+  shopPrises = Saver::LoadRecord<ShopPrises>(saveKey).value_or(ShopPrises{});
+  unitPrise = shopPrises._unitPrise;
+  slotPrise = shopPrises._slotPrise;
+  ShowPrices();
+}
+
+void Shop::Save() {
+  shopPrises = {unitPrise, slotPrise};
+  Saver::Save(shopPrises, saveKey);
+}
+
+void Shop::ShowPrices() {
+  if (unitPriseText) unitPriseText->text = engine::Format("{0}", unitPrise);
+  if (slotPriseText) slotPriseText->text = engine::Format("{0}", slotPrise);
+}
+
+void Shop::Start() {
+  moneyWallet = MoneyWallet::Instance();
+  slotManager = SlotManager::Instance();
+  groupManager = GroupManager::Instance();
+  if (cellButton && cellButton->GetButton()) cellButton->GetButton()->onClick.Subscribe(*this, [this] { BuyCell(); });
+  if (unitButton && unitButton->GetButton()) unitButton->GetButton()->onClick.Subscribe(*this, [this] { BuyUnit(); });
+  if (moneyWallet) {
+    CheckMoney(moneyWallet->DollarCount());
+    dollarConnection = moneyWallet->DollarCountChanged.Subscribe(*this, [this](int dollars) { CheckMoney(dollars); });
+  }
+}
+
+void Shop::CheckMoney(int dollars) {
+  if (cellButton) cellButton->SetButtonState(dollars >= slotPrise);
+  if (unitButton) unitButton->SetButtonState(dollars >= unitPrise);
+}
+
+void Shop::BuyUnit() {
+  if (!slotManager || slotManager->EmptySlots().empty() || !unitButton) return;
+  if (unitButton->ButtonState() == MainBuyButton::ButtonBuyState::BuyWithADs) {
+    if (ADManager* ads = ADManager::Instance()) {
+      // The facade outlives the scene; a late answer must find the shop still there.
+      engine::Ref<Shop> self(this);
+      ads->ShowReward(
+          [self](bool success) {
+            if (self) self->SelectUnitToSpawn(success);
+          },
+          ADManager::REWARD_UNIT_BUTTON_PLACEMENT);
+    }
+    return;
+  }
+  if (!moneyWallet || moneyWallet->DollarCount() < unitPrise) return;
+  moneyWallet->Get(unitPrise, MoneyType::Dollar);
+  SelectUnitToSpawn(true);
+  unitPrise = SaturatingAdd(unitPrise, PRICE_STEP);
+  ShowPrices();
+  Save();
+}
+
+void Shop::SelectUnitToSpawn(bool success) {
+  if (!success || !groupManager || !slotManager) return;
+  TrofyRoad* road = TrofyRoad::Instance();
+  const std::size_t before = slotManager->BusySlots().size();
+  UnitType made = UnitType::Null;
+  if (road && road->GetTrofySave().NewUnitIsReadyToBuy) {
+    made = road->GetTrofySave().unitForBuy;
+    groupManager->CreateOpenedUnit(made);
+  } else {
+    groupManager->CreateUnitInRandomSlot();
+    made = groupManager->RandomUnitType();
+  }
+  // Record the purchase only when a squad was actually created.
+  if (road && slotManager->BusySlots().size() > before) road->SetPurchasedUnit(made);
+}
+
+void Shop::BuyCell() {
+  if (!slotManager || slotManager->LockedSlots().empty() || !cellButton) return;
+  const bool withDollars = cellButton->ButtonState() == MainBuyButton::ButtonBuyState::BuyWithGold;
+  if (withDollars && moneyWallet && moneyWallet->DollarCount() >= slotPrise) {
+    moneyWallet->Get(slotPrise, MoneyType::Dollar);
+    slotManager->UnlockSlot();
+    if (slotPrise < economicSO.MaxUnitPrise()) slotPrise = SaturatingAdd(slotPrise, PRICE_STEP);
+    ShowPrices();
+    Save();
+    return;
+  }
+  if (!withDollars)
+    if (ADManager* ads = ADManager::Instance()) {
+      engine::Ref<Shop> self(this);
+      ads->ShowReward(
+          [self](bool success) {
+            if (self) self->UnlockSlot(success);
+          },
+          ADManager::REWARD_SLOT_BUTTON_PLACEMENT);
+    }
+}
+
+void Shop::UnlockSlot(bool success) {
+  if (success && slotManager) slotManager->UnlockSlot();
+}
+
+void Shop::ReturnUnitPrise() {
+  if (moneyWallet) moneyWallet->Return(unitPrise, MoneyType::Dollar);
+  Save();
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/storage/Json.h"
+
+namespace game {
+
+/// The shop's prices.
+struct ShopPrises {
+  int _unitPrise = 100;  // dollar price of the next squad
+  int _slotPrise = 100;  // dollar price of the next cell
+};
+SF_RECORD(ShopPrises, _unitPrise, _slotPrise)
+
+}  // namespace game

@@ -1,0 +1,146 @@
+#include "game/board/Slot.h"
+
+#include "engine/core/Engine.h"
+#include "game/board/Shop.h"
+#include "game/board/SlotManager.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/UnitManager.h"
+#include "game/core/WindowsManager.h"
+
+namespace game {
+
+void Slot::Awake() {
+  slotManager = GetComponentInParent<SlotManager>();
+  if (auto* state = GameStateManager::Instance()) state->AttackStarted.Subscribe(*this, [this] { OnAttack(); });
+}
+
+void Slot::Start() {}
+
+void Slot::InitSlot(SlotState state) {
+  slotState = state;
+  if (state == SlotState::Locked) {
+    if (lockedRenderer) lockedRenderer->SetEnabled(true);
+    return;
+  }
+  unitGroup = nullptr;
+  for (UnitGroup* g : GetComponentsInChildren<UnitGroup>())
+    if (g->gameObject().activeInHierarchy()) {
+      unitGroup = g;
+      break;
+    }
+  slotState = unitGroup ? SlotState::Busy : SlotState::Empty;
+  ChangeColor(unitGroup ? ColorState::Busy : ColorState::Empty);
+  if (lockedRenderer) lockedRenderer->SetEnabled(false);
+}
+
+void Slot::SetToPosition(UnitGroup& group) {
+  unitGroup = &group;
+  group.transform().SetParent(&transform());
+  group.transform().SetPosition(transform().position());
+  slotState = SlotState::Busy;
+  ChangeColor(ColorState::Busy);
+}
+
+void Slot::AddGroupToSlot(UnitGroup& group) {
+  InitSlot(SlotState::Busy);
+  SetToPosition(group);
+  if (slotManager) slotManager->DisableSlotsFX();
+}
+
+UnitGroup* Slot::GetGroupFromSlot() {
+  GetUnitFromSlot();
+  DisableMergeFX();
+  return unitGroup.get();
+}
+
+void Slot::ClearSlot() {
+  unitGroup = nullptr;
+  slotState = SlotState::Empty;
+  ChangeColor(ColorState::Empty);
+  if (slotManager) slotManager->RefreshSlots(*this, nullptr, SlotState::Empty, index, false);
+}
+
+void Slot::Return(UnitGroup& group) {
+  SetToPosition(group);
+  if (slotManager) slotManager->RefreshSlots(*this, &group, SlotState::Busy, index, true);
+}
+
+void Slot::Refresh(UnitGroup& group, Slot& previousSlot) {
+  if (slotManager) slotManager->DisableSlotsFX();
+  if (slotState == SlotState::Busy && unitGroup) {
+    UnitGroup& resident = *unitGroup;
+    if (resident.unitType == group.unitType && resident.currentLevel < resident.maxLevel &&
+        resident.currentLevel == group.currentLevel) {
+      if (UnitGroup* merged = Upgrade(group)) {
+        if (slotManager) slotManager->RefreshSlots(*this, merged, SlotState::Busy, index, true);
+        return;
+      }
+    } else {
+      previousSlot.Refresh(resident, previousSlot);
+    }
+  }
+  SetToPosition(group);
+  if (slotManager) slotManager->RefreshSlots(*this, &group, SlotState::Busy, index, true);
+}
+
+UnitGroup* Slot::Upgrade(UnitGroup& dropped) {
+  UnitGroup* resident = unitGroup.get();
+  UnitManager* units = UnitManager::Instance();
+  if (!resident || !units) return nullptr;
+  const UnitType t = resident->unitType;
+  const int recordedLevel = slotManager ? slotManager->RecordedLevel(index) : resident->currentLevel;
+  dropped.SwitchOff();
+  resident->SwitchOff();
+  SquadTemplate squad = units->GetUnitGroupPrefab(static_cast<int>(t), dropped.currentLevel);
+  engine::GameObject* made = gameObject().scene()->container().InstantiateTemplate(
+      squad.name, &transform(), transform().position(), engine::QuaternionIdentity());
+  UnitGroup* merged = made ? made->GetComponent<UnitGroup>() : nullptr;
+  if (!merged) return nullptr;
+  merged->SetLevel(recordedLevel + 1);
+  SetToPosition(*merged);
+  if (auto* windows = WindowsManager::Instance())
+    windows->SwapWindowToCardUpgrade(WindowType::UnitCard, t, merged->currentLevel, false, *merged);
+  DisableMergeFX();
+  MergeEvent(*this);
+  return merged;
+}
+
+void Slot::ChangeColor(ColorState state) {
+  if (!meshRenderer) return;
+  engine::Color c = state == ColorState::Busy ? busy : state == ColorState::Highlighted ? highLighted : empty;
+  meshRenderer->material().SetColor(engine::Material::TINT_COLOR, c);
+}
+
+void Slot::EnableMergeFX() {
+  if (mergeFx && !mergeFx->isPlaying()) mergeFx->Play();
+}
+
+void Slot::DisableMergeFX() {
+  if (mergeFx) mergeFx->Stop();
+}
+
+void Slot::OnAttack() {
+  if (meshRenderer) meshRenderer->SetEnabled(false);
+  if (lockedRenderer) lockedRenderer->SetEnabled(false);
+  DisableMergeFX();
+  slotState = SlotState::Locked;
+}
+
+void DeleteSlot::Start() {
+  Slot::Start();
+  shop = Shop::Instance();
+}
+
+void DeleteSlot::Refresh(UnitGroup& group, Slot& previousSlot) {
+  if (slotManager) slotManager->DisableSlotsFX();
+  if (group.unitType == UnitType::Player) {
+    previousSlot.Refresh(group, previousSlot);
+    return;
+  }
+  group.SwitchOff();
+  if (shop) shop->ReturnUnitPrise();
+  // The pick-up left the squad in the saved record; now it is gone for good.
+  if (slotManager) slotManager->Save();
+}
+
+}  // namespace game

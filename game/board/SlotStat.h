@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/storage/Json.h"
+#include "game/data/GameEnums.h"
+
+namespace game {
+
+/// One cell of the board record.
+struct SlotStat {
+  SlotState slotState = SlotState::Empty;
+  UnitType unitType = UnitType::Null;
+  int unitLevel = 0;
+  bool operator==(const SlotStat&) const = default;
+
+  static SlotStat EmptyCell() { return {SlotState::Empty, UnitType::Null, 0}; }
+};
+SF_RECORD(SlotStat, slotState, unitType, unitLevel)
+
+}  // namespace game

@@ -1,0 +1,103 @@
+#include "game/core/UnitManager.h"
+
+#include <algorithm>
+
+#include "engine/log/Debug.h"
+#include "game/battle/IPlayerVehicle.h"
+#include "game/core/GameStateManager.h"
+
+namespace game {
+
+namespace {
+const std::string NO_TEMPLATE;
+
+template <class T>
+std::ptrdiff_t IndexOf(const std::vector<engine::Ref<T>>& list, const T& item) {
+  auto it = std::find_if(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r.get() == &item; });
+  return it == list.end() ? -1 : it - list.begin();
+}
+}  // namespace
+
+void UnitManager::Start() {
+  if (GameStateManager* state = GameStateManager::Instance())
+    failConnection = state->Fail.Subscribe(*this, [this] { SwitchOffSquads(); });
+}
+
+IEnemyGroup* UnitManager::LastGroup() const {
+  if (enemyGroups.size() < 2) {
+    engine::Debug::LogError(engine::Format("UnitManager.LastGroup: {0} groups stand; it needs two", enemyGroups.size()));
+    return nullptr;
+  }
+  return enemyGroups[1].get();
+}
+
+void UnitManager::AddUnit(IAlive& unit) {
+  if (IndexOf(supportUnits, unit) >= 0) return;
+  supportUnits.emplace_back(&unit);
+  supportConnections.push_back(unit.DeadEvent().Subscribe(*this, [this](IAlive& u) { OnUnitDead(u); }));
+}
+
+bool UnitManager::RemoveUnit(IAlive& unit) {
+  auto i = IndexOf(supportUnits, unit);
+  if (i < 0) return false;
+  supportConnections[static_cast<std::size_t>(i)].Disconnect();
+  supportUnits.erase(supportUnits.begin() + i);
+  supportConnections.erase(supportConnections.begin() + i);
+  return true;
+}
+
+void UnitManager::OnUnitDead(IAlive& unit) { RemoveUnit(unit); }
+
+void UnitManager::AddEnemyGroup(IEnemyGroup& group) {
+  if (IndexOf(enemyGroups, group) >= 0) return;
+  enemyGroups.emplace_back(&group);
+  for (const auto& enemy : group.Enemys())
+    if (enemy) enemyUnits.push_back(enemy);
+  groupConnections.push_back(group.GroupDefeated().Subscribe(*this, [this](IEnemyGroup& g) { OnGroupDefeated(g); }));
+}
+
+void UnitManager::OnGroupDefeated(IEnemyGroup& group) {
+  auto i = IndexOf(enemyGroups, group);
+  if (i < 0) return;
+  groupConnections[static_cast<std::size_t>(i)].Disconnect();
+  enemyGroups.erase(enemyGroups.begin() + i);
+  groupConnections.erase(groupConnections.begin() + i);
+  if (!enemyGroups.empty()) return;
+  if (GameStateManager* state = GameStateManager::Instance()) state->ChangeState(GameState::Victory);
+}
+
+// A snapshot: switching a unit off may kill it or take it off the list.
+void UnitManager::SwitchOffSquads() {
+  for (std::size_t i = 0; i < supportUnits.size(); ++i) {
+    IAlive* u = supportUnits[i].get();
+    if (!u) continue;
+    engine::GameObject& object = u->SceneObject();
+    if (!object.GetComponent<IPlayerVehicle>()) u->SetSceneObject(nullptr);
+  }
+  failConnection.Disconnect();
+}
+
+const std::string& UnitManager::GetUnitPrefab(UnitType unitType) const {
+  auto index = static_cast<long long>(unitType) - 1;
+  if (index < 0 || index >= static_cast<long long>(units.size()) || units[static_cast<std::size_t>(index)].empty()) {
+    engine::Debug::LogError(engine::Format("UnitManager: no unit template for the unit type {0} ({1})",
+                                           engine::EnumName(unitType), static_cast<int>(unitType)));
+    return NO_TEMPLATE;
+  }
+  return units[static_cast<std::size_t>(index)];
+}
+
+SquadTemplate UnitManager::GetUnitGroupPrefab(int unitType, int level) const {
+  auto index = static_cast<long long>(unitType) - 1;
+  if (index < 0 || index >= static_cast<long long>(groups.size()) || groups[static_cast<std::size_t>(index)].empty()) {
+    engine::Debug::LogError(engine::Format("UnitManager: no squad template for the unit type {0}", unitType));
+    return {"", 1};
+  }
+  int held = std::clamp(level, 1, MAX_SQUAD_LEVEL);
+  if (held != level)
+    engine::Debug::LogError(engine::Format("UnitManager: squad level {0} of the unit type {1} is outside 1..{2}; {3} is used",
+                                           level, unitType, MAX_SQUAD_LEVEL, held));
+  return {groups[static_cast<std::size_t>(index)], held};
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "game/progression/TrofyRoad.h"
+
+#include <algorithm>
+
+#include "engine/log/Debug.h"
+#include "game/core/Saver.h"
+
+#include "game/core/WindowsManager.h"
+#include "game/data/Content.h"
+
+namespace game {
+
+void TrofyRoad::Awake() {
+  Singleton<TrofyRoad>::Awake();
+  LoadPurchaisedUnits();
+  Load();
+}
+
+void TrofyRoad::Start() { StartRoad(); }
+
+TrofySave TrofyRoad::Defaults() const {
+  TrofySave save;
+  save.currentUnit = startMaxUnit;
+  return save;
+}
+
+void TrofyRoad::Load() {
+  // A damaged file has already been logged and set aside by the Saver.
+  auto saved = Saver::LoadRecord<TrofySave>(saveKey);
+  trofySave = saved ? *saved : Defaults();
+}
+
+void TrofyRoad::LoadPurchaisedUnits() {
+  if (auto saved = Saver::Load<UnitType>(PURCHASED_UNITS_KEY)) purchasedUnits = std::move(*saved);
+  GrowPurchasedUnits();
+}
+
+void TrofyRoad::GrowPurchasedUnits() {
+  // A short list (an older file or the content's) would leave some types no entry to be marked in.
+  if (purchasedUnits.size() < static_cast<std::size_t>(BUYABLE_UNIT_COUNT))
+    purchasedUnits.resize(BUYABLE_UNIT_COUNT, UnitType::Null);
+}
+
+void TrofyRoad::Save() { Saver::Save(trofySave, saveKey); }
+
+void TrofyRoad::SavePurchaisedUnits() { Saver::SaveList(purchasedUnits, PURCHASED_UNITS_KEY); }
+
+bool TrofyRoad::CheckUnitIsPurchased(UnitType type) const {
+  return std::find(purchasedUnits.begin(), purchasedUnits.end(), type) != purchasedUnits.end();
+}
+
+void TrofyRoad::SetPurchasedUnit(UnitType type) {
+  const int t = static_cast<int>(type);
+  if (t < 1 || t > BUYABLE_UNIT_COUNT) {
+    engine::Debug::LogError(engine::Format("TrofyRoad: unit type {0} cannot be bought; purchase not recorded", t));
+    return;
+  }
+  if (CheckUnitIsPurchased(type)) return;
+  GrowPurchasedUnits();
+  purchasedUnits[t - 1] = type;
+  trofySave.NewUnitIsReadyToBuy = false;
+  Save();
+  SavePurchaisedUnits();
+  OpenUnitCardFirstSpawn(type);
+}
+
+void TrofyRoad::OpenUnitCardFirstSpawn(UnitType type) {
+  WindowsManager* windows = WindowsManager::Instance();
+  const auto& support = Content::Get().units.support;
+  const auto index = static_cast<std::size_t>(type) - 1;
+  if (windows && index < support.size()) windows->SwapWindowToCardFirstSpawn(WindowType::UnitCard, type, support[index].data);
+}
+
+void TrofyRoad::StartRoad() {}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/storage/Json.h"
+#include "game/data/GameEnums.h"
+
+namespace game {
+
+/// The trophy road's record: how far the unit types are unlocked and which
+/// newly unlocked type waits for its first purchase.  The flag keeps its saved
+/// key's spelling.
+struct TrofySave {
+  UnitType currentUnit = UnitType::Rifleman;  // highest unlocked type; random purchases draw up to it
+  UnitType unitForBuy = UnitType::Rifleman;   // what the next purchase creates while the flag is set
+  int gemCount = 0;                           // kept in the file only
+  int trofyGettedOnLevel = 0;                 // the level the road last granted a reward on
+  bool NewUnitIsReadyToBuy = true;
+  bool operator==(const TrofySave&) const = default;
+};
+SF_RECORD(TrofySave, currentUnit, unitForBuy, gemCount, trofyGettedOnLevel, NewUnitIsReadyToBuy)
+
+}  // namespace game

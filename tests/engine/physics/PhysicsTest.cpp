@@ -1,0 +1,197 @@
+#include <cmath>
+
+#include "PhysicsFixture.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::LayerMask;
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+using engine::RaycastHit;
+using engine::Vector3;
+
+class PhysicsQueries : public physics_test::PhysicsFixture {};
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << engine::ToString(actual);
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << engine::ToString(actual);
+  EXPECT_NEAR(actual.z, expected.z, tolerance) << engine::ToString(actual);
+}
+
+TEST_F(PhysicsQueries, RaycastHitsEachShapeAtItsSurface) {
+  struct Row {
+    const char* what;
+    Vector3 origin, direction;
+    Vector3 point, normal;
+  };
+  auto& box = Box("box", {0, 0, 5});
+  auto& sphere = Sphere("sphere", {10, 0, 0}, 1);
+  auto& capsule = At("capsule", {0, 10, 0}).AddComponent<engine::CapsuleCollider>();
+  capsule.direction = 0;  // along x, 3 long, radius 0.5
+  capsule.height = 3;
+  const Row rows[] = {
+      {"box face", {0, 0, 0}, {0, 0, 1}, {0, 0, 4.5f}, {0, 0, -1}},
+      {"box from above, unnormalised", {0.2f, 4, 5}, {0, -3, 0}, {0.2f, 0.5f, 5}, {0, 1, 0}},
+      {"sphere", {0, 0, 0}, {1, 0, 0}, {9, 0, 0}, {-1, 0, 0}},
+      {"sphere off-centre", {10, 5, 0.6f}, {0, -1, 0}, {10, 0.8f, 0.6f}, {0, 0.8f, 0.6f}},
+      {"capsule side", {0.5f, 20, 0}, {0, -1, 0}, {0.5f, 10.5f, 0}, {0, 1, 0}},
+      {"capsule cap", {-5, 10, 0}, {1, 0, 0}, {-1.5f, 10, 0}, {-1, 0, 0}},
+  };
+  Collider* expected[] = {&box, &box, &sphere, &sphere, &capsule, &capsule};
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].what);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(rows[i].origin, rows[i].direction, hit));
+    EXPECT_EQ(hit.collider, expected[i]);
+    ExpectNear(hit.point, rows[i].point);
+    ExpectNear(hit.normal, rows[i].normal);
+    EXPECT_NEAR(hit.distance, engine::Distance(rows[i].origin, rows[i].point), 1e-4f);
+  }
+}
+
+TEST_F(PhysicsQueries, RaycastTakesTheNearestWithinMaskDistanceAndTriggerRules) {
+  auto& nearBox = Box("near", {0, 0, 3}, {1, 1, 1}, 8);
+  auto& farBox = Box("far", {0, 0, 6}, {1, 1, 1}, 9);
+  auto& trigger = Box("zone", {0, 0, 1}, {1, 1, 1}, 9);
+  trigger.isTrigger = true;
+  struct Row {
+    const char* what;
+    float maxDistance;
+    int mask;
+    QueryTriggerInteraction triggers;
+    Collider* expected;
+  };
+  const Row rows[] = {
+      {"triggers are hit by default", engine::FLOAT_INFINITY, Physics::ALL_LAYERS, QueryTriggerInteraction::UseGlobal,
+       &trigger},
+      {"nearest solid", engine::FLOAT_INFINITY, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, &nearBox},
+      {"masked out near one", engine::FLOAT_INFINITY, LayerMask::GetMask({9}), QueryTriggerInteraction::Ignore,
+       &farBox},
+      {"only layer 8", engine::FLOAT_INFINITY, LayerMask::Bit(8), QueryTriggerInteraction::Collide, &nearBox},
+      {"short of the near face", 2.49f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, nullptr},
+      {"just reaching it", 2.5f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, &nearBox},
+      {"no layers", engine::FLOAT_INFINITY, LayerMask::NO_LAYERS, QueryTriggerInteraction::Collide, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    RaycastHit hit;
+    bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, row.maxDistance, row.mask, row.triggers);
+    EXPECT_EQ(any, row.expected != nullptr);
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1}, row.maxDistance, row.mask, row.triggers), any);
+    if (any) {
+      EXPECT_EQ(hit.collider, row.expected);
+    }
+  }
+  Physics::SetQueriesHitTriggers(false);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, &nearBox);
+
+  auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, engine::FLOAT_INFINITY, Physics::ALL_LAYERS,
+                                 QueryTriggerInteraction::Collide);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].collider, &trigger);
+  EXPECT_EQ(all[1].collider, &nearBox);
+  EXPECT_EQ(all[2].collider, &farBox);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));
+  EXPECT_FALSE(Physics::Raycast({0, 0, 3}, {0, 0, 1}, hit, 1.0f)) << "a ray starting inside misses that collider";
+}
+
+TEST_F(PhysicsQueries, RotatedScaledOffsetBoxIsHitWhereItsWorldShapeIs) {
+  // A yaw of 90 turns local +x to world -z; the parent doubles local x.
+  auto& parent = At("parent", {0, 0, 0});
+  parent.transform().SetLocalScale({2, 1, 1});
+  auto& child = parent.CreateChild("crate");
+  auto& box = child.AddComponent<BoxCollider>();
+  box.center = {0.5f, 0, 0};
+  parent.transform().SetRotation(engine::Euler(0, 90, 0));
+  Physics::SyncTransforms();
+  // World box: x in [-0.5, 0.5], z in [-2, 0].
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, -1}, hit));
+  EXPECT_NEAR(hit.distance, 10, 1e-4f);
+  ExpectNear(hit.normal, {0, 0, 1});
+  ASSERT_TRUE(Physics::Raycast({10, 0, -1.9f}, {-1, 0, 0}, hit));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+  ExpectNear(hit.normal, {1, 0, 0});
+  EXPECT_FALSE(Physics::Raycast({10, 0, -2.1f}, {-1, 0, 0}));
+  ExpectNear(box.bounds().center, {0, 0, -1});
+  ExpectNear(box.bounds().size(), {1, 1, 2});
+
+  // Moves reach the queries at the next fixed step.
+  parent.transform().SetPosition({0, 5, 0});
+  EXPECT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, -1}));
+  Steps(1);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 10}, {0, 0, -1}));
+}
+
+TEST_F(PhysicsQueries, OverlapSphereFindsTouchingShapesOnlyInCreationOrder) {
+  auto& a = Box("a", {1.4f, 0, 0});  // face at 0.9
+  Sphere("corner", {1.2f, 1.2f, 0}, 0.5f);  // its box overlaps the query's, the sphere does not
+  auto& c = Sphere("c", {0, -1.4f, 0}, 0.5f);
+  Box("far", {5, 0, 0});
+  auto& e = Box("e", {0, 0, 0}, {0.1f, 0.1f, 0.1f}, 3);
+  auto& cap = At("cap", {0, 0, 1.9f}).AddComponent<engine::CapsuleCollider>();
+  cap.direction = 2;  // along z: the near cap reaches z = 0.9
+
+  auto found = Physics::OverlapSphere({0, 0, 0}, 1);
+  EXPECT_EQ(found, (std::vector<Collider*>{&a, &c, &e, &cap}));
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, ~LayerMask::Bit(3)), (std::vector<Collider*>{&a, &c, &cap}));
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 0.85f, ~LayerMask::Bit(3)).empty());
+
+  Collider* buffer[2] = {nullptr, nullptr};
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1, buffer), 2);
+  EXPECT_EQ(buffer[0], &a);
+  EXPECT_EQ(buffer[1], &c);
+  Collider* wide[8] = {};
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1, wide), 4);
+  EXPECT_EQ(wide[3], &cap);
+  EXPECT_EQ(wide[4], nullptr);
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 0}, 1, std::span<Collider*>()), 0);
+  EXPECT_TRUE(Physics::CheckSphere({5, 0.9f, 0}, 0.5f));
+  EXPECT_FALSE(Physics::CheckSphere({5, 1.1f, 0}, 0.5f));
+
+  a.SetEnabled(false);  // a disabled collider leaves the world
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1).front(), &c);
+  a.SetEnabled(true);
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1).front(), &a) << "order is by creation, not by enabling";
+}
+
+TEST_F(PhysicsQueries, ConvexMeshColliderIsItsHull) {
+  // A pyramid: square base at y = 0, apex at y = 2; an inner point is dropped.
+  auto& mesh = At("pyramid", {0, 0, 0}).AddComponent<engine::MeshCollider>();
+  mesh.SetConvexPoints({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 2, 0}, {0, 0.5f, 0}});
+  Physics::SyncTransforms();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0.5f, 5}, {0, 0, -1}, hit));
+  EXPECT_EQ(hit.collider, &mesh);
+  EXPECT_NEAR(hit.distance, 4.25f, 1e-4f);  // the front face has z = 1 - y / 2
+  ExpectNear(hit.normal, Vector3(0, 1, 2) / std::sqrt(5.0f));
+  ASSERT_TRUE(Physics::Raycast({0, -3, 0.5f}, {0, 1, 0}, hit));
+  ExpectNear(hit.point, {0, 0, 0.5f});
+  EXPECT_FALSE(Physics::Raycast({1.5f, 5, 0}, {0, -1, 0}));
+
+  EXPECT_FALSE(Physics::CheckSphere({0, 2.3f, 0}, 0.25f));
+  EXPECT_TRUE(Physics::CheckSphere({0, 2.3f, 0}, 0.35f));
+  ExpectNear(mesh.ClosestPoint({0, 3, 0}), {0, 2, 0}, 2e-3f);
+  ExpectNear(mesh.ClosestPoint({0, 1, 0}), {0, 1, 0});
+
+  // Scale reaches the hull too.
+  mesh.transform().SetLocalScale({2, 1, 2});
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast({0, 0.5f, 5}, {0, 0, -1}, hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+
+  auto& empty = At("empty", {10, 0, 0}).AddComponent<engine::MeshCollider>();
+  EXPECT_TRUE(log.Contains("has no points", engine::LogLevel::Warning));
+  EXPECT_FALSE(Physics::CheckSphere({10, 0, 0}, 1));
+  empty.convex = false;
+  empty.SetConvexPoints({{9, 0, 0}, {11, 0, 0}, {10, 1, 0}, {10, 0, 1}});
+  Physics::SyncTransforms();
+  EXPECT_TRUE(log.Contains("only convex meshes", engine::LogLevel::Warning));
+  EXPECT_TRUE(Physics::CheckSphere({20, 0.2f, 0.2f}, 0.1f));
+}
+
+}  // namespace

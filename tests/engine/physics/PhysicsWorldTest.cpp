@@ -1,0 +1,182 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PhysicsFixture.h"
+
+namespace {
+
+using engine::Collider;
+using engine::GameObject;
+using engine::Physics;
+using engine::Rigidbody;
+using engine::Vector3;
+using Lines = std::vector<std::string>;
+
+class PhysicsWorldTest : public physics_test::PhysicsFixture {
+ protected:
+  // A static trigger zone at the origin and a kinematic ball to the left of it.
+  void SetUpZone() {
+    zone = &Box("zone", {0, 0, 0}, {2, 2, 2});
+    zone->isTrigger = true;
+    Listen(zone->gameObject());
+    auto& ball = Sphere("ball", {-3, 0, 0}, 0.25f);
+    mover = &ball.gameObject();
+    mover->AddComponent<Rigidbody>().isKinematic = true;
+    Listen(*mover);
+  }
+  void MoveTo(Vector3 p) {
+    mover->transform().SetPosition(p);
+    Steps(1);
+  }
+
+  engine::BoxCollider* zone = nullptr;
+  GameObject* mover = nullptr;
+};
+
+TEST_F(PhysicsWorldTest, KinematicBodyThroughATriggerEntersOnceAndExitsOnce) {
+  SetUpZone();
+  std::vector<float> enteredAt, exitedAt;
+  for (float x = -3; x <= 3.01f; x += 0.1f) {
+    std::size_t before = lines.size();
+    MoveTo({x, 0, 0});
+    if (lines.size() > before) (lines.back().find("enter") != std::string::npos ? enteredAt : exitedAt).push_back(x);
+  }
+  EXPECT_EQ(lines, (Lines{"zone enter ball", "ball enter zone", "zone exit ball", "ball exit zone"}));
+  ASSERT_EQ(enteredAt.size(), 1u);
+  ASSERT_EQ(exitedAt.size(), 1u);
+  EXPECT_NEAR(enteredAt[0], -1.25f, 0.11f);  // first touch: ball radius plus half the zone
+  EXPECT_NEAR(exitedAt[0], 1.25f, 0.11f);
+  EXPECT_EQ(eng->Module<engine::PhysicsWorld>().triggerPairCount(), 0u);
+}
+
+TEST_F(PhysicsWorldTest, TriggersNeedARigidbodyOnOneSideAndFollowTheLayerMatrix) {
+  auto& zone = Box("zone", {0, 0, 0}, {2, 2, 2}, 8);
+  zone.isTrigger = true;
+  Listen(zone.gameObject());
+  Box("crate", {0, 0, 0}, {1, 1, 1}, 8);  // static in a static trigger: nothing
+  auto& ball = Sphere("ball", {0, 0, 0}, 0.25f, 9);
+  ball.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+  Physics::IgnoreLayerCollision(8, 9);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+  Steps(2);
+  EXPECT_TRUE(lines.empty());
+  Physics::IgnoreLayerCollision(8, 9, false);
+  Steps(1);
+  EXPECT_EQ(lines, (Lines{"zone enter ball"}));
+
+  // A controller counts as having a rigidbody.
+  auto& walker = At("walker", {0, 5, 0}, 8).AddComponent<engine::CharacterController>();
+  walker.transform().SetPosition({0, 0, 0});
+  Steps(1);
+  EXPECT_EQ(lines.back(), "zone enter walker");
+}
+
+TEST_F(PhysicsWorldTest, LeavingTheWorldReportsExitsAtOnceToTheRightSides) {
+  struct Row {
+    const char* how;
+    void (*leave)(GameObject& ball);
+    Lines exits;
+  };
+  const Row rows[] = {
+      {"collider disabled", [](GameObject& b) { b.GetComponent<Collider>()->SetEnabled(false); },
+       {"zone exit ball", "ball exit zone"}},
+      {"object switched off", [](GameObject& b) { b.SetActive(false); }, {"zone exit ball"}},
+      {"object destroyed", [](GameObject& b) { engine::Destroy(b); }, {"zone exit ball"}},
+      {"collider destroyed", [](GameObject& b) { engine::Destroy(*b.GetComponent<Collider>()); },
+       {"zone exit ball", "ball exit zone"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.how);
+    SetUpZone();
+    MoveTo({0, 0, 0});
+    ASSERT_EQ(lines.size(), 2u);
+    lines.clear();
+    engine::Ref<GameObject> ball(*mover);
+    row.leave(*mover);
+    Frame();  // deferred destruction happens at the end of this frame
+    EXPECT_EQ(lines, row.exits);
+    lines.clear();
+    Steps(3);
+    EXPECT_TRUE(lines.empty());
+    engine::Destroy(zone->gameObject());
+    if (ball) engine::Destroy(*ball);
+    Frame();
+    lines.clear();
+  }
+
+  // Switched back on inside the zone: enters again.
+  SetUpZone();
+  MoveTo({0, 0, 0});
+  mover->SetActive(false);
+  lines.clear();
+  mover->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(lines, (Lines{"zone enter ball", "ball enter zone"}));
+}
+
+TEST_F(PhysicsWorldTest, CallbacksMayDestroyOrDisableWhatTheyTouch) {
+  SetUpZone();
+  auto& second = Sphere("ball2", {-3, 0, 0}, 0.25f);
+  second.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+  Listen(second.gameObject());
+  auto* zoneLog = zone->GetComponent<physics_test::TriggerLog>();
+  zoneLog->onEnter = [](Collider& other) {
+    if (other.name() == "ball")
+      engine::Destroy(other.gameObject());
+    else
+      other.SetEnabled(false);
+  };
+  mover->transform().SetPosition({0, 0, 0});
+  second.transform().SetPosition({0.1f, 0, 0});
+  Steps(1);
+  // ball2 was switched off by the zone's callback before it heard of its enter,
+  // so it hears of no exit either; ball goes at the end of the frame.
+  EXPECT_EQ(lines, (Lines{"zone enter ball", "ball enter zone", "zone enter ball2", "zone exit ball2",
+                          "zone exit ball"}));
+  Steps(5);
+  EXPECT_EQ(lines.size(), 5u);
+  EXPECT_EQ(eng->Module<engine::PhysicsWorld>().triggerPairCount(), 0u);
+}
+
+TEST_F(PhysicsWorldTest, ListenersOnARigidbodysObjectHearOfItsChildColliders) {
+  auto& zone = Box("zone", {0, 0, 0}, {2, 2, 2});
+  zone.isTrigger = true;
+  auto& fighter = At("fighter", {-5, 0, 0});
+  fighter.AddComponent<Rigidbody>().isKinematic = true;
+  Listen(fighter);
+  auto& hitbox = fighter.CreateChild("hitbox");
+  hitbox.AddComponent<engine::CapsuleCollider>();
+  fighter.transform().SetPosition({0, 0, 0});
+  Steps(1);
+  EXPECT_EQ(lines, (Lines{"fighter enter zone"}));
+}
+
+TEST_F(PhysicsWorldTest, SameInputsGiveTheSameSimulationAndEachEngineHasItsOwnWorld) {
+  auto run = [this] {
+    Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 12; ++i) {
+      auto& box = Box("crate", {0.3f * (i % 3), 0.6f + 1.1f * i, 0.2f * (i % 2)}, {1, 1, 1});
+      auto& rb = box.gameObject().AddComponent<Rigidbody>();
+      rb.angularDrag = 0.1f;
+      bodies.push_back(&rb);
+    }
+    bodies[0]->AddExplosionForce(50, {0, 0, 1}, 10, 0, engine::ForceMode::Impulse);
+    Advance(2.0);
+    std::vector<Vector3> out;
+    for (auto* rb : bodies) out.push_back(rb->transform().position());
+    return out;
+  };
+  auto first = run();
+  Physics::SetGravity({0, -1, 0});
+  eng.reset();
+  eng = std::make_unique<engine::Engine>();
+  EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+  EXPECT_EQ(eng->Module<engine::PhysicsWorld>().colliderCount(), 0u);
+  auto second = run();
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first[11], Vector3(0.6f, 12.7f, 0.2f)) << "something moved";
+}
+
+}  // namespace

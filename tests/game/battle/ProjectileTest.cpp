@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "game/battle/AnimationManager.h"
+#include "game/battle/BattleTemplates.h"
+#include "game/battle/ExplosionProjectile.h"
+#include "game/battle/Ground.h"
+#include "game/battle/MultipleWeapon.h"
+#include "game/battle/UnitTargetHolder.h"
+#include "tests/game/battle/TargetingFixture.h"
+
+namespace targeting_test {
+namespace {
+
+using engine::Vector3;
+using game::FractionSide;
+
+constexpr const char* SHOT = "TestShot";
+constexpr const char* SHELL = "TestShell";
+constexpr const char* HIT = "TestHit";
+constexpr float SPLASH = 3;
+
+class ProjectileTest : public TargetingTest {
+ protected:
+  ProjectileTest() {
+    game::BattleContent battle;
+    battle.hitParticles.push_back({HIT, 0.2f, 2});
+    game::ProjectileTemplateInfo shot;
+    shot.name = SHOT;
+    shot.minSpeed = 10;
+    shot.maxSpeed = 30;
+    shot.maxSpeedDistance = 20;
+    shot.trajectory = {{0, 0, 8, 8}, {0.5f, 2, 0, 0}, {1, 0, -8, -8}};
+    shot.hitParticle = HIT;
+    shot.prewarm = 2;
+    game::ProjectileTemplateInfo shell = shot;
+    shell.name = SHELL;
+    shell.kind = game::ProjectileKind::ExplosionProjectile;
+    shell.data.isHasSplashDamage = true;
+    shell.data.splashDamageRadius = SPLASH;
+    shell.splashBuffer = 8;
+    battle.projectiles = {shot, shell};
+    game::RegisterBattleTemplates(battle);
+    game::CreateProjectilePools();
+  }
+
+  template <class P = game::Projectile>
+  P& Take(const char* pool, Vector3 at) {
+    P* p = engine::ObjectPool::Take<P>(pool, at);
+    EXPECT_NE(p, nullptr);
+    return *p;
+  }
+  /// Frames until the shot is back in its pool (at most `limit`).
+  int FlyOut(const game::Projectile& p, int limit = 600) {
+    int frames = 0;
+    while (p.IsFlying() && frames < limit) {
+      Frame();
+      ++frames;
+    }
+    return frames;
+  }
+};
+
+TEST_F(ProjectileTest, SpeedGrowsWithDistanceUntilMaxSpeedDistance) {
+  struct Row {
+    float maxSpeedDistance, distance, speed;
+  };
+  const Row rows[] = {{20, 0, 10}, {20, 10, 20}, {20, 20, 30}, {20, 45, 30},
+                      // No distance to grow over: every shot is at full speed.
+                      {0, 0, 30}, {0, 5, 30}, {-4, 5, 30}};
+  auto& p = Take(SHOT, {0, 0, 0});
+  for (const Row& row : rows) {
+    p.maxSpeedDistance = row.maxSpeedDistance;
+    EXPECT_FLOAT_EQ(p.SpeedFor(row.distance), row.speed) << row.maxSpeedDistance << " / " << row.distance;
+  }
+}
+
+TEST_F(ProjectileTest, TheArcRisesAndLandsOnTheTargetPoint) {
+  const Vector3 from{0, 1, 0}, to{0, 1, 20};
+  auto& p = Take(SHOT, from);
+  Vector3 landed{-1, -1, -1};
+  p.OnProjectileExplosed.Subscribe([&](game::Projectile& q) { landed = q.transform().position(); });
+  p.Init(to, 5, FractionSide::Support, SHOT);
+  EXPECT_FLOAT_EQ(p.FlySpeed(), 30);
+  EXPECT_FLOAT_EQ(p.FlyTime(), 20.0f / 30);
+  EXPECT_EQ(p.GetPositionOnTrajectory(0.5f), Vector3(0, 3, 10));
+  float peak = 0;
+  int frames = 0;
+  while (p.IsFlying() && frames < 200) {
+    Frame();
+    ++frames;
+    if (p.IsFlying()) peak = std::max(peak, p.transform().position().y);
+  }
+  EXPECT_NEAR(peak, 3, 0.05f);
+  EXPECT_LE(frames, static_cast<int>(std::ceil(p.FlyTime() * 60)) + 2);
+  EXPECT_NEAR(engine::Distance(landed, to), 0, 1e-4f);
+  EXPECT_EQ(Taken(SHOT), 0);
+  EXPECT_EQ(Taken(HIT), 1) << "a hit particle where it landed";
+}
+
+TEST_F(ProjectileTest, AShotHurtsTheFirstEnemyInItsWayAndPassesItsOwnSide) {
+  FakeFighter& friendBody = Fighter(FractionSide::Support, {0, 1, 6}, nullptr, 0.5f);
+  FakeFighter& enemy = Fighter(FractionSide::Enemy, {0, 1, 12}, nullptr, 0.5f);
+  FakeFighter& behind = Fighter(FractionSide::Enemy, {0, 1, 16}, nullptr, 0.5f);
+  auto& p = Take(SHOT, {0, 1, 0});
+  p.yFlyWeigth = 0;  // straight through the bodies
+  p.minSpeed = p.maxSpeed = 10;
+  p.Init({0, 1, 20}, 5, FractionSide::Support, SHOT);
+  FlyOut(p);
+  EXPECT_EQ(friendBody.hits, 0);
+  EXPECT_EQ(enemy.damageTaken, 5);
+  EXPECT_EQ(behind.hits, 0);
+  EXPECT_EQ(Taken(SHOT), 0);
+}
+
+// Flight times of zero, below zero or not a number must not leave a shot in
+// the air for ever.
+TEST_F(ProjectileTest, ADegenerateFlightTimeEndsAtTheNextStep) {
+  struct Row {
+    const char* what;
+    float minSpeed, maxSpeed;
+    Vector3 target;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Row rows[] = {{"no distance", 10, 30, {0, 0, 0}},
+                      {"no distance and no speed", 0, 0, {0, 0, 0}},
+                      {"a negative speed", -5, -5, {0, 0, 10}},
+                      {"no speed at all", 0, 0, {0, 0, 10}},
+                      {"a target that is not a point", 10, 30, {nan, 0, 0}}};
+  for (const Row& row : rows) {
+    auto& p = Take(SHOT, {0, 0, 0});
+    p.minSpeed = row.minSpeed;
+    p.maxSpeed = row.maxSpeed;
+    p.Init(row.target, 1, FractionSide::Support, SHOT);
+    EXPECT_TRUE(p.IsFlying()) << row.what;
+    Frame();
+    EXPECT_FALSE(p.IsFlying()) << row.what;
+    EXPECT_EQ(Taken(SHOT), 0) << row.what;
+  }
+}
+
+TEST_F(ProjectileTest, TwoContactsInOneStepEndTheShotOnce) {
+  for (const char* pool : {SHOT, SHELL}) {
+    FakeFighter& a = Fighter(FractionSide::Enemy, {0, 0, 5});
+    FakeFighter& b = Fighter(FractionSide::Enemy, {0, 0, 6});
+    auto& p = Take(pool, {0, 0, 4});
+    int ended = 0;
+    p.OnProjectileExplosed.Subscribe([&](game::Projectile&) { ++ended; });
+    p.Init({0, 0, 30}, 4, FractionSide::Support, pool);
+    const int hitsBefore = Taken(HIT);
+    p.OnTriggerEnter(*a.GetComponent<engine::Collider>());
+    p.OnTriggerEnter(*b.GetComponent<engine::Collider>());
+    const bool splash = std::string(pool) == SHELL;
+    EXPECT_EQ(a.hits, splash ? 2 : 1) << pool << ": hit, then caught by its own blast";
+    EXPECT_EQ(b.hits, splash ? 1 : 0) << pool;
+    EXPECT_EQ(ended, 1) << pool;
+    EXPECT_EQ(Taken(pool), 0) << pool;
+    EXPECT_EQ(Taken(HIT), hitsBefore + 1) << pool;
+    EXPECT_FALSE(log.Contains("was already released")) << pool << ": released twice";
+    a.gameObject().SetActive(false);
+    b.gameObject().SetActive(false);
+  }
+}
+
+TEST_F(ProjectileTest, ASplashHurtsEveryFighterWithinItsRadiusWhateverItsSide) {
+  struct Row {
+    FractionSide side;
+    float distance;
+    bool hurt;
+  };
+  const Row rows[] = {{FractionSide::Enemy, 1, true},
+                      {FractionSide::Support, 2, true},
+                      {FractionSide::Enemy, SPLASH - 0.2f, true},
+                      {FractionSide::Enemy, SPLASH + 0.3f, false},
+                      {FractionSide::Support, 8, false}};
+  const Vector3 blast{0, 0, 10};
+  std::vector<FakeFighter*> fighters;
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    float angle = static_cast<float>(i) * 70;
+    Vector3 dir = engine::Euler(0, angle, 0) * engine::Forward();
+    fighters.push_back(&Fighter(rows[i].side, blast + dir * rows[i].distance));
+  }
+  auto& shell = Take(SHELL, blast);
+  shell.Init(blast, 9, FractionSide::Support, SHELL);
+  FlyOut(shell);
+  for (std::size_t i = 0; i < std::size(rows); ++i)
+    EXPECT_EQ(fighters[i]->damageTaken, rows[i].hurt ? 9 : 0) << "at " << rows[i].distance;
+}
+
+TEST_F(ProjectileTest, ASplashConsidersNoMoreCollidersThanItsBuffer) {
+  const Vector3 blast{0, 0, 10};
+  std::vector<FakeFighter*> fighters;
+  for (int i = 0; i < 12; ++i) fighters.push_back(&Fighter(FractionSide::Enemy, blast + Vector3(0.1f * i, 0, 0)));
+  auto& shell = Take<game::ExplosionProjectile>(SHELL, blast);
+  shell.Init(blast, 1, FractionSide::Support, SHELL);
+  FlyOut(shell);
+  int hurt = 0;
+  for (auto* f : fighters) hurt += f->hits;
+  EXPECT_EQ(hurt, shell.collidersLength);
+}
+
+TEST_F(ProjectileTest, AShellStopsHarmlesslyOnTheGround) {
+  auto& ground = Make("Ground");
+  ground.transform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<engine::BoxCollider>().size = {40, 1, 40};
+  ground.AddComponent<game::Ground>();
+  // Beside the point where the shell meets the ground, well inside its blast.
+  FakeFighter& enemy = Fighter(FractionSide::Enemy, {1.5f, 0.5f, 5});
+  auto& shell = Take(SHELL, {0, 3, 0});
+  shell.yFlyWeigth = 0;
+  shell.minSpeed = shell.maxSpeed = 8;
+  shell.Init({0, -3, 10}, 9, FractionSide::Support, SHELL);
+  FlyOut(shell);
+  EXPECT_EQ(enemy.hits, 0);
+  EXPECT_LT(shell.transform().position().z, 9) << "it stopped before its arc's end";
+}
+
+// A shell that stopped on the ground mid-flight must not start its next
+// flight where the last one stopped.
+TEST_F(ProjectileTest, AnExplosiveShotStartsEveryFlightAtItsLaunch) {
+  auto& ground = Make("Ground");
+  ground.AddComponent<engine::BoxCollider>().size = {2, 2, 2};
+  ground.AddComponent<game::Ground>();
+  auto& shell = Take(SHELL, {0, 0, -10});
+  shell.yFlyWeigth = 0;
+  shell.Init({0, 0, 10}, 1, FractionSide::Support, SHELL);
+  FlyOut(shell);
+  ASSERT_GT(shell.FlightFraction(), 0.3f) << "stopped on the ground, not at its arc's end";
+
+  auto& again = Take(SHELL, {20, 0, 0});
+  ASSERT_EQ(&again, &shell) << "the pool hands the same shell out again";
+  again.Init({40, 0, 0}, 1, FractionSide::Support, SHELL);
+  EXPECT_LT(again.FlightFraction(), 0.1f);
+  EXPECT_NEAR(again.transform().position().x, 20, 1e-4f);
+  Frame();
+  EXPECT_TRUE(again.IsFlying());
+}
+
+class WeaponTest : public ProjectileTest {
+ protected:
+  /// A support shooter whose gun of kind W has `muzzles` muzzles.
+  template <class W>
+  W& Gun(int muzzles, bool bossGun = false) {
+    auto& holder = Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0}, 20);
+    engine::GameObject& root = *holder.gameObject().parent();
+    // The gun reads its settings when it wakes.
+    root.SetActive(false);
+    root.AddComponent<engine::Animator>();
+    anim = &root.AddComponent<game::AnimationManager>();
+    W& gun = root.AddComponent<W>();
+    gun.projectilePool = SHOT;
+    gun.isBossGun = bossGun;
+    gun.targetHolder = &holder;
+    std::vector<engine::Ref<engine::Transform>> points;
+    for (int i = 0; i < muzzles; ++i) {
+      auto& m = root.CreateChild("Muzzle");
+      m.transform().SetLocalPosition({static_cast<float>(i) - 1, 1, 0.5f});
+      points.emplace_back(&m.transform());
+    }
+    gun.shootPoint = points.front();
+    if constexpr (std::is_same_v<W, game::MultipleWeapon>) gun.shootPoints = points;
+    root.SetActive(true);
+    return gun;
+  }
+  game::AnimationManager* anim = nullptr;
+};
+
+TEST_F(WeaponTest, AMultipleWeaponFiresOneShotPerMuzzleAtTheNearestTarget) {
+  auto& gun = Gun<game::MultipleWeapon>(3);
+  std::vector<FakeFighter*> enemies;
+  Group({{0, 1, 12}, {0, 1, 15}}, &enemies);
+  Frame();
+  anim->Shoot();
+  EXPECT_EQ(Taken(SHOT), 0) << "no shot before the attack: nothing in range";
+  StartAttack();
+  anim->Shoot();
+  EXPECT_EQ(gun.ShotsFired(), 3);
+  EXPECT_EQ(Taken(SHOT), 3);
+  for (auto* p : engine::Engine::Current().FindObjectsOfType<game::Projectile>()) {
+    EXPECT_EQ(p->TargetPoint(), Vector3(0, 1, 12));
+    EXPECT_EQ(p->Damage(), 7);
+    EXPECT_EQ(p->Side(), FractionSide::Support);
+  }
+}
+
+TEST_F(WeaponTest, ABossGunShootsForTheEnemyOnlyWhenItsOwnerCallsIt) {
+  auto& gun = Gun<game::UnitWeapon>(1, true);
+  Group({{0, 1, 12}});
+  Frame();
+  StartAttack();
+  anim->Shoot();
+  EXPECT_EQ(Taken(SHOT), 0) << "a boss gun does not follow the attack clip";
+  gun.Shoot();
+  ASSERT_EQ(Taken(SHOT), 1);
+  EXPECT_EQ(engine::Engine::Current().FindObjectsOfType<game::Projectile>().front()->Side(), FractionSide::Enemy);
+}
+
+}  // namespace
+}  // namespace targeting_test

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/math/Random.h"
+#include "game/battle/CampTargetHolder.h"
+#include "game/battle/EnemyTargetHolder.h"
+#include "game/battle/KaijuTargetHolder.h"
+#include "game/battle/PlayerTargetHolder.h"
+#include "game/battle/SupportTargetHolder.h"
+#include "game/battle/UnitTargetHolder.h"
+#include "tests/game/battle/TargetingFixture.h"
+
+namespace targeting_test {
+namespace {
+
+using game::FractionSide;
+using engine::Vector3;
+
+using TargetHolderTest = TargetingTest;
+
+TEST_F(TargetHolderTest, UnitRangesSpreadAroundTheAttackDistanceAndThePlayersDoesNot) {
+  engine::Random::InitState(7);
+  std::set<float> radii;
+  for (int i = 0; i < 40; ++i) radii.insert(Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0}).radius);
+  EXPECT_EQ(radii, (std::set<float>{8, 9, 10, 11}));
+  auto& player = Shooter<game::PlayerTargetHolder>(FractionSide::Support, {0, 0, 0});
+  EXPECT_EQ(player.radius, 10);
+}
+
+struct RangeRow {
+  const char* what;
+  bool kaijuKind;
+  bool bossAttack;
+  float distance;
+  bool inRange;
+};
+
+TEST_F(TargetHolderTest, RangeRules) {
+  const RangeRow rows[] = {
+      {"inside", false, false, 4.9f, true},
+      {"exactly at the radius", false, false, 5.0f, true},
+      {"just beyond", false, false, 5.1f, false},
+      {"boss attack, far away", false, true, 100, true},
+      {"the Kaiju kind measures even with boss attack", true, true, 100, false},
+  };
+  for (const RangeRow& row : rows) {
+    game::UnitTargetHolder* holder = row.kaijuKind ? &Shooter<game::KaijuTargetHolder>(FractionSide::Support, {0, 0, 0})
+                                                   : &Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0});
+    holder->radius = 5;
+    holder->bossAttack = row.bossAttack;
+    EXPECT_FALSE(holder->EnemyInRange()) << row.what << ": an empty list";
+    EXPECT_EQ(holder->GetNearestEnemy(), Vector3(0, 0, 0)) << row.what;
+    holder->SubsrideTarget(Fighter(FractionSide::Enemy, {0, 0, row.distance}));
+    EXPECT_EQ(holder->EnemyInRange(), row.inRange) << row.what;
+  }
+}
+
+TEST_F(TargetHolderTest, NearestIsTheEarliestOfEquallyNearLiveTargets) {
+  auto& holder = Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0});
+  FakeFighter& near = Fighter(FractionSide::Enemy, {0, 0, 2});
+  FakeFighter& left = Fighter(FractionSide::Enemy, {-6, 0, 0});
+  FakeFighter& right = Fighter(FractionSide::Enemy, {6, 0, 0});
+  for (FakeFighter* f : {&near, &left, &right}) holder.SubsrideTarget(*f);
+  EXPECT_EQ(holder.GetNearestEnemy(), Vector3(0, 0, 2));
+  near.Die();
+  EXPECT_EQ(holder.TargetsCount(), 2) << "a target leaves at its death";
+  EXPECT_EQ(holder.GetNearestEnemy(), Vector3(-6, 0, 0));
+}
+
+// The registry keeps dead enemies listed, and the sharing holder reads that
+// list: it must look past the corpse to the live enemy behind it.
+TEST_F(TargetHolderTest, SharingHoldersSkipTheDeadInRangeAndNearest) {
+  std::vector<FakeFighter*> enemies;
+  Group({{0, 0, 3}, {0, 0, 9}}, &enemies);
+  auto& holder = Shooter<game::SupportTargetHolder>(FractionSide::Support, {0, 0, 0});
+  Frame();
+  StartAttack();
+  holder.radius = 5;
+  ASSERT_TRUE(holder.EnemyInRange());
+  enemies[0]->Die();
+  EXPECT_EQ(registry->EnemyUnits().size(), 2u) << "the registry keeps its dead";
+  EXPECT_FALSE(holder.EnemyInRange()) << "the only enemy in range is a corpse";
+  EXPECT_EQ(holder.GetNearestEnemy(), Vector3(0, 0, 9));
+  enemies[1]->Die();
+  EXPECT_EQ(holder.GetNearestEnemy(), Vector3(0, 0, 0));
+}
+
+TEST_F(TargetHolderTest, AttackStartListsTheOtherSideAndADeathLeavesEveryHolderAtOnce) {
+  FakeFighter& ally = Fighter(FractionSide::Support, {0, 0, 1});
+  registry->AddUnit(ally);
+  std::vector<FakeFighter*> enemies;
+  Group({{0, 0, 5}}, &enemies);
+  auto& unit = Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0});
+  auto& player = Shooter<game::PlayerTargetHolder>(FractionSide::Support, {0, 0, 0});
+  auto& enemy = Shooter<game::UnitTargetHolder>(FractionSide::Enemy, {0, 0, 8});
+  Frame();
+  EXPECT_EQ(unit.TargetsCount(), 0) << "nothing before the attack";
+  StartAttack();
+  EXPECT_EQ(unit.Targets(), std::vector<game::IAlive*>{enemies[0]});
+  EXPECT_EQ(player.Targets(), std::vector<game::IAlive*>{enemies[0]});
+  EXPECT_EQ(enemy.Targets(), std::vector<game::IAlive*>{&ally});
+  unit.SubsrideTarget(ally);
+  EXPECT_EQ(unit.TargetsCount(), 1) << "a fighter of the own side is refused";
+  enemies[0]->Die();
+  EXPECT_EQ(unit.TargetsCount(), 0);
+  EXPECT_EQ(player.TargetsCount(), 0);
+}
+
+TEST_F(TargetHolderTest, DisablingASharingHolderLeavesTheBossToEveryOtherFighter) {
+  engine::GameObject& group = Make("BossGroup");
+  FakeBoss& kaiju = Boss(game::BossKind::Kaiju, {0, 0, 6});
+  kaiju.transform().SetParent(&group.transform());
+  group.AddComponent<game::EnemyGroup>();
+  auto& first = Shooter<game::SupportTargetHolder>(FractionSide::Support, {0, 0, 0});
+  auto& second = Shooter<game::SupportTargetHolder>(FractionSide::Support, {1, 0, 0});
+  FakeFighter& ally = Fighter(FractionSide::Support, {0, 0, -3});
+  registry->AddUnit(ally);
+  auto& enemySide = Shooter<game::EnemyTargetHolder>(FractionSide::Enemy, {0, 0, 8});
+  Frame();
+  StartAttack();
+  ASSERT_EQ(first.Targets(), std::vector<game::IAlive*>{&kaiju});
+
+  first.gameObject().SetActive(false);
+  enemySide.gameObject().SetActive(false);
+  EXPECT_EQ(first.TargetsCount(), 0);
+  EXPECT_EQ(second.Targets(), std::vector<game::IAlive*>{&kaiju});
+  ASSERT_EQ(registry->EnemyUnits().size(), 1u);
+  EXPECT_EQ(registry->EnemyUnits()[0].get(), &kaiju);
+  EXPECT_EQ(registry->SupportUnits().size(), 1u);
+}
+
+TEST_F(TargetHolderTest, ABossRevealWidensEachKindByItsFactor) {
+  FakeBoss& kaiju = Boss(game::BossKind::Kaiju, {0, 0, 50});
+  FakeBoss& camp = Boss(game::BossKind::Camp, {0, 0, 60});
+  auto& unit = Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0});
+  auto& player = Shooter<game::PlayerTargetHolder>(FractionSide::Support, {0, 0, 0});
+  auto& kaijuKind = Shooter<game::KaijuTargetHolder>(FractionSide::Support, {0, 0, 0});
+  auto& campKind = Shooter<game::CampTargetHolder>(FractionSide::Enemy, {0, 0, 0}, 10, &camp.transform());
+  Frame();
+  auto& late = Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0});
+  for (game::TargetHolder* h : std::initializer_list<game::TargetHolder*>{&unit, &kaijuKind, &campKind, &late})
+    h->radius = 10;
+  kaijuKind.TriggerCollider()->size = {1, 1, 3};
+  campKind.TriggerCollider()->size = {1, 1, 3};
+  kaiju.Reveal();
+  EXPECT_EQ(unit.radius, 20);
+  EXPECT_EQ(player.radius, 100);
+  EXPECT_EQ(kaijuKind.radius, 200);
+  EXPECT_EQ(kaijuKind.TriggerCollider()->size, Vector3(1, 1, 30));
+  EXPECT_EQ(campKind.radius, 20) << "the camp kind follows its own camp";
+  camp.Reveal();
+  EXPECT_EQ(campKind.radius, 400);
+  EXPECT_EQ(campKind.TriggerCollider()->size, Vector3(1, 1, 30));
+  EXPECT_EQ(unit.radius, 40);
+  EXPECT_EQ(late.radius, 10) << "a holder that had not started misses the reveal";
+}
+
+}  // namespace
+}  // namespace targeting_test

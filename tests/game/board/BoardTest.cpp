@@ -1,0 +1,249 @@
+// The merge board through the game scene: buying, merging, swapping,
+// deleting, the record and what survives a stop.
+#include <gtest/gtest.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Pointer.h"
+#include "engine/storage/TempDataFolder.h"
+#include "game/battle/BaseUnit.h"
+#include "game/board/DragManager.h"
+#include "game/board/GroupManager.h"
+#include "game/board/Shop.h"
+#include "game/board/SlotManager.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/MoneyWallet.h"
+#include "game/core/Saver.h"
+#include "game/core/UnitManager.h"
+#include "game/core/WindowsManager.h"
+#include "game/progression/TrofyRoad.h"
+#include "support/ServicesFixture.h"
+
+namespace {
+
+using game::Slot;
+using game::SlotManager;
+using game::SlotState;
+using game::SlotStat;
+using game::UnitGroup;
+using game::UnitType;
+
+class Board : public testing_support::ServicesTest {
+ protected:
+  void Start() {
+    MakeServices();
+    LoadGameScene();
+    Advance(0.3);  // the board loads 0.2 s after start
+    board = SlotManager::Instance();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->Loaded());
+  }
+  Slot& Cell(int i) { return *board->unitSlots.at(i); }
+  /// Puts a squad of `type` at `level` into cell `i` the way a load does.
+  UnitGroup& Put(int i, UnitType type, int level) {
+    game::GroupManager::Instance()->LoadUnitGroup(type, level, i);
+    board->RefreshSlots(Cell(i), Cell(i).Group(), SlotState::Busy, i, true);
+    Frame();  // the squad creates its units
+    return *Cell(i).Group();
+  }
+  /// Picks the squad of `from` up and drops it on `to`, as the drag manager does.
+  void Drag(int from, Slot& to) {
+    UnitGroup* g = Cell(from).GetGroupFromSlot();
+    Cell(from).ClearSlot();
+    to.Refresh(*g, Cell(from));
+  }
+  std::vector<SlotStat> SavedRecord() { return game::Saver::Load<SlotStat>(board->saveKey).value_or(std::vector<SlotStat>{}); }
+  SlotManager* board = nullptr;
+};
+
+TEST_F(Board, FirstRunHoldsThePlayersSquadAndWritesNothing) {
+  Start();
+  int player = -1;
+  for (int i = 0; i < static_cast<int>(board->unitSlots.size()); ++i)
+    if (Cell(i).Group() && Cell(i).Group()->IsPlayer()) player = i;
+  EXPECT_EQ(player, 2);
+  EXPECT_FALSE(std::filesystem::exists(folder / board->saveKey));
+}
+
+TEST_F(Board, BuyingPaysRaisesThePriceAndPlacesASquad) {
+  Start();
+  auto* shop = game::Shop::Instance();
+  auto* wallet = game::MoneyWallet::Instance();
+  std::size_t busy = board->BusySlots().size();
+  shop->BuyUnit();
+  EXPECT_EQ(wallet->DollarCount(), 500);
+  EXPECT_EQ(shop->UnitPrise(), 200);
+  EXPECT_EQ(board->BusySlots().size(), busy + 1);
+  auto record = SavedRecord();
+  int riflemen = 0;
+  for (auto& s : record) riflemen += s.slotState == SlotState::Busy && s.unitType == UnitType::Rifleman;
+  EXPECT_EQ(riflemen, 1);
+  EXPECT_TRUE(game::TrofyRoad::Instance()->CheckUnitIsPurchased(UnitType::Rifleman));
+  EXPECT_EQ(game::WindowsManager::Instance()->CurrentWindow(), game::WindowType::UnitCard);
+}
+
+TEST_F(Board, EqualSquadsMergeAndTheOldUnitsLeaveTheRegistry) {
+  Start();
+  auto& a = Put(0, UnitType::Rifleman, 3);
+  Put(1, UnitType::Rifleman, 3);
+  engine::Ref<UnitGroup> old(&a);
+  auto* units = game::UnitManager::Instance();
+  std::size_t before = units->SupportUnits().size();
+  Drag(0, Cell(1));
+  ASSERT_NE(Cell(1).Group(), nullptr);
+  EXPECT_EQ(Cell(1).Group()->currentLevel, 4);
+  EXPECT_FALSE(old->gameObject().activeSelf());
+  EXPECT_EQ(units->SupportUnits().size(), before - 6);  // both squads' three units
+  Frame();
+  EXPECT_EQ(Cell(1).Group()->Units().size(), 1u);  // gold rank: level minus 3
+  EXPECT_EQ(game::WindowsManager::Instance()->CurrentWindow(), game::WindowType::UnitCard);
+  auto record = SavedRecord();
+  EXPECT_EQ(record[0], SlotStat::EmptyCell());
+  EXPECT_EQ(record[1], (SlotStat{SlotState::Busy, UnitType::Rifleman, 4}));
+}
+
+TEST_F(Board, UnequalSquadsSwapAndTheHighestLevelNeverMerges) {
+  Start();
+  Put(0, UnitType::Rifleman, 2);
+  Put(1, UnitType::Rifleman, 1);
+  Drag(0, Cell(1));
+  auto record = SavedRecord();
+  EXPECT_EQ(record[0], (SlotStat{SlotState::Busy, UnitType::Rifleman, 1}));
+  EXPECT_EQ(record[1], (SlotStat{SlotState::Busy, UnitType::Rifleman, 2}));
+  Put(3, UnitType::Tank, 6);
+  Put(4, UnitType::Tank, 6);
+  Drag(3, Cell(4));
+  EXPECT_EQ(Cell(3).Group()->currentLevel, 6);
+  EXPECT_EQ(Cell(4).Group()->currentLevel, 6);
+}
+
+TEST_F(Board, DeleteRefundsTheCurrentPriceAndThePlayersSquadGoesBack) {
+  Start();
+  auto* shop = game::Shop::Instance();
+  auto* wallet = game::MoneyWallet::Instance();
+  shop->BuyUnit();  // 600 -> 500, price 200
+  int cell = -1;
+  for (auto& s : board->BusySlots())
+    if (!s->Group()->IsPlayer()) cell = s->index;
+  ASSERT_GE(cell, 0);
+  auto* del = engine::FindFirstObjectOfType<game::DeleteSlot>();
+  Drag(cell, *del);
+  EXPECT_EQ(wallet->DollarCount(), 700);
+  EXPECT_EQ(shop->UnitPrise(), 200);
+  EXPECT_EQ(SavedRecord()[cell], SlotStat::EmptyCell());
+  Drag(2, *del);
+  ASSERT_NE(Cell(2).Group(), nullptr);
+  EXPECT_TRUE(Cell(2).Group()->IsPlayer());
+}
+
+TEST_F(Board, ASquadPickedUpWhenTheGameStopsIsStillInItsCell) {
+  Start();
+  Put(0, UnitType::Rifleman, 2);
+  Cell(0).GetGroupFromSlot();
+  Cell(0).ClearSlot();
+  // The game stops mid-drag: the next start reads the file.
+  EXPECT_EQ(SavedRecord()[0], (SlotStat{SlotState::Busy, UnitType::Rifleman, 2}));
+  LoadGameScene();
+  Advance(0.3);
+  board = SlotManager::Instance();
+  ASSERT_NE(Cell(0).Group(), nullptr);
+  EXPECT_EQ(Cell(0).Group()->currentLevel, 2);
+}
+
+TEST_F(Board, ADamagedRecordIsFittedToTheBoard) {
+  std::vector<SlotStat> bad{{SlotState::Busy, static_cast<UnitType>(99), 1},
+                            {SlotState::Busy, UnitType::Tank, 9},
+                            {SlotState::Busy, UnitType::Tank, 2}};
+  game::Saver::SaveList(bad, "SlotManager");
+  Start();
+  EXPECT_EQ(board->SlotStats().size(), board->unitSlots.size());
+  EXPECT_EQ(board->SlotStats()[0], SlotStat::EmptyCell());
+  EXPECT_EQ(board->SlotStats()[1], SlotStat::EmptyCell());
+  EXPECT_EQ(board->SlotStats()[2], (SlotStat{SlotState::Busy, UnitType::Tank, 2}));
+  EXPECT_TRUE(log.Contains("fitted to the board", engine::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("made empty", engine::LogLevel::Warning));
+}
+
+TEST_F(Board, UpgradeMenuShrinksAndRestoresTheUnits) {
+  Start();
+  auto& g = Put(0, UnitType::Rifleman, 2);
+  ASSERT_FALSE(g.Units().empty());
+  engine::Vector3 scale = g.Units()[0]->transform().localScale();
+  g.ScalingUnits(1, 0.3f, true);  // a show with nothing hidden changes nothing
+  auto* state = game::GameStateManager::Instance();
+  state->ChangeState(game::GameState::UpgradeMenu);
+  state->ChangeState(game::GameState::UpgradeMenu);  // a second hide must not store the shrunk scale
+  Advance(0.4);
+  EXPECT_NEAR(g.Units()[0]->transform().localScale().x, 0, 1e-3);
+  state->ChangeState(game::GameState::PrepareToBattle);
+  Advance(0.4);
+  EXPECT_NEAR(g.Units()[0]->transform().localScale().x, scale.x, 1e-3);
+}
+
+TEST_F(Board, AttackLocksTheCellsAndSendsTheUnitsWalking) {
+  Start();
+  auto& g = Put(0, UnitType::Rifleman, 1);
+  game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
+  EXPECT_EQ(Cell(0).GetSlotState(), SlotState::Locked);
+  EXPECT_EQ(g.Units()[0]->CurrentState(), game::UnitState::Walk);
+}
+
+TEST_F(Board, RewardedPurchaseCreatesOnlyWhenAVideoPaysAndNotAfterTheShopIsGone) {
+  Start();
+  auto* wallet = game::MoneyWallet::Instance();
+  wallet->Get(wallet->DollarCount(), game::MoneyType::Dollar);  // no dollars: the video look
+  mediation->rewardedReady = true;
+  auto* shop = game::Shop::Instance();
+  shop->BuyUnit();
+  std::size_t busy = board->BusySlots().size();
+  LoadGameScene();  // the shop goes before the video ends
+  mediation->FinishShow();
+  Advance(0.3);
+  // The late answer found no shop: nothing was added to the new board (and ASan saw no freed shop used).
+  EXPECT_EQ(SlotManager::Instance()->BusySlots().size(), busy);
+}
+
+TEST_F(Board, DraggingThroughThePointerMergesTwoSquads) {
+  Start();
+  Put(0, UnitType::Rifleman, 1);
+  Put(1, UnitType::Rifleman, 1);
+  auto* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  auto screenOf = [&](int i) {
+    engine::Vector3 p = cam->WorldToScreenPoint(Cell(i).transform().position());
+    return engine::Vector2(p.x, p.y);
+  };
+  engine::Pointer::Press(screenOf(0));
+  Frame();
+  Frame();
+  EXPECT_EQ(game::DragManager::Instance()->DragState(), game::DragManager::State::Busy);
+  engine::Pointer::MoveTo(screenOf(1));
+  Frame();
+  engine::Pointer::Release();
+  Frame();
+  Frame();
+  ASSERT_NE(Cell(1).Group(), nullptr);
+  EXPECT_EQ(Cell(1).Group()->currentLevel, 2);
+  EXPECT_EQ(Cell(0).Group(), nullptr);
+  Frame();
+  EXPECT_EQ(game::DragManager::Instance()->DragState(), game::DragManager::State::Empty);
+}
+
+TEST_F(Board, ReleasingOverNothingReturnsTheSquad) {
+  Start();
+  Put(0, UnitType::Tank, 2);
+  auto* cam = engine::Camera::main();
+  engine::Vector3 p = cam->WorldToScreenPoint(Cell(0).transform().position());
+  engine::Pointer::Press({p.x, p.y});
+  Frame();
+  Frame();
+  engine::Pointer::MoveTo({5, 5});
+  Frame();
+  engine::Pointer::Release();
+  Frame();
+  Frame();
+  ASSERT_NE(Cell(0).Group(), nullptr);
+  EXPECT_EQ(SavedRecord()[0], (SlotStat{SlotState::Busy, UnitType::Tank, 2}));
+}
+
+}  // namespace
