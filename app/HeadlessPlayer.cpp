@@ -1,5 +1,6 @@
 #include "app/HeadlessPlayer.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/camera/Camera.h"
@@ -107,7 +108,7 @@ void HeadlessPlayer::BeforeFrame() {
     if (op == 0) engine::Pointer::Press(at);
     if (op == 1) engine::Pointer::MoveTo(at);
     if (op == 2) engine::Pointer::Release();
-    wait_ = 6;  // let the screen settle after each gesture
+    wait_ = std::max(wait_, 6);  // let the screen settle after each gesture
     return;
   }
   if (wait_ > 0) {
@@ -130,8 +131,16 @@ void HeadlessPlayer::Play() {
   }
   if (FindButton("RateNotVeryButton", at)) return Tap(at);
   if (FindButton("GetUnitButton", at)) return Tap(at);
-  if (won && FindButton("NextLevelButton", at)) return Tap(at);
-  if (lost && FindButton("RestartButton", at)) return Tap(at);
+  if (won && FindButton("NextLevelButton", at)) {
+    Tap(at);
+    wait_ = 60;  // the curtain closes and the next level loads
+    return;
+  }
+  if (lost && FindButton("RestartButton", at)) {
+    Tap(at);
+    wait_ = 60;
+    return;
+  }
   if (!FindButton("AttackButton", at)) return;
   sawResult_ = false;
   // The preparation screen: buy while the dollars allow, merge, then attack.

@@ -67,7 +67,7 @@ int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& op
       auto* wallet = game::MoneyWallet::Instance();
       int dollars = wallet ? wallet->DollarCount() : 0;
       std::printf("level %d, type %s, result %s, reward %d, dollars %d, seconds %.1f\n", start->level,
-                  start->type.c_str(), outcome->won ? "won" : "lost", dollars - start->dollars, dollars,
+                  start->type.c_str(), outcome->won ? "won" : "lost", wallet ? wallet->DollarPerLevel() : 0, dollars,
                   eng.time() - start->time);
       ++played;
       won += outcome->won;

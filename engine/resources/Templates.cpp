@@ -47,6 +47,15 @@ GameObject* PlaceTemplate(std::string_view name, Transform* parent, Vector3 posi
 }
 }  // namespace detail
 
+GameObject* InstantiateLocal(std::string_view templateName, Transform& parent, Vector3 localPosition,
+                             Quaternion localRotation) {
+  auto root = Templates::Build(templateName);
+  if (!root) return nullptr;
+  root->transform().SetLocalPosition(localPosition);
+  root->transform().SetLocalRotation(localRotation);
+  return &Engine::Current().Spawn(std::move(root), &parent, nullptr);
+}
+
 GameObject* Instantiate(std::string_view templateName, Transform* parent, Vector3 position, Quaternion rotation) {
   return detail::PlaceTemplate(templateName, parent, position, rotation, nullptr);
 }

@@ -31,6 +31,11 @@ GameObject* PlaceTemplate(std::string_view name, Transform* parent, Vector3 posi
                           Container* container);
 }
 
+/// Plain copy of a template (no injection) under `parent` at a local pose
+/// (works under a parent scaled to zero, which has no inverse).
+GameObject* InstantiateLocal(std::string_view templateName, Transform& parent, Vector3 localPosition,
+                             Quaternion localRotation = QuaternionIdentity());
+
 /// Plain copy of a template (no injection) under `parent` at a world pose.
 GameObject* Instantiate(std::string_view templateName, Transform* parent, Vector3 position,
                         Quaternion rotation = QuaternionIdentity());

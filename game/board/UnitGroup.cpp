@@ -48,7 +48,9 @@ void UnitGroup::SpawnUnits(int count) {
   for (int i = 0; i < count; ++i) {
     engine::Transform* at = positions[i].get();
     if (!at) continue;
-    engine::GameObject* made = engine::Instantiate(unitTemplate, &transform(), at->position(), at->rotation());
+    // Placed by its local pose: a squad still growing in from scale 0 has no inverse.
+    engine::GameObject* made =
+        engine::InstantiateLocal(unitTemplate, transform(), at->localPosition(), at->localRotation());
     auto* unit = made ? made->GetComponent<BaseUnit>() : nullptr;
     if (!unit) continue;
     if (auto* movement = made->GetComponent<CharacterMovement>()) movement->SetTarget(at);

@@ -68,8 +68,9 @@ void UnitManager::OnGroupDefeated(IEnemyGroup& group) {
 
 // A snapshot: switching a unit off may kill it or take it off the list.
 void UnitManager::SwitchOffSquads() {
-  for (std::size_t i = 0; i < supportUnits.size(); ++i) {
-    IAlive* u = supportUnits[i].get();
+  const std::vector<engine::Ref<IAlive>> snapshot = supportUnits;
+  for (const auto& unit : snapshot) {
+    IAlive* u = unit.get();
     if (!u) continue;
     engine::GameObject& object = u->SceneObject();
     if (!object.GetComponent<IPlayerVehicle>()) u->SetSceneObject(nullptr);

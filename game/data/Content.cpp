@@ -5,6 +5,7 @@
 
 #include "engine/log/Format.h"
 #include "engine/storage/FileIO.h"
+#include "game/data/BattleContent.h"
 
 namespace game {
 
@@ -198,6 +199,8 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   b.cameraZ = board.Float(cam, "z", "camera", -1000, 1000);
   b.cameraPitch = board.Float(cam, "pitch", "camera", -90, 90);
   b.fieldOfView = board.Float(cam, "fieldOfView", "camera", 10, 120);
+
+  c.battle = std::make_shared<const BattleContent>(BattleContent::Load(folder, c.units, c));
   return c;
 }
 

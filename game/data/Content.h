@@ -2,6 +2,7 @@
 // The game's content, read from content/ once at start and checked there:
 // anything missing or out of range is a start-up error naming the file.
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,12 +62,16 @@ struct ClipInfo {
   float length = 0;
 };
 
+struct BattleContent;
+
 struct GameContent {
   Links links;
   BoardContent board;
   std::vector<ClipInfo> clips;
   std::vector<SoundSO> sounds;
   UnitContent units;
+  /// Weapons, projectiles and level layouts (read after the rest, from which it draws).
+  std::shared_ptr<const BattleContent> battle;
   EconomicSO economy;
   std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order
   std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value

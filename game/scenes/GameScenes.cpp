@@ -18,6 +18,7 @@
 #include "game/board/MainBuyButton.h"
 #include "game/board/Shop.h"
 #include "game/board/SlotManager.h"
+#include "game/battle/BattleTemplates.h"
 #include "game/battle/UnitTemplates.h"
 #include "game/core/AudioManager.h"
 #include "game/core/UnitManager.h"
@@ -265,6 +266,10 @@ void BuildGame(engine::Scene& scene) {
   auto& levelParent = scene.CreateGameObject("Levels");
   levelParent.AddComponent<LevelParent>();
 
+  auto& units = scene.CreateGameObject("UnitManager").AddComponent<UnitManager>();
+  units.units = content.units.UnitTemplateNames();
+  units.groups = content.units.SquadTemplateNames();
+
   auto& levelManager = scene.CreateGameObject("LevelManager").AddComponent<LevelManager>();
   levelManager.levelParent = &levelParent.transform();
   levelManager.levels = content.levels;
@@ -273,14 +278,11 @@ void BuildGame(engine::Scene& scene) {
   auto& state = scene.CreateGameObject("GameStateManager").AddComponent<GameStateManager>();
   state.economicSO = content.economy;
 
-  auto& units = scene.CreateGameObject("UnitManager").AddComponent<UnitManager>();
-  units.units = content.units.UnitTemplateNames();
-  units.groups = content.units.SquadTemplateNames();
-
   auto& wallet = scene.CreateGameObject("MoneyWallet").AddComponent<MoneyWallet>();
   wallet.economicSO = content.economy;
 
   CreateFighterPools();
+  CreateProjectilePools();
   BuildCamera(scene, content.board);
   BuildBoard(scene, content.board);
 

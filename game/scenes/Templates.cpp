@@ -6,7 +6,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Text.h"
+#include "game/battle/BattleTemplates.h"
 #include "game/battle/UnitTemplates.h"
+#include "game/data/BattleContent.h"
 #include "game/board/UnitGroup.h"
 #include "game/core/Level.h"
 #include "game/scenes/UiBuild.h"
@@ -16,10 +18,11 @@
 namespace game {
 
 namespace {
-void RegisterLevel(const LevelTemplateInfo& info) {
-  engine::Templates::Register(info.name, [info] {
+void RegisterLevel(const LevelTemplateInfo& info, const BattleContent& battle) {
+  engine::Templates::Register(info.name, [info, layout = battle.LayoutFor(info)] {
     auto root = std::make_unique<engine::GameObject>(info.name);
     root->AddComponent<Level>().Set(info.values);
+    FillLevelTemplate(*root, layout);
     return root;
   });
 }
@@ -40,11 +43,13 @@ std::unique_ptr<engine::GameObject> BuildToast() {
 }  // namespace
 
 void RegisterTemplates(const GameContent& content) {
-  for (const auto& level : content.levels) RegisterLevel(level);
-  for (const auto& level : content.bonusLevels) RegisterLevel(level);
+  const BattleContent& battle = *content.battle;
+  for (const auto& level : content.levels) RegisterLevel(level, battle);
+  for (const auto& level : content.bonusLevels) RegisterLevel(level, battle);
   engine::Templates::Register(ui::TOAST_TEMPLATE, BuildToast);
   for (const auto& clip : content.clips) engine::AudioClip::Register(clip.name, clip.length);
-  RegisterUnitTemplates(content.units);
+  RegisterUnitTemplates(content.units, MakeBattleHooks(battle, content.sounds));
+  RegisterBattleTemplates(battle);
   // The player's vehicle squad holds no units of its own: the vehicle fights for it.
   if (!content.units.playerSquad.empty() && !engine::Templates::Has(content.units.playerSquad))
     engine::Templates::Register(content.units.playerSquad, [name = content.units.playerSquad] {

@@ -36,6 +36,8 @@ void NextLevelButton::Awake() {
 
 void NextLevelButton::NextLevel() {
   if (!levelManager) return;
+  // One press leaves the level: a second tap before the reload must not raise it again.
+  if (button) button->interactable = false;
   if (levelManager->IsMiniBossLevel() && canShowBonusPanel) {
     levelManager->IncreaseLevel();
     if (auto* windows = WindowsManager::Instance()) windows->SwapWindow(WindowType::BonusLevelPanel);
