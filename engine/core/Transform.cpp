@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Engine.h"
@@ -28,10 +29,14 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
-  if (Transform* p = parent())
-    localPosition_ = p->InverseTransformPoint(world);
-  else
+  if (Transform* p = parent()) {
+    // Under a parent scaled to zero there is no local point for a world point;
+    // the object keeps its local position rather than turning into NaN.
+    Vector3 local = p->InverseTransformPoint(world);
+    if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) localPosition_ = local;
+  } else {
     localPosition_ = world;
+  }
 }
 
 Quaternion Transform::rotation() const {

@@ -5,6 +5,7 @@
 
 #include "engine/log/Format.h"
 #include "engine/storage/FileIO.h"
+#include "game/data/ContentFile.h"
 #include "game/data/BattleContent.h"
 
 namespace game {
@@ -18,31 +19,11 @@ std::optional<GameContent>& Loaded() {
   return content;
 }
 
-struct File {
-  std::filesystem::path path;
-  Json json;
-
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw ContentError(engine::Format("{0}: {1}", path.string(), what));
-  }
-
+// A content file with the checks this loader adds.
+struct File : ContentFile {
+  explicit File(ContentFile base) : ContentFile(std::move(base)) {}
   static File Read(const std::filesystem::path& folder, const char* name) {
-    File f{folder / name, {}};
-    auto text = engine::ReadTextFile(f.path);
-    if (!text) f.Fail("missing or unreadable");
-    try {
-      f.json = Json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-      f.Fail(std::string("not valid JSON: ") + e.what());
-    }
-    if (!f.json.is_object()) f.Fail("must hold one JSON object");
-    return f;
-  }
-
-  const Json& Field(const Json& obj, const char* key, const std::string& where) const {
-    auto it = obj.find(key);
-    if (it == obj.end()) Fail(engine::Format("{0}: '{1}' is missing", where, key));
-    return *it;
+    return File(ContentFile::Read(folder, name));
   }
 
   std::string Link(const Json& obj, const char* key) const {
@@ -67,11 +48,7 @@ struct File {
     return v.get<std::string>();
   }
 
-  const Json& List(const char* key) const {
-    const Json& list = Field(json, key, "file");
-    if (!list.is_array()) Fail(engine::Format("'{0}' must be a list", key));
-    return list;
-  }
+  const Json& List(const char* key) const { return ContentFile::List(json, key, "file"); }
 
   int Int(const Json& obj, const char* key, const std::string& where, int min) const {
     const Json& v = Field(obj, key, where);

@@ -5,6 +5,7 @@
 
 #include "engine/log/Format.h"
 #include "engine/storage/FileIO.h"
+#include "game/data/ContentFile.h"
 #include "game/data/Content.h"
 
 namespace game {
@@ -13,43 +14,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// One content file and the checks on its values; every failure names the file
-// and the entry.
-struct File {
-  std::filesystem::path path;
-  Json json;
-
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw ContentError(engine::Format("{0}: {1}", path.string(), what));
-  }
-
+// A content file with the checks this loader adds.
+struct File : ContentFile {
+  explicit File(ContentFile base) : ContentFile(std::move(base)) {}
   static File Read(const std::filesystem::path& folder, const char* name) {
-    File f{folder / name, {}};
-    auto text = engine::ReadTextFile(f.path);
-    if (!text) f.Fail("missing or unreadable");
-    try {
-      f.json = Json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-      f.Fail(std::string("not valid JSON: ") + e.what());
-    }
-    if (!f.json.is_object()) f.Fail("must hold one JSON object");
-    return f;
-  }
-
-  const Json& Field(const Json& obj, const char* key, const std::string& where) const {
-    auto it = obj.find(key);
-    if (it == obj.end()) Fail(engine::Format("{0}: '{1}' is missing", where, key));
-    return *it;
-  }
-  const Json* Optional(const Json& obj, const char* key) const {
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
-  }
-
-  const Json& List(const Json& obj, const char* key, const std::string& where) const {
-    const Json& list = Field(obj, key, where);
-    if (!list.is_array()) Fail(engine::Format("{0}: '{1}' must be a list", where, key));
-    return list;
+    return File(ContentFile::Read(folder, name));
   }
 
   const Json& Object(const Json& list, std::size_t i, const std::string& where) const {

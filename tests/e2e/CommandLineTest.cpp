@@ -57,4 +57,20 @@ TEST(CommandLine, FirstRunWaitsOnTheTermsOrAcceptsThemAndStartsLevelOne) {
   EXPECT_EQ(RunGame("--version").status, 0);
 }
 
+TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-play-" + std::to_string(::getpid()));
+  auto play = [&] {
+    std::filesystem::remove_all(dir);
+    return RunGame(" --data-dir " + dir.string() + " --levels 2 --seed 5");
+  };
+  Result first = play();
+  EXPECT_EQ(first.status, 0) << first.out;
+  EXPECT_NE(first.out.find("level 1, type NORMAL, result won, reward 300"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("level 2, type NORMAL, result won, reward 400"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("2 levels played, 2 won"), std::string::npos) << first.out;
+  Result second = play();
+  EXPECT_EQ(second.out, first.out);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -170,4 +170,13 @@ TEST_F(Lifecycle, SetParentKeepsTheWorldPose) {
   EXPECT_NEAR(child.transform().position().x, -2.5f, 1e-4);
 }
 
+TEST_F(Lifecycle, SettingAWorldPositionUnderAZeroScaleParentKeepsTheLocalOne) {
+  auto& parent = Make("parent");
+  parent.transform().SetLocalScale({0, 0, 0});
+  auto& child = parent.CreateChild("child");
+  child.transform().SetLocalPosition({1, 2, 3});
+  child.transform().SetPosition({5, 5, 5});
+  EXPECT_EQ(child.transform().localPosition(), engine::Vector3(1, 2, 3));
+}
+
 }  // namespace

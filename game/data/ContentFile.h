@@ -1,0 +1,54 @@
+#pragma once
+// One content file and the checks on its values; every failure is a
+// ContentError naming the file and the entry.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/log/Format.h"
+#include "engine/storage/FileIO.h"
+#include "game/data/Content.h"
+
+namespace game {
+
+struct ContentFile {
+  using Json = nlohmann::ordered_json;
+
+  std::filesystem::path path;
+  Json json;
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw ContentError(engine::Format("{0}: {1}", path.string(), what));
+  }
+
+  /// Reads `folder/name`, which must hold one JSON object.
+  static ContentFile Read(const std::filesystem::path& folder, const char* name) {
+    ContentFile f{folder / name, {}};
+    auto text = engine::ReadTextFile(f.path);
+    if (!text) f.Fail("missing or unreadable");
+    try {
+      f.json = Json::parse(*text);
+    } catch (const nlohmann::json::exception& e) {
+      f.Fail(std::string("not valid JSON: ") + e.what());
+    }
+    if (!f.json.is_object()) f.Fail("must hold one JSON object");
+    return f;
+  }
+
+  const Json& Field(const Json& obj, const char* key, const std::string& where) const {
+    auto it = obj.find(key);
+    if (it == obj.end()) Fail(engine::Format("{0}: '{1}' is missing", where, key));
+    return *it;
+  }
+  const Json* Optional(const Json& obj, const char* key) const {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+  }
+  const Json& List(const Json& obj, const char* key, const std::string& where) const {
+    const Json& list = Field(obj, key, where);
+    if (!list.is_array()) Fail(engine::Format("{0}: '{1}' must be a list", where, key));
+    return list;
+  }
+};
+
+}  // namespace game
