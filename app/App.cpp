@@ -22,6 +22,10 @@ int Run(int argc, char** argv) {
       ->capture_default_str();
   cli.add_option("--levels", options.levels, "Play this many levels through the headless player")
       ->check(CLI::Range(0, 100000));
+  std::string inputFile;
+  cli.add_option("--input", inputFile,
+                 "Play this script of timed pointer actions ('<seconds> press|move <x> <y>' or '<seconds> release' "
+                 "per line) instead of the built-in player");
   bool waitOnTerms = false;
   cli.add_flag("--wait-on-terms", waitOnTerms, "Leave the terms screen unanswered (the run waits there)");
   try {
@@ -37,6 +41,7 @@ int Run(int argc, char** argv) {
     return 2;
   }
   options.acceptTerms = !waitOnTerms;
+  options.inputScript = inputFile;
   options.dataDir = dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(dataDir);
   return RunHeadless(options);
 }

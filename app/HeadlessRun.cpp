@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include "app/HeadlessPlayer.h"
+#include "app/InputScript.h"
 #include "game/core/WindowsManager.h"
 #include <cstdio>
 #include <optional>
@@ -101,6 +102,16 @@ int RunHeadless(const RunOptions& options) {
   }
   game::RegisterTemplates(game::Content::Get());
 
+  std::optional<InputScript> script;
+  if (!options.inputScript.empty()) {
+    std::string error;
+    script.emplace();
+    if (!script->Load(options.inputScript, error)) {
+      std::fprintf(stderr, "squadforge: input error: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
   int status = 0;
   {
     engine::Engine eng;
@@ -111,7 +122,8 @@ int RunHeadless(const RunOptions& options) {
       status = PlayLevels(eng, player, options);
     } else {
       while (eng.time() < options.seconds) {
-        player.BeforeFrame();
+        if (script) script->Feed(eng.time());
+        player.BeforeFrame();  // without --levels it only answers the terms screen
         eng.Step(FRAME_SECONDS);
       }
     }

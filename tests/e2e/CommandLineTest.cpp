@@ -3,6 +3,13 @@
 #include <unistd.h>
 
 #include <array>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/TempDataFolder.h"
+#include "game/board/SlotStat.h"
+#include "game/core/JsonHelper.h"
+#include "game/data/Content.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +77,53 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   EXPECT_NE(first.out.find("2 levels played, 2 won"), std::string::npos) << first.out;
   Result second = play();
   EXPECT_EQ(second.out, first.out);
+  std::filesystem::remove_all(dir);
+}
+
+// Where a world point of the board shows on screen, through the game's own camera set-up.
+engine::Vector2 BoardPointOnScreen(engine::Vector3 world) {
+  engine::Engine eng;
+  const auto& b = game::Content::Get().board;
+  auto& g = eng.CreateGameObject("cam");
+  auto& cam = g.AddComponent<engine::Camera>();
+  cam.fieldOfView = b.fieldOfView;
+  g.transform().SetPosition({b.cameraX, b.cameraY, b.cameraZ});
+  g.transform().SetRotation(engine::Euler(b.cameraPitch, 0, 0));
+  engine::Vector3 p = cam.WorldToScreenPoint(world);
+  return {p.x, p.y};
+}
+
+TEST(CommandLine, AScriptOfPointerActionsBuysAndDragsAndTheBoardComesBack) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-input-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  const auto& cells = game::Content::Get().board.cells;
+  engine::Vector2 from = BoardPointOnScreen({cells[2].x, 0, cells[2].z});  // the vehicle's squad
+  engine::Vector2 to = BoardPointOnScreen({cells[7].x, 0, cells[7].z});
+  std::filesystem::create_directories(dir);
+  auto script = dir / "input.txt";
+  {
+    std::ofstream out(script);
+    out << "# buy a squad, then move the vehicle's squad\n"
+        << "2.5 press 340 440  # the squad button\n2.6 release\n";
+    out << "4.0 press " << from.x << " " << from.y << "\n4.3 move " << to.x << " " << to.y << "\n"
+        << "4.6 release\n";
+  }
+  const std::string data = " --data-dir " + (dir / "data").string();
+  Result r = RunGame(data + " --seconds 6 --input " + script.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto record = game::JsonHelper::FromJson<game::SlotStat>(testsupport::ReadRaw(dir / "data" / "SlotManager"));
+  ASSERT_EQ(record.size(), cells.size());
+  EXPECT_EQ(record[7], (game::SlotStat{game::SlotState::Busy, game::UnitType::Player, 1}));
+  EXPECT_EQ(record[2], game::SlotStat::EmptyCell());
+  int riflemen = 0;
+  for (auto& s : record) riflemen += s.unitType == game::UnitType::Rifleman;
+  EXPECT_EQ(riflemen, 1);
+  EXPECT_NE(r.out.find("dollars 500"), std::string::npos) << r.out;
+  // A second run restores the board and the wallet from the files.
+  Result again = RunGame(data + " --seconds 1");
+  EXPECT_NE(again.out.find("dollars 500"), std::string::npos) << again.out;
+  EXPECT_EQ(testsupport::ReadRaw(dir / "data" / "SlotManager"), game::JsonHelper::ToJson(record));
+  EXPECT_EQ(RunGame(data + " --input " + (dir / "missing.txt").string()).status, 2);
   std::filesystem::remove_all(dir);
 }
 
