@@ -14,6 +14,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
+#include "game/core/UnitManager.h"
 #include "game/data/Content.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/Templates.h"
@@ -22,6 +23,7 @@ namespace app {
 
 namespace {
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
+double lastRunGameSeconds = 0;
 
 void PrintSummary(engine::Engine& eng) {
   std::printf("squadforge: %.2f s of game time, %ld frames, scene '%s'", eng.time(), eng.frameCount(),
@@ -34,6 +36,14 @@ void PrintSummary(engine::Engine& eng) {
     std::printf(", window %s", std::string(engine::EnumName(windows->CurrentWindow())).c_str());
   if (auto* wallet = game::MoneyWallet::Instance())
     std::printf(", dollars %d, gems %d", wallet->DollarCount(), wallet->GemCount());
+  if (auto* units = game::UnitManager::Instance()) {
+    auto alive = [](const auto& list) {
+      int n = 0;
+      for (auto& u : list) n += u && !u->IsDead();
+      return n;
+    };
+    std::printf(", army %d, enemies %d", alive(units->SupportUnits()), alive(units->EnemyUnits()));
+  }
   std::printf("\n");
 }
 struct LevelStart {
@@ -89,6 +99,8 @@ int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& op
 
 }  // namespace
 
+double LastRunGameSeconds() { return lastRunGameSeconds; }
+
 int RunHeadless(const RunOptions& options) {
   engine::DataFolder::Set(options.dataDir);
   engine::Debug::SetFile((engine::DataFolder::Get() / "log.txt").string());
@@ -128,6 +140,7 @@ int RunHeadless(const RunOptions& options) {
       }
     }
     PrintSummary(eng);
+    lastRunGameSeconds = eng.time();
   }
   engine::Debug::SetFile("");
   return status;

@@ -17,5 +17,7 @@ struct RunOptions {
 /// Runs the game on the virtual clock from the loader scene on; returns the
 /// exit status.
 int RunHeadless(const RunOptions& options);
+/// Game time of the last finished RunHeadless, in seconds.
+double LastRunGameSeconds();
 
 }  // namespace app

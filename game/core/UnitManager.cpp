@@ -46,7 +46,15 @@ bool UnitManager::RemoveUnit(IAlive& unit) {
   return true;
 }
 
-void UnitManager::OnUnitDead(IAlive& unit) { RemoveUnit(unit); }
+void UnitManager::OnUnitDead(IAlive& unit) {
+  RemoveUnit(unit);
+  // Nobody is left to fight for the player (the vehicle, while it lives, is
+  // one of them): the battle is lost instead of left without an end.
+  for (const auto& u : supportUnits)
+    if (u && !u->IsDead()) return;
+  if (auto* state = GameStateManager::Instance(); state && state->CurrentState() == GameState::Battle)
+    state->ChangeState(GameState::Fail);
+}
 
 void UnitManager::AddEnemyGroup(IEnemyGroup& group) {
   if (IndexOf(enemyGroups, group) >= 0) return;

@@ -68,13 +68,29 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   auto dir = std::filesystem::temp_directory_path() / ("sf-play-" + std::to_string(::getpid()));
   auto play = [&] {
     std::filesystem::remove_all(dir);
-    return RunGame(" --data-dir " + dir.string() + " --levels 2 --seed 5");
+    return RunGame(" --data-dir " + dir.string() + " --levels 3 --seed 5 2>/dev/null");
   };
   Result first = play();
-  EXPECT_EQ(first.status, 0) << first.out;
+  ASSERT_EQ(first.status, 0) << first.out;
   EXPECT_NE(first.out.find("level 1, type NORMAL, result won, reward 300"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("level 2, type NORMAL, result won, reward 400"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("2 levels played, 2 won"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("3 levels played, 3 won"), std::string::npos) << first.out;
+  // The files agree with what was printed: the record is on the third level
+  // (the run ends at its result window), the wallet holds the last printed
+  // dollars, three levels finished as won.
+  EXPECT_EQ(testsupport::ReadRaw(dir / "Level"), R"({"bonusMapType":0,"isBonusLevel":false,"level":3,"map":3})");
+  auto at = first.out.rfind("dollars ");
+  ASSERT_NE(at, std::string::npos);
+  int printed = std::stoi(first.out.substr(at + 8));
+  EXPECT_NE(testsupport::ReadRaw(dir / "MoneyAndGems").find("\"dollarCount\":" + std::to_string(printed)),
+            std::string::npos);
+  std::ifstream events(dir / "product_analytics.jsonl");
+  std::string line;
+  int finished = 0;
+  while (std::getline(events, line))
+    finished += line.find(R"("event":"level_finish")") != std::string::npos &&
+                line.find(R"("result":1)") != std::string::npos;
+  EXPECT_EQ(finished, 3);
   Result second = play();
   EXPECT_EQ(second.out, first.out);
   std::filesystem::remove_all(dir);

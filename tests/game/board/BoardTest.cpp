@@ -188,6 +188,15 @@ TEST_F(Board, AttackLocksTheCellsAndSendsTheUnitsWalking) {
   EXPECT_EQ(g.Units()[0]->CurrentState(), game::UnitState::Walk);
 }
 
+TEST_F(Board, ABattleWithTheWholeArmyDeadIsLost) {
+  Start();
+  auto& g = Put(0, UnitType::Rifleman, 2);
+  auto* state = game::GameStateManager::Instance();
+  state->ChangeState(game::GameState::Battle);
+  for (auto& u : g.Units()) u->GetDamage(1 << 30);
+  EXPECT_EQ(state->CurrentState(), game::GameState::Fail);
+}
+
 TEST_F(Board, RewardedPurchaseCreatesOnlyWhenAVideoPaysAndNotAfterTheShopIsGone) {
   Start();
   auto* wallet = game::MoneyWallet::Instance();
