@@ -76,13 +76,6 @@ struct File : ContentFile {
     for (std::size_t i = 0; i < v->size(); ++i) ch[i] = Number((*v)[i], where, key, 0, 1);
     return engine::Color(ch[0], ch[1], ch[2], ch[3]);
   }
-  template <class E>
-  E Enum(const Json& obj, const char* key, const std::string& where) const {
-    const Json& v = Field(obj, key, where);
-    if (v.is_string())
-      if (auto e = engine::EnumFromName<E>(v.get<std::string>())) return *e;
-    Fail(engine::Format("{0}: '{1}' = {2} is not a known value", where, key, v.dump()));
-  }
 };
 
 // Speeds and distances stay within what a battlefield of a few hundred

@@ -58,13 +58,6 @@ struct File : ContentFile {
     return static_cast<int>(n);
   }
 
-  template <class E>
-  E Enum(const Json& obj, const char* key, const std::string& where) const {
-    const Json& v = Field(obj, key, where);
-    if (v.is_string())
-      if (auto e = engine::EnumFromName<E>(v.get<std::string>())) return *e;
-    Fail(engine::Format("{0}: '{1}' = {2} is not a known value", where, key, v.dump()));
-  }
 };
 
 std::vector<LevelTemplateInfo> ReadLevels(const File& f, const char* key) {

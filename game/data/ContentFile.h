@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Enum.h"
 #include "engine/log/Format.h"
 #include "engine/storage/FileIO.h"
 #include "game/data/Content.h"
@@ -43,6 +44,14 @@ struct ContentFile {
   const Json* Optional(const Json& obj, const char* key) const {
     auto it = obj.find(key);
     return it == obj.end() ? nullptr : &*it;
+  }
+  /// An enumeration value given by its name.
+  template <class E>
+  E Enum(const Json& obj, const char* key, const std::string& where) const {
+    const Json& v = Field(obj, key, where);
+    if (v.is_string())
+      if (auto e = engine::EnumFromName<E>(v.get<std::string>())) return *e;
+    Fail(engine::Format("{0}: '{1}' = {2} is not a known value", where, key, v.dump()));
   }
   const Json& List(const Json& obj, const char* key, const std::string& where) const {
     const Json& list = Field(obj, key, where);

@@ -76,13 +76,6 @@ struct File : ContentFile {
     return {out[0], out[1], out[2]};
   }
 
-  template <class E>
-  E Enum(const Json& obj, const char* key, const std::string& where) const {
-    const Json& v = Field(obj, key, where);
-    if (v.is_string())
-      if (auto e = engine::EnumFromName<E>(v.get<std::string>())) return *e;
-    Fail(engine::Format("{0}: '{1}' = {2} is not a known value", where, key, v.dump()));
-  }
 };
 
 // Health and damage stay far below the int limits, so stats with six squad
