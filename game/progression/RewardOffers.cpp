@@ -59,7 +59,7 @@ void RewardCountButton::Start() {
 }
 
 void RewardCountButton::OnClickReward() {
-  if (taken) return;
+  if (Taken()) return;
   engine::Ref<RewardCountButton> self(this);
   // A video that ends after this window is gone pays nothing.
   AskForRewardedVideo(
@@ -70,9 +70,9 @@ void RewardCountButton::OnClickReward() {
 }
 
 void RewardCountButton::GetReward(bool bSuccsess) {
-  if (!bSuccsess || taken) return;
+  if (!bSuccsess || Taken()) return;
   // Paid once: until the reload neither button can pay or raise the level again.
-  taken = true;
+  takenMultiplier = settings.rewardAmount;
   if (getButton) getButton->interactable = false;
   if (continueButton) continueButton->interactable = false;
   if (MoneyWallet* wallet = MoneyWallet::Instance())
@@ -92,7 +92,7 @@ void RewardCountButton::GetReward(bool bSuccsess) {
 }
 
 void RewardCountButton::Continue() {
-  if (taken) return;
+  if (Taken()) return;
   settings.isGetReward = false;
   Save();
 }

@@ -42,7 +42,9 @@ class RewardCountButton : public engine::Component {
   int Multiplier() const { return settings.rewardAmount; }
   int RewardAmountShown() const { return rewardAmount; }
   /// The offer was taken and paid in this scene.
-  bool Taken() const { return taken; }
+  bool Taken() const { return takenMultiplier > 0; }
+  /// The multiplier paid in this scene; 0 while not taken.
+  int TakenMultiplier() const { return takenMultiplier; }
 
   void OnClickReward();
   void GetReward(bool bSuccsess);
@@ -61,7 +63,7 @@ class RewardCountButton : public engine::Component {
   engine::Ref<LevelManager> levelManager;
   RewardButtonSettings settings;
   int rewardAmount = 0;
-  bool taken = false;
+  int takenMultiplier = 0;
   engine::Connection continueHandler;
 };
 

@@ -43,13 +43,15 @@ engine::CanvasGroup& HiddenGroup(engine::GameObject& g) {
   return group;
 }
 
-void Counters(engine::GameObject& window, engine::Vector2 dollarsAt, engine::Vector2 gemsAt, bool perLevel) {
-  auto& dollars = CreateButton(window, perLevel ? "LevelDollars" : "MoneyCounter", Centered({300, 100}, dollarsAt), "");
+// Counter names start with `prefix`, so each window's can be told apart.
+void Counters(engine::GameObject& window, const std::string& prefix, engine::Vector2 dollarsAt, engine::Vector2 gemsAt,
+              bool perLevel) {
+  auto& dollars = CreateButton(window, prefix + (perLevel ? "LevelDollars" : "MoneyCounter"), Centered({300, 100}, dollarsAt), "");
   auto& money = dollars.gameObject().AddComponent<MoneyDisplay>();
   money.moneyText = dollars.GetComponentInChildren<engine::Text>();
   money.moneyPerLevel = perLevel;
   money.button = &dollars;
-  auto& gems = CreateButton(window, perLevel ? "LevelGems" : "GemCounter", Centered({300, 100}, gemsAt), "");
+  auto& gems = CreateButton(window, prefix + (perLevel ? "LevelGems" : "GemCounter"), Centered({300, 100}, gemsAt), "");
   auto& gem = gems.gameObject().AddComponent<GemDisplay>();
   gem.gemText = gems.GetComponentInChildren<engine::Text>();
   gem.gemPerLevel = perLevel;
@@ -61,7 +63,7 @@ void Counters(engine::GameObject& window, engine::Vector2 dollarsAt, engine::Vec
 // ----------------------------------------------------------------- HUD
 
 void BuildPreparationHud(engine::GameObject& prepare) {
-  Counters(prepare, {-360, 880}, {-40, 880}, false);
+  Counters(prepare, "", {-360, 880}, {-40, 880}, false);
   auto& strip = CreateChild(prepare, "LevelBar", Centered({700, 110}, {0, 760}));
   auto& bar = strip.AddComponent<LevelBar>();
   for (int i = 0; i < bar.levelCount; ++i) {
@@ -71,7 +73,7 @@ void BuildPreparationHud(engine::GameObject& prepare) {
   }
 }
 
-void BuildUpgradeHud(engine::GameObject& upgrade) { Counters(upgrade, {-360, 880}, {-40, 880}, false); }
+void BuildUpgradeHud(engine::GameObject& upgrade) { Counters(upgrade, "Upgrade", {-360, 880}, {-40, 880}, false); }
 
 void BuildBattleHud(engine::GameObject& game) {
   auto& cross = CreateChild(game, "Crosshair", Centered({120, 120}, {0, 200}));
@@ -94,7 +96,7 @@ void BuildBattleHud(engine::GameObject& game) {
 }
 
 void BuildCompleteOffers(engine::GameObject& complete, engine::Button& next) {
-  Counters(complete, {-160, 560}, {160, 560}, true);
+  Counters(complete, "", {-160, 560}, {160, 560}, true);
   auto& offer = CreateChild(complete, "RewardOffer", Centered({700, 400}, {0, -250}));
   auto& button = offer.AddComponent<RewardCountButton>();
   button.getButton = &CreateButton(offer, "GetRewardButton", Centered({520, 180}, {0, 40}), "");
