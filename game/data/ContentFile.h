@@ -54,7 +54,7 @@ struct ContentFile {
     Fail(engine::Format("{0}: '{1}' = {2} is not a known value", where, key, v.dump()));
   }
   /// A whole number in min..max.
-  int IntIn(const Json& obj, const char* key, const std::string& where, int min, int max) const {
+  int Int(const Json& obj, const char* key, const std::string& where, int min, int max) const {
     const Json& v = Field(obj, key, where);
     if (!v.is_number_integer()) Fail(engine::Format("{0}: '{1}' must be a whole number", where, key));
     auto n = v.get<long long>();
@@ -62,7 +62,7 @@ struct ContentFile {
     return static_cast<int>(n);
   }
   /// A number in min..max.
-  float FloatIn(const Json& obj, const char* key, const std::string& where, float min, float max) const {
+  float Float(const Json& obj, const char* key, const std::string& where, float min, float max) const {
     const Json& v = Field(obj, key, where);
     if (!v.is_number()) Fail(engine::Format("{0}: '{1}' must be a number", where, key));
     auto f = v.get<double>();
@@ -70,7 +70,7 @@ struct ContentFile {
     return static_cast<float>(f);
   }
   /// A text that is not empty.
-  std::string TextIn(const Json& obj, const char* key, const std::string& where) const {
+  std::string Text(const Json& obj, const char* key, const std::string& where) const {
     const Json& v = Field(obj, key, where);
     if (!v.is_string() || v.get<std::string>().empty()) Fail(engine::Format("{0}: '{1}' must be a text", where, key));
     return v.get<std::string>();

@@ -23,7 +23,7 @@ engine::Color ReadColour(const ContentFile& f, const ContentFile::Json& e, const
 ProgressionContent ProgressionContent::Load(const std::filesystem::path& folder) {
   const ContentFile f = ContentFile::Read(folder, "progression.json");
   ProgressionContent out;
-  out.skinsPerPage = f.IntIn(f.json, "skinsPerPage", "file", 1, 100);
+  out.skinsPerPage = f.Int(f.json, "skinsPerPage", "file", 1, 100);
   const auto& skins = f.List(f.json, "skins", "file");
   if (skins.empty()) f.Fail("'skins' is empty: the shop needs at least the skin selected at first");
   for (std::size_t i = 0; i < skins.size(); ++i) {
@@ -32,14 +32,14 @@ ProgressionContent ProgressionContent::Load(const std::filesystem::path& folder)
     if (!e.is_object()) f.Fail(where + " must be an object");
     SkinSO skin;
     skin.id = static_cast<int>(i);
-    const std::string name = f.TextIn(e, "name", where);
+    const std::string name = f.Text(e, "name", where);
     for (const auto& seen : out.skins)
       if (seen.skinMaterial.name() == "Skin_" + name) f.Fail(engine::Format("{0}: the name '{1}' is used twice", where, name));
     skin.skinMaterial = engine::Material("Skin_" + name, "Standard");
     skin.skinMaterial.SetColor(ReadColour(f, e, where));
     skin.skinSprite = "skin_" + name;
     skin.skinBuyVariants = f.Enum<SkinBuyVariants>(e, "sale", where);
-    skin.prise = f.IntIn(e, "prise", where, 0, MAX_PRISE);
+    skin.prise = f.Int(e, "prise", where, 0, MAX_PRISE);
     skin.authoredState = f.Enum<ShopButtonState>(e, "state", where);
     out.skins.push_back(std::move(skin));
   }
@@ -50,7 +50,7 @@ ProgressionContent ProgressionContent::Load(const std::filesystem::path& folder)
     const std::string where = engine::Format("trofyRoad.points[{0}]", i);
     if (!points[i].is_object()) f.Fail(where + " must be an object");
     out.trofyPoints.push_back(
-        {f.FloatIn(points[i], "duration", where, 0.01f, 10), f.IntIn(points[i], "skinRewardIndex", where, 1, 1000)});
+        {f.Float(points[i], "duration", where, 0.01f, 10), f.Int(points[i], "skinRewardIndex", where, 1, 1000)});
   }
   return out;
 }

@@ -60,13 +60,7 @@ void RewardCountButton::Start() {
 
 void RewardCountButton::OnClickReward() {
   if (Taken()) return;
-  engine::Ref<RewardCountButton> self(this);
-  // A video that ends after this window is gone pays nothing.
-  AskForRewardedVideo(
-      [self](bool ok) {
-        if (self) self->GetReward(ok);
-      },
-      ADManager::REWARD_COUNT_PLACEMENT);
+  AskForRewardedVideo(*this, &RewardCountButton::GetReward, ADManager::REWARD_COUNT_PLACEMENT);
 }
 
 void RewardCountButton::GetReward(bool bSuccsess) {
@@ -121,12 +115,7 @@ void BonusLevelButton::CheckIfFirstBonusLevel() {
     GetRewardLevel(true);
     return;
   }
-  engine::Ref<BonusLevelButton> self(this);
-  AskForRewardedVideo(
-      [self](bool ok) {
-        if (self) self->GetRewardLevel(ok);
-      },
-      ADManager::REWARD_COUNT_PLACEMENT);
+  AskForRewardedVideo(*this, &BonusLevelButton::GetRewardLevel, ADManager::REWARD_COUNT_PLACEMENT);
 }
 
 void BonusLevelButton::GetRewardLevel(bool bSuccsess) {
@@ -171,12 +160,7 @@ void GoldVehiclePanel::Cancel() {
 }
 
 void GoldVehiclePanel::ClickToAD() {
-  engine::Ref<GoldVehiclePanel> self(this);
-  AskForRewardedVideo(
-      [self](bool ok) {
-        if (self) self->GetReward(ok);
-      },
-      ADManager::REWARD_GOLD_TANK);
+  AskForRewardedVideo(*this, &GoldVehiclePanel::GetReward, ADManager::REWARD_GOLD_TANK);
 }
 
 void GoldVehiclePanel::GetReward(bool bSuccess) {

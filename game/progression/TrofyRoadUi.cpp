@@ -68,27 +68,20 @@ void TrofyCard::Awake() {
   if (button) button->onClick.Subscribe(*this, [this] { GetReward(); });
 }
 
-void TrofyCard::FadeIn() {
-  shown = true;
+void TrofyCard::Fade(bool in) {
+  shown = in;
   if (!canvasGroup) return;
   engine::Tweens::KillTweensOf(*canvasGroup);
-  engine::Tweens::Fade(*canvasGroup, 1, duration);
-  canvasGroup->interactable = true;
-  canvasGroup->blocksRaycasts = true;
+  engine::Tweens::Fade(*canvasGroup, in ? 1.0f : 0.0f, duration);
+  canvasGroup->interactable = in;
+  canvasGroup->blocksRaycasts = in;
 }
 
-void TrofyCard::ShowCard(const std::string&, UnitType) { FadeIn(); }
+void TrofyCard::ShowCard(const std::string&, UnitType) { Fade(true); }
 
-void TrofyCard::ShowCard(int) { FadeIn(); }
+void TrofyCard::ShowCard(int) { Fade(true); }
 
-void TrofyCard::GetReward() {
-  shown = false;
-  if (!canvasGroup) return;
-  engine::Tweens::KillTweensOf(*canvasGroup);
-  engine::Tweens::Fade(*canvasGroup, 0, duration);
-  canvasGroup->interactable = false;
-  canvasGroup->blocksRaycasts = false;
-}
+void TrofyCard::GetReward() { Fade(false); }
 
 void GemTrofyCard::ShowCard(int rewardAmount) {
   TrofyCard::ShowCard(rewardAmount);
@@ -104,7 +97,7 @@ void UnitTrofyCard::ShowCard(const std::string& unitSprite, UnitType unitType) {
 void SkinTrofyCard::Start() { skinPageManager = SkinPageManager::Instance(); }
 
 void SkinTrofyCard::ShowCard() {
-  FadeIn();
+  Fade(true);
   if (!skinPageManager) skinPageManager = SkinPageManager::Instance();
   const SkinSO* skin = skinPageManager ? skinPageManager->SkinToUnlock() : nullptr;
   if (skinImage && skin) skinImage->sprite = skin->skinSprite;

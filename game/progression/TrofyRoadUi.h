@@ -80,7 +80,8 @@ class TrofyCard : public engine::Component {
 
  protected:
   void Awake() override;
-  void FadeIn();
+  /// Fades the card in (shown, taking taps) or out.
+  void Fade(bool in);
 
   engine::Ref<engine::CanvasGroup> canvasGroup;
   bool shown = false;
