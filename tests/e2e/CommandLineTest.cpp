@@ -57,9 +57,12 @@ TEST(CommandLine, FirstRunWaitsOnTheTermsOrAcceptsThemAndStartsLevelOne) {
       << r.out;
   std::ifstream events(dir / "product_analytics.jsonl");
   std::string line;
+  // The ads service reports its mediation start, then the game its first level.
+  ASSERT_TRUE(std::getline(events, line));
+  EXPECT_EQ(line, R"({"event":"LevelPlayInit","params":{"init_success":null},"flush":false})");
   ASSERT_TRUE(std::getline(events, line));
   EXPECT_EQ(line.rfind(R"({"event":"level_start","params":{"level_number":1,"level_name":"01_Green")", 0), 0u) << line;
-  EXPECT_FALSE(std::getline(events, line)) << "one event only";
+  EXPECT_FALSE(std::getline(events, line)) << "one level event only";
   std::filesystem::remove_all(dir);
   EXPECT_EQ(RunGame("--version").status, 0);
 }
