@@ -75,9 +75,12 @@ void AdsManager::OnTermsFlowAcceptedEvent(bool hasConsent) {
   termsAnswered_ = true;
   if (m_debugLogsOn) engine::Debug::LogWarning(engine::Format("ON TERMS AND ATT FLOW RESULT: {0}", hasConsent));
   const ServiceLinks& links = ServiceLinks::Current();
-  // The flow ends only with true: the user accepted our terms or the consent
-  // platform has its answer, which the mediation's own adapters then read.
-  if (LevelPlayComp* wrapper = m_levelPlayComp.get()) wrapper->mediation().SetConsent(hasConsent);
+  // The flow ends only with true, also when the consent platform's status is
+  // still required or undetermined.  The mediation is told of consent only
+  // when the platform has it or the user accepted our terms.
+  bool consentKnown = m_termsFlow && (m_termsFlow->consent().GetConsentStatus() == platform::ConsentStatus::Obtained ||
+                                      TermsAndPrivacyPolicyFlow::QuillfenTermsAcceptedFlag());
+  if (LevelPlayComp* wrapper = m_levelPlayComp.get()) wrapper->mediation().SetConsent(hasConsent && consentKnown);
   if (links.setConsentValues) Guarded("Passing the consent", [&] { links.setConsentValues(hasConsent); });
   Initialize();
   if (links.initAnalytics) {

@@ -314,6 +314,30 @@ TEST_F(ConsentFlow, ASecondAnalyticsPlatformThatNeverStartsDoesNotHoldTheFlowFor
   EXPECT_TRUE(AdsManager::Ready());
 }
 
+TEST_F(ConsentFlow, TheMediationHearsOfConsentOnlyWhenItIsKnown) {
+  struct Case {
+    platform::ConsentStatus after;
+    bool termsAcceptedBefore;
+    bool flag;
+  };
+  using S = platform::ConsentStatus;
+  for (Case c : {Case{S::Obtained, false, true}, Case{S::Unknown, false, false}, Case{S::Unknown, true, true},
+                 Case{S::NotRequired, true, true}}) {
+    if (AdsManager::Exist()) {
+      AdsManager::Destroy(false);
+      Frame();
+    }
+    engine::Prefs::SetInt(game::TermsAndPrivacyPolicyFlow::TermsAcceptedKey, c.termsAcceptedBefore ? 1 : 0);
+    consent = std::make_shared<platform::ScriptedConsent>(testing_support::InstantConsent());
+    consent->script.statusAfterUpdate = c.after;
+    mediation = std::make_shared<platform::ScriptedAdMediation>(testing_support::InstantAds());
+    MakeServices(false);
+    SCOPED_TRACE(static_cast<int>(c.after));
+    ASSERT_TRUE(AdsManager::Ready());
+    EXPECT_EQ(mediation->consent, std::optional<bool>(c.flag));
+  }
+}
+
 // ---------------------------------------------------------------- HTTP check
 
 TEST(InternetCheck, HeadRequestAgainstALoopbackServer) {
