@@ -183,6 +183,64 @@ TEST_F(AdsService, CancelAllAdsHidesTheBannerAndKeepsALaterOneHidden) {
   EXPECT_FALSE(AdsManager::HasLoadedAd(EAdType::BANNER, false));
 }
 
+TEST_F(AdsService, WithoutAManagerEveryOperationAnswersAndLogs) {
+  auto& caller = Make("caller");
+  EXPECT_FALSE(AdsManager::Ready());
+  EXPECT_EQ(AdsManager::ShowInter(&caller, Record(), "level_end"), EResultCode::ERROR);
+  EXPECT_EQ(AdsManager::ShowInterForced(&caller, Record(), "level_end"), EResultCode::ERROR);
+  EXPECT_FALSE(AdsManager::ShowRewardedWithSubstitution(&caller, Record(), "revive"));
+  EXPECT_FALSE(AdsManager::HasLoadedAd(EAdType::REWARDED, true));
+  EXPECT_EQ(AdsManager::CooldownLeft(), -1.0f);
+  AdsManager::CancelAllAds(true, true);
+  AdsManager::ToggleBanner(true);
+  EXPECT_TRUE(log.sink().Contains("[Quillfen] Ads Manager doesn't exist!", engine::LogLevel::Error));
+  EXPECT_FALSE(engine::Prefs::HasKey(AdsManager::DISPLAY_BANNER_ON_LOAD_KEY));
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(AdsService, SubstitutionWithNothingLoadedIsFalseAndNeverCallsBack) {
+  MakeServices();
+  auto& caller = Make("caller");
+  EXPECT_FALSE(AdsManager::ShowRewardedWithSubstitution(&caller, Record(), "revive"));
+  EXPECT_EQ(mediation->rewarded()->shows + mediation->interstitial()->shows, 0);
+  mediation->rewarded()->MakeReady();  // a late load does not revive the refused request
+  Frame();
+  mediation->FinishShow();
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(AdsService, AnInstigatorDestroyedBeforeTheRequestShowsNothing) {
+  MakeServices();
+  mediation->rewarded()->MakeReady();
+  mediation->interstitial()->MakeReady();
+  eng->SetBuildList({{"Level", [](engine::Scene& s) { s.CreateGameObject("caller"); }},
+                     {"Other", [](engine::Scene&) {}}});
+  ASSERT_TRUE(eng->LoadScene(0));
+  engine::GameObject* caller = eng->activeScene().roots().front().get();
+  // A synchronous load destroys the old objects at once and frees them at the end of the frame.
+  ASSERT_TRUE(eng->LoadScene(1));
+  ASSERT_FALSE(caller->IsAlive());
+  EXPECT_FALSE(AdsManager::ShowRewardedWithSubstitution(caller, Record(), "revive"));
+  EXPECT_FALSE(AdsManager::ShowRewardedWithSubstitution(nullptr, Record(), "revive"));
+  EXPECT_EQ(mediation->rewarded()->shows + mediation->interstitial()->shows, 0);
+}
+
+TEST_F(AdsService, ANewShowReplacesTheWaitingCallback) {
+  MakeServices();
+  mediation->interstitial()->MakeReady();
+  mediation->rewarded()->MakeReady();
+  auto& first = Make("first");
+  auto& second = Make("second");
+  std::vector<bool> firstCalls;
+  ASSERT_EQ(AdsManager::ShowInter(&first, [&](bool r) { firstCalls.push_back(r); }, "level_end"), EResultCode::OK);
+  ASSERT_TRUE(AdsManager::ShowRewardedWithSubstitution(&second, Record(), "revive"));
+  mediation->rewarded()->FinishShow();
+  mediation->interstitial()->FinishShow();  // the first ad's late close
+  EXPECT_TRUE(firstCalls.empty());
+  EXPECT_EQ(calls, std::vector<bool>{true});
+  EXPECT_EQ(shown, std::vector<std::string>{"watched"});  // the replaced record is gone
+}
+
 // ---------------------------------------------------------------- the wrapper
 
 class MediationWrapper : public testing_support::ServicesTest {};
