@@ -12,6 +12,7 @@
 #include "game/data/SoundSO.h"
 #include "game/data/UnitContent.h"
 #include "game/data/GameEnums.h"
+#include "game/services/QuillfenCustomSettings.h"
 
 namespace game {
 
@@ -77,6 +78,8 @@ struct GameContent {
   std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order
   std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value
   ProgressionContent progression;              // skins and the trophy road
+  /// The services layer's settings object (QuillfenCustomSettings.json).
+  QuillfenCustomSettings servicesSettings;
 };
 
 class Content {

@@ -74,7 +74,7 @@ TEST_F(RewardOffers, AStoredMultiplierNoOfferCanHaveStartsAgainAtThree) {
 }
 
 TEST_F(RewardOffers, TakingPaysTheExtraOnceRaisesTheLevelOnceAndReloads) {
-  mediation->rewardedReady = true;
+  mediation->rewarded()->MakeReady();
   Load();
   game::GameStateManager::Instance()->ChangeState(game::GameState::Victory);  // pays the reward once
   const int reward = game::GameStateManager::Instance()->RewardAmount(true);
@@ -96,7 +96,7 @@ TEST_F(RewardOffers, TakingPaysTheExtraOnceRaisesTheLevelOnceAndReloads) {
 }
 
 TEST_F(RewardOffers, AVideoThatEndsAfterTheSceneIsGonePaysNothing) {
-  mediation->rewardedReady = true;
+  mediation->rewarded()->MakeReady();
   Load();
   Offer().OnClickReward();
   Load();  // the player left; the video is still on screen
@@ -120,7 +120,7 @@ TEST_F(RewardOffers, TheBonusLevelIsFreeTheFirstTimeThenCostsAVideoAndTheCurtain
   EXPECT_TRUE(bonus->freeState->activeSelf());
   EXPECT_FALSE(bonus->adState->activeSelf());
   bonus->OnClickReward();
-  EXPECT_EQ(mediation->rewardedShows, 0);
+  EXPECT_EQ(mediation->rewarded()->shows, 0);
   EXPECT_EQ(testsupport::ReadRaw(folder / "BonusLevelSave.json"), R"({"isNotFirstBonusLevel":true})");
   EXPECT_TRUE(game::LevelManager::Instance()->GetLevelSave().isBonusLevel);
   engine::Ref<game::LevelManager> old(game::LevelManager::Instance());
@@ -139,10 +139,10 @@ TEST_F(RewardOffers, TheBonusLevelIsFreeTheFirstTimeThenCostsAVideoAndTheCurtain
   EXPECT_FALSE(old);
   EXPECT_EQ(game::LevelManager::Instance()->CurrentLevel()->levelType, game::LevelType::NORMAL);
 
-  mediation->rewardedReady = true;
+  mediation->rewarded()->MakeReady();
   Load(6, true);
   engine::FindFirstObjectOfType<game::BonusLevelButton>()->OnClickReward();
-  EXPECT_EQ(mediation->rewardedShows, 1);
+  EXPECT_EQ(mediation->rewarded()->shows, 1);
   mediation->FinishShow();
   Frame();
   EXPECT_TRUE(game::LevelManager::Instance()->GetLevelSave().isBonusLevel);
@@ -182,7 +182,7 @@ TEST_F(RewardOffers, EachGoldWindowAnswersItsOwnVehiclePausesAndPaysOnlyAWatched
   EXPECT_FALSE(heli->IsShown());
   EXPECT_FALSE(pause->IsPaused());
 
-  mediation->rewardedReady = true;
+  mediation->rewarded()->MakeReady();
   fake.offer(game::GoldVehicleType::Helicopter);
   heli->ClickToAD();
   mediation->FinishShow();

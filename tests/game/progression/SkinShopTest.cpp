@@ -133,7 +133,7 @@ TEST_F(SkinShop, AVideoSkinIsBoughtOnlyByAWatchedVideoForTheCardTappedWhenItWasA
   EXPECT_EQ(Card(2).ButtonState(), ON_SALE);
   EXPECT_EQ(Dollars(), 5000);
 
-  mediation->rewardedReady = true;
+  mediation->rewarded()->MakeReady();
   Button().OnClick();
   Tap(3);  // another card is tapped while the video plays
   mediation->FinishShow();
@@ -143,7 +143,7 @@ TEST_F(SkinShop, AVideoSkinIsBoughtOnlyByAWatchedVideoForTheCardTappedWhenItWasA
   EXPECT_EQ(Dollars(), 5000) << "a video skin costs no dollars";
 
   // A video that ends after the shop is gone does nothing.
-  mediation->rewardedReady = true;
+  mediation->rewarded()->MakeReady();
   Tap(3);
   Card(3).skinSO.skinBuyVariants = game::SkinBuyVariants::ADS;
   Button().OnClick();
