@@ -136,6 +136,37 @@ TEST_F(Board, DeleteRefundsTheCurrentPriceAndThePlayersSquadGoesBack) {
   EXPECT_TRUE(Cell(2).Group()->IsPlayer());
 }
 
+TEST_F(Board, BoughtLoadedAndMergedSquadsShareOneScale) {
+  Start();
+  auto scaleOf = [](UnitGroup& g) {
+    EXPECT_FALSE(g.Units().empty());
+    float unit = g.Units().empty() ? 0 : g.Units()[0]->transform().lossyScale().x;
+    return std::pair{g.transform().lossyScale().x, unit};
+  };
+  game::Shop::Instance()->BuyUnit();
+  Advance(0.5);  // grown into its cell
+  int cell = -1;
+  for (auto& s : board->BusySlots())
+    if (!s->Group()->IsPlayer()) cell = s->index;
+  ASSERT_GE(cell, 0);
+  const auto bought = scaleOf(*Cell(cell).Group());
+  EXPECT_NEAR(bought.first, SlotManager::SPAWN_SCALE, 1e-4);
+  LoadGameScene();  // a restart loads it from the record
+  Advance(0.3);
+  board = SlotManager::Instance();
+  ASSERT_NE(Cell(cell).Group(), nullptr);
+  const auto loaded = scaleOf(*Cell(cell).Group());
+  EXPECT_NEAR(loaded.first, bought.first, 1e-4);
+  EXPECT_NEAR(loaded.second, bought.second, 1e-4);
+  int other = cell == 0 ? 1 : 0;
+  Put(other, UnitType::Rifleman, 1);
+  Drag(other, Cell(cell));
+  Frame();
+  const auto merged = scaleOf(*Cell(cell).Group());
+  EXPECT_NEAR(merged.first, bought.first, 1e-4);
+  EXPECT_NEAR(merged.second, bought.second, 1e-4);
+}
+
 TEST_F(Board, ASquadPickedUpWhenTheGameStopsIsStillInItsCell) {
   Start();
   Put(0, UnitType::Rifleman, 2);
@@ -195,6 +226,25 @@ TEST_F(Board, ABattleWithTheWholeArmyDeadIsLost) {
   state->ChangeState(game::GameState::Battle);
   for (auto& u : g.Units()) u->GetDamage(1 << 30);
   EXPECT_EQ(state->CurrentState(), game::GameState::Fail);
+}
+
+TEST_F(Board, AnAttackWithNoFighterIsLostAtOnce) {
+  Start();  // a first run: only the player's own squad, which has no fighter yet
+  auto* state = game::GameStateManager::Instance();
+  state->ChangeState(game::GameState::Battle);
+  Frame();
+  Frame();
+  EXPECT_EQ(state->CurrentState(), game::GameState::Fail);
+}
+
+TEST_F(Board, ASquadBoughtInTheAttacksFrameStillFights) {
+  Start();
+  game::Shop::Instance()->BuyUnit();
+  auto* state = game::GameStateManager::Instance();
+  state->ChangeState(game::GameState::Battle);  // before the new squad's first frame
+  Frame();
+  Frame();
+  EXPECT_EQ(state->CurrentState(), game::GameState::Battle);
 }
 
 TEST_F(Board, RewardedPurchaseCreatesOnlyWhenAVideoPaysAndNotAfterTheShopIsGone) {

@@ -15,9 +15,9 @@ using game::WindowType;
 
 class ScreenFlow : public testing_support::ServicesTest {
  protected:
-  void Start() {
+  void Start(bool adsOff = true) {
     MakeServices();
-    game::AdsManager::CancelAllAds(true, true);
+    if (adsOff) game::AdsManager::CancelAllAds(true, true);
     LoadGameScene();
     Advance(2.1);  // past the curtain
     gsm = game::GameStateManager::Instance();
@@ -86,6 +86,51 @@ TEST_F(ScreenFlow, NextLevelAfterAMiniBossOffersTheBonusLevelAndRaisesTheLevelRe
   EXPECT_EQ(game::LevelManager::Instance()->GetLevel(), 6);
   EXPECT_EQ(windows->CurrentWindow(), WindowType::BonusLevelPanel);
   EXPECT_FALSE(engine::Prefs::HasKey(game::GameStateManager::PREVIOUS_REWARD_KEY));
+}
+
+TEST_F(ScreenFlow, ResultButtonsActOnlyOnTheirFirstPress) {
+  for (bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "restart" : "next level");
+    engine::Prefs::SetInt(game::GameStateManager::RATE_US, 1);
+    Start();
+    gsm->ChangeState(restart ? GameState::Fail : GameState::Victory);
+    Advance(5.5);  // the result window and its controls are up
+    engine::Component* owner = restart ? static_cast<engine::Component*>(Find<game::RestartGame>())
+                                       : static_cast<engine::Component*>(Find<game::NextLevelButton>());
+    ASSERT_NE(owner, nullptr);
+    auto* button = owner->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->Click());
+    EXPECT_FALSE(button->Click());  // a second tap before the reload
+    EXPECT_EQ(game::LevelManager::Instance()->GetLevel(), restart ? 1 : 2);
+    eng.reset();
+    eng = std::make_unique<engine::Engine>();
+    std::filesystem::remove(folder / "Level");
+  }
+}
+
+TEST_F(ScreenFlow, RestartWaitsForTheAfterLevelInterstitialUnlessForced) {
+  for (bool forced : {false, true}) {
+    SCOPED_TRACE(forced ? "bonus level: forced" : "ordinary level");
+    Start(false);
+    mediation->interstitialReady = true;
+    gsm->ChangeState(GameState::Fail);
+    auto* restart = Find<game::RestartGame>();
+    restart->isBonusLevel = forced;
+    engine::Ref<game::LevelManager> old(game::LevelManager::Instance());
+    restart->Restart();
+    Advance(0.1);
+    EXPECT_EQ(mediation->interstitialShows, forced ? 0 : 1);
+    EXPECT_EQ(static_cast<bool>(old), !forced);  // the ordinary restart waits for the ad
+    if (!forced) {
+      mediation->FinishShow();
+      Advance(0.1);
+      EXPECT_FALSE(old);
+    }
+    eng.reset();
+    eng = std::make_unique<engine::Engine>();
+    mediation = std::make_shared<platform::FakeAdMediation>();
+  }
 }
 
 TEST_F(ScreenFlow, TabsShowOnePageAndColourItsButton) {
