@@ -30,6 +30,9 @@ class SlotManager : public Singleton<SlotManager> {
   std::string spawnFxPool;
 
   const std::vector<engine::Ref<Slot>>& EmptySlots() const { return emptySlots; }
+  /// Positions in EmptySlots of the cells a new squad may land in: empty, not
+  /// locked by the attack, and not the cell a carried squad was picked from.
+  std::vector<int> FreeSlots() const;
   const std::vector<engine::Ref<Slot>>& LockedSlots() const { return lockedSlots; }
   const std::vector<engine::Ref<Slot>>& BusySlots() const { return busySlots; }
   const std::vector<SlotStat>& SlotStats() const { return slotStats; }
