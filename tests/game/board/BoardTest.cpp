@@ -8,6 +8,7 @@
 #include "engine/storage/TempDataFolder.h"
 #include "engine/ui/Screen.h"
 #include "game/battle/BaseUnit.h"
+#include "game/battle/StickmanUnit.h"
 #include "game/board/DragManager.h"
 #include "game/board/GroupManager.h"
 #include "game/board/Shop.h"
@@ -215,9 +216,15 @@ TEST_F(Board, UpgradeMenuShrinksAndRestoresTheUnits) {
 TEST_F(Board, AttackLocksTheCellsAndSendsTheUnitsWalking) {
   Start();
   auto& g = Put(0, UnitType::Rifleman, 1);
+  auto* stickman = dynamic_cast<game::StickmanUnit*>(g.Units()[0].get());
+  ASSERT_NE(stickman, nullptr);
+  ASSERT_NE(stickman->particle.get(), nullptr);
+  EXPECT_EQ(stickman->particle->emission.rateOverTime, 0);  // no dust standing
   game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
   EXPECT_EQ(Cell(0).GetSlotState(), SlotState::Locked);
   EXPECT_EQ(g.Units()[0]->CurrentState(), game::UnitState::Walk);
+  Frame();  // the walk's first step raises the dust
+  EXPECT_EQ(stickman->particle->emission.rateOverTime, game::StickmanUnit::WALK_DUST);
 }
 
 TEST_F(Board, ABattleWithTheWholeArmyDeadIsLost) {

@@ -92,6 +92,20 @@ TEST_F(AnimationKit, PanelShowsAndHidesItsContent) {
   EXPECT_TRUE(content.activeSelf());
 }
 
+TEST_F(AnimationKit, AnAnimatedHideSwitchesTheContentOffAtItsEnd) {
+  auto& g = Make("panel");
+  auto& content = g.CreateChild("content");
+  auto& panel = g.AddComponent<game::UIPanel>();
+  panel._content = &content;
+  panel._hideAnimation = &MakeFade(0.5f);
+  EXPECT_TRUE(panel.TryHide(true));
+  Advance(0.4);
+  EXPECT_TRUE(content.activeSelf());
+  Advance(0.2);
+  EXPECT_FALSE(content.activeSelf());
+  EXPECT_FALSE(panel.TryHide(true));
+}
+
 TEST_F(AnimationKit, IncrementalFadeLoopsGoOnFromWhereTheLastEnded) {
   auto& fade = MakeFade(0.5f);
   fade._originFade = 0;
