@@ -75,6 +75,13 @@ TEST_F(LevelEnd, LevelEventsCarryTheirParametersInOrder) {
             R"("level_random":0,"level_type":"NORMAL","game_mode":"classic","result":1,"time":2,"continue":0})");
 }
 
+TEST_F(LevelEnd, TheLevelLoopCountsLevelsNotTemplates) {
+  game::Saver::Save(game::LevelSave{game::MapType::Green, false, 12, 6}, "Level");  // template 6 again
+  Start(1);
+  ASSERT_FALSE(analytics->events.empty());
+  EXPECT_EQ(analytics->events.front().params.value("level_loop", -1), 2);
+}
+
 TEST_F(LevelEnd, RateUsEvent) {
   Start(0);
   game::Analytics::RateUs(5);
