@@ -61,6 +61,9 @@ class PhysicsWorld : public EngineSystem {
                     std::span<Collider*> out, std::vector<Collider*>* all);
 
   std::size_t colliderCount() const;
+  /// Machine seconds spent inside Bullet's own step since this world was made
+  /// (the benchmarks' library floor).
+  double librarySeconds() const { return librarySeconds_; }
   std::size_t bodyCount() const;
   /// Trigger pairs touching after the last step.
   std::size_t triggerPairCount() const;
@@ -87,6 +90,7 @@ class PhysicsWorld : public EngineSystem {
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  double librarySeconds_ = 0;
   Vector3 gravity_{0, -9.81f, 0};
 };
 
