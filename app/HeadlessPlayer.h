@@ -3,9 +3,11 @@
 // presses there, through the pointer input only.  It never calls game code.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace app {
@@ -31,8 +33,11 @@ class HeadlessPlayer {
 
  private:
   /// The screen centre of a visible, pressable button of that name, if any.
-  static bool FindButton(const std::string& name, engine::Vector2& at);
-  static bool LookShown(const std::string& buttonName, const std::string& look);
+  bool FindButton(const std::string& name, engine::Vector2& at);
+  bool LookShown(const std::string& buttonName, const std::string& look);
+  /// The first object of that name that is active in the hierarchy, from the
+  /// handles kept in handles_.
+  engine::GameObject* FindActive(const std::string& name);
   /// Screen points of two cells whose squads look alike and may merge.
   static bool FindMerge(engine::Vector2& from, engine::Vector2& to);
   static bool BoardHasEmptyCell();
@@ -46,6 +51,8 @@ class HeadlessPlayer {
   int wait_ = 0;
   bool sawResult_ = false;
   std::optional<LevelOutcome> outcome_;
+  std::unordered_map<std::string, std::vector<engine::Ref<engine::GameObject>>> handles_;
+  engine::Ref<engine::GameObject> sceneMark_;
 };
 
 }  // namespace app

@@ -197,6 +197,7 @@ const std::vector<unsigned char>* NavigationWorld::MeshData(const NavMeshBuildIn
     Debug::LogError(Format("Navigation mesh not built: {0}", error));
     return nullptr;
   }
+  ++meshesBuilt_;
   if (meshCache_.size() >= MESH_CACHE_SIZE) meshCache_.pop_back();
   meshCache_.emplace(meshCache_.begin(), std::move(key), std::move(data));
   return &meshCache_.front().second;

@@ -37,6 +37,8 @@ class NavigationWorld : public EngineSystem {
   /// settings (the last MESH_CACHE_SIZE of them are kept for this engine).
   bool Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
   static constexpr std::size_t MESH_CACHE_SIZE = 8;
+  /// How many meshes Recast built for this engine (reused ones not counted).
+  std::size_t meshesBuilt() const { return meshesBuilt_; }
   void Clear();
   bool built() const { return detour_ != nullptr; }
   const NavMeshBuildSettings& settings() const { return settings_; }
@@ -90,6 +92,7 @@ class NavigationWorld : public EngineSystem {
   /// The last meshes built, by what they were built from, most recent first.
   const std::vector<unsigned char>* MeshData(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
   std::vector<std::pair<std::string, std::vector<unsigned char>>> meshCache_;
+  std::size_t meshesBuilt_ = 0;
   bool warnedFull_ = false;
   double librarySeconds_ = 0;
 };
