@@ -137,6 +137,8 @@ struct Battle {
 
 void BM_BattleFrame(benchmark::State& state) {
   Battle battle(static_cast<int>(state.range(0)));
+  engine::NavigationWorld::Current()->measureLibrary = true;
+  engine::PhysicsWorld::Current().measureLibrary = true;
   const double libraryBefore = battle.LibrarySeconds();
   const double start = engine::ThreadCpuSeconds();
   for (auto _ : state) battle.eng->Step(1.0 / 60);

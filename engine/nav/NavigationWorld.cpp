@@ -601,9 +601,9 @@ void NavigationWorld::Step(float dt) {
     ApplyParameters(a);
   }
   if (dt > 0) {
-    const double start = ThreadCpuSeconds();
+    const double start = measureLibrary ? ThreadCpuSeconds() : 0;
     detour_->crowd->update(dt, nullptr);
-    librarySeconds_ += ThreadCpuSeconds() - start;
+    if (measureLibrary) librarySeconds_ += ThreadCpuSeconds() - start;
     for (NavMeshAgent* a : agents_)
       if (a->crowdIndex_ >= 0) WriteBack(*a, dt);
   }

@@ -52,9 +52,10 @@ class NavigationWorld : public EngineSystem {
 
   /// One crowd step of `deltaTime` seconds; the frame calls it from OnAnimate.
   void Step(float deltaTime);
-  /// Machine seconds spent inside Detour's own crowd update since this world
-  /// was made (the benchmarks' library floor).
+  /// Processor seconds spent inside Detour's own crowd update while
+  /// measureLibrary was set (the benchmarks' library floor).
   double librarySeconds() const { return librarySeconds_; }
+  bool measureLibrary = false;
 
   void OnAnimate() override;
   void OnSceneUnload() override;

@@ -61,9 +61,10 @@ class PhysicsWorld : public EngineSystem {
                     std::span<Collider*> out, std::vector<Collider*>* all);
 
   std::size_t colliderCount() const;
-  /// Machine seconds spent inside Bullet's own step since this world was made
-  /// (the benchmarks' library floor).
+  /// Processor seconds spent inside Bullet's own step while measureLibrary
+  /// was set (the benchmarks' library floor).
   double librarySeconds() const { return librarySeconds_; }
+  bool measureLibrary = false;
   std::size_t bodyCount() const;
   /// Trigger pairs touching after the last step.
   std::size_t triggerPairCount() const;
