@@ -158,6 +158,12 @@ FileRead ReadFileBounded(const std::filesystem::path& path, std::size_t limit) {
   return result;
 }
 
+bool IsPlainFileName(std::string_view name) {
+  constexpr std::size_t LONGEST = 200;  // with ".json" and ".corrupt" well inside the usual 255
+  return !name.empty() && name.size() <= LONGEST && name.front() != '.' &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 bool FileExists(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
@@ -225,6 +231,61 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
     Debug::LogError(Format("Could not write {0}: {1}", path.string(), e.what()));
     return false;
   }
+}
+
+bool AppendWhole(const std::filesystem::path& path, std::string_view text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return Fail(path, "cannot open for appending", errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Fail(path, "not a regular file", EINVAL);
+  }
+  const off_t before = info.st_size;
+  if (!WriteAll(fd, text)) {
+    const int error = errno;
+    // Whatever part of the text went out is cut back off.
+    if (::ftruncate(fd, before) != 0)
+      Debug::LogError(Format("Could not cut a partial line off {0} ({1})", path.string(), ErrnoText(errno)));
+    ::close(fd);
+    return Fail(path, "append failed", error);
+  }
+  ::close(fd);
+  return true;
+}
+
+bool RepairTornLastLine(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+    ::close(fd);
+    return false;
+  }
+  char last = 0;
+  if (::pread(fd, &last, 1, info.st_size - 1) != 1 || last == '\n') {
+    ::close(fd);
+    return false;
+  }
+  // Search backwards, a block at a time, for the last line break.
+  off_t end = info.st_size, keep = 0;
+  char buffer[4096];
+  while (end > 0 && keep == 0) {
+    const off_t start = end > static_cast<off_t>(sizeof buffer) ? end - static_cast<off_t>(sizeof buffer) : 0;
+    const ssize_t got = ::pread(fd, buffer, static_cast<std::size_t>(end - start), start);
+    if (got != end - start) {
+      ::close(fd);
+      return false;
+    }
+    for (ssize_t i = got - 1; i >= 0 && keep == 0; --i)
+      if (buffer[i] == '\n') keep = start + i + 1;
+    end = start;
+  }
+  const bool cut = ::ftruncate(fd, keep) == 0;
+  ::close(fd);
+  if (cut)
+    Debug::LogWarning(Format("Cut a torn last line of {0} bytes off {1}", info.st_size - keep, path.string()));
+  return cut;
 }
 
 bool MoveAside(const std::filesystem::path& path, std::string_view suffix) {

@@ -14,6 +14,11 @@ constexpr std::size_t MAX_RECORD_BYTES = 4u << 20;
 /// The most ReadTextFile reads (content files).
 constexpr std::size_t MAX_TEXT_FILE_BYTES = 16u << 20;
 
+/// A name that stays inside the folder it is joined to: not empty, no "/" or
+/// NUL, not "." or "..", and not a hidden name (those are the temporary files
+/// and the folder's lock).
+bool IsPlainFileName(std::string_view name);
+
 /// True for an existing regular file (a folder of that name is not a file).
 bool FileExists(const std::filesystem::path& path);
 
@@ -51,6 +56,14 @@ bool IsProtectedFromWrites(const std::filesystem::path& path);
 /// Removes the hidden temporary files (".NAME....tmp") a killed run left in
 /// `folder`; returns how many.  Only for a folder no other process writes.
 int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+/// Appends `text` to the file (created if needed) whole or not at all: a
+/// failed or short write is cut back off, so the file never ends in part of it.
+bool AppendWhole(const std::filesystem::path& path, std::string_view text);
+
+/// Cuts a torn last line (text after the last line break, left by a run killed
+/// mid-append) off the file; returns true when it cut something.
+bool RepairTornLastLine(const std::filesystem::path& path);
 
 /// Renames `path` to `path` + `suffix`, replacing an older file of that name.
 bool MoveAside(const std::filesystem::path& path, std::string_view suffix);

@@ -48,6 +48,7 @@ struct AnyValue {
 /// min..max, both included.
 template <class V>
 struct Range {
+  constexpr Range(V lowest, V highest) : min(lowest), max(highest) {}
   V min, max;
   bool Allows(const V& v) const { return !(v < min) && !(max < v); }
   std::string Describe() const;
@@ -130,7 +131,7 @@ std::string ReadScalar(const J& json, V& out) {
     if (!json.is_boolean()) return "is not true or false";
     out = json.template get<bool>();
   } else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) {
-    using Int = std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>, std::type_identity<V>>::type;
+    using Int = typename std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>, std::type_identity<V>>::type;
     long long n = 0;
     if (json.is_number_unsigned()) {
       auto u = json.template get<std::uint64_t>();

@@ -135,7 +135,7 @@ TEST_F(SaverTest, DamagedFilesAreLoggedKeptAsideAndReadAsDefaults) {
   for (const auto& c : cases) {
     // Texts that do not parse, or parse to something that is not a record at all;
     // a wrong field type only costs that field (see RecordFieldsTest).
-    for (const std::string text : {std::string(R"({"level":3,)"), std::string(c.notARecord)}) {
+    for (const std::string& text : {std::string(R"({"level":3,)"), std::string(c.notARecord)}) {
       const auto path = folder / c.file;
       testsupport::WriteRaw(path, text);
       engine::ScopedLogCapture cap;
