@@ -123,6 +123,8 @@ std::optional<std::vector<T>> Saver::ReadList(const std::string& path,
     engine::FieldProblems problems;
     const std::function<T(std::size_t)> each = fill ? fill : [](std::size_t) { return T{}; };
     if (!Report(path, engine::ReadList(*json, "Items", items, each, problems), problems)) return std::nullopt;
+    // Without a list at all the owner keeps its own starting list.
+    if (!problems.empty() && problems.front().field == "Items") return std::nullopt;
     return items;
   } catch (const std::exception& e) {
     LogFailure(path, e.what());
