@@ -8,10 +8,10 @@
 #include "game/data/Content.h"
 
 namespace {
-constexpr std::array<const char*, 10> FILES = {"economy.json", "levels.json",      "links.json",
-                                               "sounds.json",  "units.json",       "board.json",
-                                               "weapons.json", "projectiles.json", "level_layouts.json",
-                                               "enemy_tiers.json"};
+constexpr std::array<const char*, 11> FILES = {
+    "economy.json",  "levels.json",      "links.json",         "sounds.json",      "units.json",
+    "board.json",    "weapons.json",     "projectiles.json",   "level_layouts.json", "enemy_tiers.json",
+    "QuillfenCustomSettings.json"};
 
 const std::filesystem::path& ContentCopy() {
   static const std::filesystem::path copy = [] {

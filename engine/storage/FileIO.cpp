@@ -36,8 +36,15 @@ std::string Key(const std::filesystem::path& path) { return path.lexically_norma
 // instances, two writes of one file) from sharing it.
 std::filesystem::path TemporaryFor(const std::filesystem::path& path) {
   static std::atomic<unsigned long> counter{0};
-  return path.parent_path() /
-         ("." + path.filename().string() + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
+  // Appended piece by piece: "." + name trips a false overlap warning of GCC 12 at -O3.
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".";
+  name += std::to_string(::getpid());
+  name += "-";
+  name += std::to_string(counter++);
+  name += ".tmp";
+  return path.parent_path() / name;
 }
 
 bool IsTemporaryName(const std::string& name) {

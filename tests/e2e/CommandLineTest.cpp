@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -60,10 +61,16 @@ TEST(CommandLine, FirstRunWaitsOnTheTermsOrAcceptsThemAndStartsLevelOne) {
   EXPECT_NE(r.out.find("scene 'Game', level 1, state PrepareToBattle, window PrepareToBattle"), std::string::npos)
       << r.out;
   std::ifstream events(dir / "product_analytics.jsonl");
-  std::string line;
-  ASSERT_TRUE(std::getline(events, line));
-  EXPECT_EQ(line.rfind(R"({"event":"level_start","params":{"level_number":1,"level_name":"01_Green")", 0), 0u) << line;
-  EXPECT_FALSE(std::getline(events, line)) << "one event only";
+  // The game's first level, and each run's report of the ads service's
+  // mediation start (the consent platform answered in both).
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(events, line);) lines.push_back(line);
+  const std::string mediation = R"({"event":"LevelPlayInit","params":{"init_success":null},"flush":false})";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), mediation), 2);
+  std::erase(lines, mediation);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(R"({"event":"level_start","params":{"level_number":1,"level_name":"01_Green")", 0), 0u)
+      << lines[0];
   std::filesystem::remove_all(dir);
   EXPECT_EQ(RunGame("--version").status, 0);
 }
@@ -135,6 +142,39 @@ TEST(CommandLine, UnusableDataFoldersAndScriptsAreErrors) {
   EXPECT_EQ(RunGame(data + " --seconds 1").status, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "data" / ".Level.123-4.tmp"));
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Level.tmp"));
+  std::filesystem::remove_all(dir);
+}
+
+// The built-in player on a full board: two level-3 squads would merge into one
+// weaker figure, so they stay; a lone first-level squad of a weak type goes to
+// the delete cell to make room for a new purchase.
+TEST(CommandLine, TheHeadlessPlayerMergesOnlyForStrengthAndMakesRoomOnAFullBoard) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-full-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  using game::SlotStat;
+  using game::SlotState;
+  using game::UnitType;
+  std::vector<SlotStat> board(game::Content::Get().board.cells.size(), SlotStat{SlotState::Busy, UnitType::Humvee, 3});
+  board[0] = {SlotState::Busy, UnitType::MachineGunner, 1};
+  board[2] = {SlotState::Busy, UnitType::Player, 1};
+  {
+    std::ofstream out(dir / "SlotManager");
+    out << game::JsonHelper::ToJson(board);
+  }
+  Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 2 2>/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto after = game::JsonHelper::FromJson<SlotStat>(testsupport::ReadRaw(dir / "SlotManager"));
+  ASSERT_EQ(after.size(), board.size());
+  int humvees = 0, gunners = 0, riflemen = 0;
+  for (const auto& s : after) {
+    humvees += s == SlotStat{SlotState::Busy, UnitType::Humvee, 3};
+    gunners += s.unitType == UnitType::MachineGunner;
+    riflemen += s == SlotStat{SlotState::Busy, UnitType::Rifleman, 1};
+  }
+  EXPECT_EQ(humvees, static_cast<int>(board.size()) - 2) << "no level-3 pair was merged";
+  EXPECT_EQ(gunners, 0) << "the weak squad went to the delete cell";
+  EXPECT_EQ(riflemen, 1) << "and a purchase took its cell";
   std::filesystem::remove_all(dir);
 }
 

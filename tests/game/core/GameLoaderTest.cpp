@@ -2,8 +2,9 @@
 
 #include "engine/ui/Screen.h"
 #include "game/core/GameLoader.h"
+#include "game/progression/ADManager.h"
 #include "game/services/AdsManager.h"
-#include "platform/FakeAdMediation.h"
+#include "platform/ScriptedConsent.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -22,13 +23,31 @@ TEST_F(GameLoaderTest, NeverLoadsWhileTheAdsServiceIsNotReady) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 0);
   auto& ads = Make("AdsManager");
   engine::DontDestroyOnLoad(ads);
-  ads.AddComponent<game::AdsManager>(std::make_shared<platform::FakeAdMediation>());
+  platform::ConsentScript consent;
+  consent.updateDelay = 0;
+  game::AdsManager::AddTo(ads, {nullptr, std::make_shared<platform::ScriptedConsent>(consent), nullptr});
   Advance(0.1);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 1);
   EXPECT_EQ(engine::Screen::sleepTimeout, engine::SleepTimeout::NEVER_SLEEP);
   // Without the ads facade the ads stay as they are.
   EXPECT_TRUE(log.Contains("ADS maanger dont exist", engine::LogLevel::Error));
   EXPECT_NE(game::GameLoader::Instance(), nullptr);  // it survives the load
+}
+
+TEST_F(GameLoaderTest, WithTheAdsFacadeTheLoaderSwitchesInterstitialsOffBeforeTheGame) {
+  for (const char* name : {"AdsManager", "ADManager"}) {
+    auto& g = Make(name);
+    engine::DontDestroyOnLoad(g);
+    if (std::string(name) == "AdsManager") {
+      g.AddComponent<game::AdsManager>(std::make_shared<platform::FakeAdMediation>());
+    } else {
+      g.AddComponent<game::ADManager>();
+    }
+  }
+  Advance(0.1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 1);
+  EXPECT_TRUE(log.Contains("Canceled all ads"));
+  EXPECT_EQ(game::AdsManager::ShowInter("after_level"), game::AdsManager::EResultCode::ADS_FREE);
 }
 
 }  // namespace

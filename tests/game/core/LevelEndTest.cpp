@@ -59,6 +59,7 @@ TEST_F(LevelEnd, EventsPaymentAndAnalyticsInOrder) {
 TEST_F(LevelEnd, LevelEventsCarryTheirParametersInOrder) {
   game::Saver::Save(game::LevelSave{game::MapType::Green, false, 7, 6}, "Level");  // template 6: Green, EASY, NORMAL
   Start(1);
+  std::erase_if(analytics->events, [](const auto& e) { return e.name == "LevelPlayInit"; });  // the ads service's
   ASSERT_FALSE(analytics->events.empty());
   EXPECT_EQ(analytics->events.front().name, "level_start");
   EXPECT_EQ(analytics->events.front().params.dump(),
@@ -72,6 +73,13 @@ TEST_F(LevelEnd, LevelEventsCarryTheirParametersInOrder) {
   EXPECT_EQ(analytics->events.back().params.dump(),
             R"({"level_number":6,"level_name":"06_Green","level_count":7,"level_diff":"EASY","level_loop":1,)"
             R"("level_random":0,"level_type":"NORMAL","game_mode":"classic","result":1,"time":2,"continue":0})");
+}
+
+TEST_F(LevelEnd, TheLevelLoopCountsLevelsNotTemplates) {
+  game::Saver::Save(game::LevelSave{game::MapType::Green, false, 12, 6}, "Level");  // template 6 again
+  Start(1);
+  ASSERT_FALSE(analytics->events.empty());
+  EXPECT_EQ(analytics->events.front().params.value("level_loop", -1), 2);
 }
 
 TEST_F(LevelEnd, RateUsEvent) {

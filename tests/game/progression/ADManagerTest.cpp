@@ -23,15 +23,15 @@ class ADManagerTest : public testing_support::ServicesTest {
 
 TEST_F(ADManagerTest, InterstitialHookContinuesAtOnceWhenInterstitialsAreOff) {
   game::AdsManager::CancelAllAds(true, true);
-  mediation->interstitialReady = true;
+  mediation->interstitial()->MakeReady();
   int calls = 0;
   facade->ShowInterAfterLevel([&](bool r) { calls += r ? 1 : 100; });
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(mediation->interstitialShows, 0);
+  EXPECT_EQ(mediation->interstitial()->shows, 0);
 }
 
 TEST_F(ADManagerTest, InterstitialHookContinuesOnceAtDismissalWhenShown) {
-  mediation->interstitialReady = true;
+  mediation->interstitial()->MakeReady();
   int calls = 0;
   facade->ShowInterAfterLevel([&](bool) { ++calls; });
   EXPECT_EQ(calls, 0);
@@ -41,7 +41,7 @@ TEST_F(ADManagerTest, InterstitialHookContinuesOnceAtDismissalWhenShown) {
 }
 
 TEST_F(ADManagerTest, SubstitutedInterstitialShowsNoToastAndPaysLater) {
-  mediation->interstitialReady = true;
+  mediation->interstitial()->MakeReady();
   int result = -1;
   facade->ShowReward([&](bool r) { result = r; }, ADManager::REWARD_UNIT_BUTTON_PLACEMENT);
   Advance(0.1);
@@ -79,6 +79,27 @@ TEST_F(ADManagerTest, ToastsTimeOutInRealTimeEvenWhenThePauseStopsTheGame) {
   Advance(1.0);
   EXPECT_TRUE(toast->gameObject().activeSelf());
   Advance(0.7);  // 1.2 s of real time and the 0.3 s hide
+  EXPECT_FALSE(toast->gameObject().activeSelf());
+}
+
+// A toast shown again restarts its time, and a show during its hide stops
+// the hide from switching it off.
+TEST_F(ADManagerTest, AReusedToastRestartsItsTimeAndAShowStopsARunningHide) {
+  facade->ShowReward(nullptr, ADManager::REWARD_SKIN);
+  Frame();
+  auto* popups = engine::FindFirstObjectOfType<game::PopupShow>();
+  ASSERT_EQ(popups->Toasts().size(), 1u);
+  auto toast = popups->Toasts().front();
+  Advance(1.0);
+  toast->Show("again");
+  Advance(0.8);  // past the first show's 1.2 s and its hide
+  EXPECT_TRUE(toast->gameObject().activeSelf());
+  Advance(0.5);  // 1.3 s after the second show: its hide is running
+  toast->Show("third");
+  Advance(0.6);
+  EXPECT_TRUE(toast->gameObject().activeSelf());
+  EXPECT_EQ(toast->Description->text, "third");
+  Advance(1.2);
   EXPECT_FALSE(toast->gameObject().activeSelf());
 }
 
