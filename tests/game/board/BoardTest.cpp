@@ -327,7 +327,7 @@ TEST_F(Board, ARewardedSquadLandsOnlyInATrulyEmptyCellBeforeTheAttack) {
       Frame();
       ASSERT_NE(game::DragManager::Instance()->Carried(), nullptr);
     }
-    mediation->rewardedReady = true;
+    mediation->rewarded()->MakeReady();
     game::Shop::Instance()->BuyUnit();
     if (afterAttack) game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
     const auto recordBefore = SavedRecord();
@@ -348,7 +348,7 @@ TEST_F(Board, ARewardedSquadLandsOnlyInATrulyEmptyCellBeforeTheAttack) {
     }
     eng.reset();
     eng = std::make_unique<engine::Engine>();
-    mediation = std::make_shared<platform::FakeAdMediation>();
+    mediation = std::make_shared<platform::ScriptedAdMediation>(testing_support::InstantAds());
     std::filesystem::remove(folder / "SlotManager");
     std::filesystem::remove(folder / "MoneyAndGems");
   }

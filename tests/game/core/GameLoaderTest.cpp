@@ -39,7 +39,9 @@ TEST_F(GameLoaderTest, WithTheAdsFacadeTheLoaderSwitchesInterstitialsOffBeforeTh
     auto& g = Make(name);
     engine::DontDestroyOnLoad(g);
     if (std::string(name) == "AdsManager") {
-      g.AddComponent<game::AdsManager>(std::make_shared<platform::FakeAdMediation>());
+      platform::ConsentScript consent;
+      consent.updateDelay = 0;
+      game::AdsManager::AddTo(g, {nullptr, std::make_shared<platform::ScriptedConsent>(consent), nullptr});
     } else {
       g.AddComponent<game::ADManager>();
     }

@@ -1,6 +1,8 @@
 // What a level's end does, in order: events, payment, analytics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "game/core/Analytics.h"
@@ -78,8 +80,10 @@ TEST_F(LevelEnd, LevelEventsCarryTheirParametersInOrder) {
 TEST_F(LevelEnd, TheLevelLoopCountsLevelsNotTemplates) {
   game::Saver::Save(game::LevelSave{game::MapType::Green, false, 12, 6}, "Level");  // template 6 again
   Start(1);
-  ASSERT_FALSE(analytics->events.empty());
-  EXPECT_EQ(analytics->events.front().params.value("level_loop", -1), 2);
+  auto start = std::find_if(analytics->events.begin(), analytics->events.end(),
+                            [](const auto& e) { return e.name == "level_start"; });
+  ASSERT_NE(start, analytics->events.end());
+  EXPECT_EQ(start->params.value("level_loop", -1), 2);
 }
 
 TEST_F(LevelEnd, RateUsEvent) {

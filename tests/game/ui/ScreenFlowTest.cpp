@@ -122,7 +122,7 @@ TEST_F(ScreenFlow, LeavingALevelWaitsForTheAfterLevelInterstitialUnlessForced) {
   for (Way way : {Way::NextLevel, Way::Restart, Way::ForcedRestart}) {
     SCOPED_TRACE(static_cast<int>(way));
     Start(false);
-    mediation->interstitialReady = true;
+    mediation->interstitial()->MakeReady();
     engine::Ref<game::LevelManager> old(game::LevelManager::Instance());
     if (way == Way::NextLevel) {
       gsm->ChangeState(GameState::Victory);
@@ -136,7 +136,7 @@ TEST_F(ScreenFlow, LeavingALevelWaitsForTheAfterLevelInterstitialUnlessForced) {
       Advance(0.1);
     }
     const bool forced = way == Way::ForcedRestart;
-    EXPECT_EQ(mediation->interstitialShows, forced ? 0 : 1);
+    EXPECT_EQ(mediation->interstitial()->shows, forced ? 0 : 1);
     EXPECT_EQ(static_cast<bool>(old), !forced);  // held by the ad
     if (!forced) {
       mediation->FinishShow();
@@ -145,7 +145,7 @@ TEST_F(ScreenFlow, LeavingALevelWaitsForTheAfterLevelInterstitialUnlessForced) {
     }
     eng.reset();
     eng = std::make_unique<engine::Engine>();
-    mediation = std::make_shared<platform::FakeAdMediation>();
+    mediation = std::make_shared<platform::ScriptedAdMediation>(testing_support::InstantAds());
     std::filesystem::remove(folder / "Level");
   }
 }
