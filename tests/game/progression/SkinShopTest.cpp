@@ -178,7 +178,7 @@ TEST_F(SkinShop, StoredRecordsOutsideTheCardsLoadSafely) {
   const Case cases[] = {
       {R"({"Items":[1,1,1,1,1,1,1,1,1]})", R"({"ID":2})", {PURCHASED, PURCHASED, SELECTED, PURCHASED}, "extra ones"},
       {R"({"Items":[1,0]})", R"({"ID":99})", {PURCHASED, ON_SALE, ON_SALE, SELECTED}, "skin 99 does not exist"},
-      {R"({"Items":[7,0,0,0]})", R"({"ID":-3})", {SELECTED, ON_SALE, ON_SALE, ON_SALE}, "unknown state 7"},
+      {R"({"Items":[7,0,0,0]})", R"({"ID":-3})", {SELECTED, ON_SALE, ON_SALE, ON_SALE}, "SkinButtonSave"},
       {"{nope", "not json", {SELECTED, ON_SALE, ON_SALE, ON_SALE}, "SkinSave"},
   };
   for (const auto& c : cases) {
