@@ -28,6 +28,8 @@ class FakeAdMediation : public IAdMediation {
 
   /// Ends the ad on screen with the scripted outcome and sends its notifications.
   void FinishShow();
+  /// Reports an impression now.
+  void RaiseImpression(const ImpressionData& impression) { onImpressionDataReady.Invoke(impression); }
 
   bool rewardedReady = false;
   bool interstitialReady = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/event/Event.h"
+#include "platform/ImpressionData.h"
 
 namespace platform {
 
@@ -48,6 +49,8 @@ class IAdMediation {
   engine::Event<std::string> onRewardedDisplayFailed;
   engine::Event<> onInterstitialClosed;
   engine::Event<std::string> onInterstitialDisplayFailed;
+  /// Each ad that is displayed, with its revenue where known.
+  engine::Event<const ImpressionData&> onImpressionDataReady;
 };
 
 }  // namespace platform

@@ -32,6 +32,7 @@ void LocalAdMediation::Show(Slot& slot) {
   }
   slot.state = State::Showing;
   slot.at = Now() + settings_.showSeconds;
+  slot.impressionPending = true;
 }
 
 void LocalAdMediation::Update() {
@@ -51,6 +52,17 @@ void LocalAdMediation::Advance(Slot& slot, double now) {
   if (slot.failPending) {
     slot.failPending = false;
     (slot.rewarded ? onRewardedDisplayFailed : onInterstitialDisplayFailed).Invoke("no ad loaded");
+  }
+  if (slot.impressionPending) {
+    slot.impressionPending = false;
+    ImpressionData impression;
+    impression.adNetwork = settings_.network;
+    impression.adFormat = slot.rewarded ? "Rewarded" : "Interstitial";
+    impression.adUnitId = slot.rewarded ? "local-rewarded" : "local-interstitial";
+    impression.adUnitName = impression.adFormat;
+    impression.country = settings_.country;
+    impression.revenue = slot.rewarded ? settings_.rewardedRevenue : settings_.interstitialRevenue;
+    onImpressionDataReady.Invoke(impression);
   }
   if (slot.state == State::Showing && now >= slot.at) {
     Load(slot);

@@ -3,6 +3,8 @@
 // while after it is asked for, is "shown" for a while, always counts as
 // watched to the end and is then loaded again.  Time is the engine's real-time
 // clock, polled in Update.
+#include <string>
+
 #include "platform/IAdMediation.h"
 
 namespace platform {
@@ -10,6 +12,11 @@ namespace platform {
 struct LocalAdMediationSettings {
   double loadDelaySeconds = 2.0;
   double showSeconds = 1.0;
+  /// What each displayed ad reports as its impression.
+  std::string network = "LocalNetwork";
+  std::string country = "US";
+  double rewardedRevenue = 0.012;
+  double interstitialRevenue = 0.006;
 };
 
 class LocalAdMediation : public IAdMediation {
@@ -36,6 +43,7 @@ class LocalAdMediation : public IAdMediation {
     State state = State::Idle;
     double at = 0;  // when loading or showing ends
     bool failPending = false;
+    bool impressionPending = false;
     bool rewarded = false;
   };
 

@@ -5,6 +5,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/services/PlaytimeDataSaver.h"
 #include "platform/LocalAdMediation.h"
 
 namespace game {
@@ -64,6 +65,18 @@ AdsManager* AdsManager::Existing() {
   AdsManager* self = instance_.get();
   if (!self) engine::Debug::LogError(NO_MANAGER);
   return self;
+}
+
+void AdsManager::UpdateICDData(const ICDData* rules) {
+  AdsManager* self = instance_.get();
+  if (!self || !rules) return;
+  self->icd_ = *rules;
+}
+
+void AdsManager::UpdateInstallDate(UtcTime date) {
+  AdsManager* self = instance_.get();
+  if (!self) return;
+  if (auto* saver = self->GetComponent<PlaytimeDataSaver>(); saver && saver->Data()) saver->Data()->installDate = date;
 }
 
 bool AdsManager::Ready() {

@@ -14,6 +14,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Enum.h"
+#include "game/services/ICDData.h"
+#include "game/services/UtcClock.h"
 #include "platform/IAdMediation.h"
 
 namespace game {
@@ -58,6 +60,18 @@ class AdsManager : public engine::Component {
   /// switched on and allowed by the cooldown rules.  BANNER: always false.
   static bool HasLoadedAd(EAdType adType, bool checkConditionsMet);
 
+  static bool Exist() { return static_cast<bool>(instance_); }
+  /// The manager's mediation platform, null without a manager.
+  static platform::IAdMediation* Mediation() { return instance_ ? instance_->mediation_.get() : nullptr; }
+  /// Whether the consent platform requires privacy options.
+  static bool IsGDPR() { return false; }
+  /// A copy of `rules` becomes the cooldown rules in force; null is ignored.
+  static void UpdateICDData(const ICDData* rules);
+  /// Writes the install date into the play-time record in memory.
+  static void UpdateInstallDate(UtcTime date);
+  static int GetCooldownBetweenInters() { return instance_ ? instance_->icd_.cooldownBetween : 0; }
+  static int GetSessionCooldown() { return instance_ ? instance_->icd_.cooldownSession : 0; }
+
   platform::IAdMediation& mediation() const { return *mediation_; }
   /// Read at the start-up step.
   platform::AdMediationConfig mediationConfig;
@@ -83,6 +97,7 @@ class AdsManager : public engine::Component {
   bool canShowBanner_ = true;
   engine::Ref<engine::GameObject> instigator_;
   Callback callbackPending_;
+  ICDData icd_;
 };
 
 }  // namespace game

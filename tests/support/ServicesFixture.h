@@ -7,7 +7,10 @@
 #include "game/progression/ADManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/AppMetricaComp.h"
+#include "game/services/AppsFlyerComp.h"
 #include "platform/FakeAdMediation.h"
+#include "platform/FakeAttribution.h"
 #include "platform/FakeProductAnalytics.h"
 #include "support/GameFixture.h"
 
@@ -30,7 +33,10 @@ class ServicesTest : public GameTest {
  protected:
   /// Creates the services; with `withFacade` also the game-side ads facade.
   void MakeServices(bool withFacade = true) {
-    Persist("AnalyticsManager").AddComponent<game::AnalyticsManager>(analytics);
+    auto& analyticsObject = Persist("AnalyticsManager");
+    analyticsObject.AddComponent<game::AppMetricaComp>(analytics);
+    analyticsObject.AddComponent<game::AppsFlyerComp>(attribution);
+    analyticsObject.AddComponent<game::AnalyticsManager>();
     Persist("AdsManager").AddComponent<game::AdsManager>(mediation);
     if (withFacade) Persist("ADManager").AddComponent<game::ADManager>();
     Frame();  // the ads manager's start-up step
@@ -44,6 +50,7 @@ class ServicesTest : public GameTest {
   std::string trace;
   std::shared_ptr<TracingAnalytics> analytics = std::make_shared<TracingAnalytics>(trace);
   std::shared_ptr<platform::FakeAdMediation> mediation = std::make_shared<platform::FakeAdMediation>();
+  std::shared_ptr<platform::FakeAttribution> attribution = std::make_shared<platform::FakeAttribution>();
 };
 
 }  // namespace testing_support
