@@ -2,12 +2,39 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/HeadlessRun.h"
 #include "engine/storage/DataFolder.h"
+#include "platform/LocalAttribution.h"
 
 namespace app {
+
+namespace {
+
+// The payload is handed over as it is: the game treats it as outside input.
+bool ReadConversionPayload(const std::string& file, std::string& error) {
+  constexpr std::uintmax_t LIMIT = 64 * 1024;
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > LIMIT) {
+    error = "--conversion: " + file + (ec ? " cannot be read" : " is larger than 64 KiB");
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    error = "--conversion: " + file + " cannot be read";
+    return false;
+  }
+  platform::LocalAttributionSettings::Defaults().conversionPayload = std::move(text);
+  return true;
+}
+
+}  // namespace
 
 int Run(int argc, char** argv) {
   RunOptions options;
@@ -26,6 +53,10 @@ int Run(int argc, char** argv) {
   cli.add_option("--input", inputFile,
                  "Play this script of timed pointer actions ('<seconds> press|move <x> <y>' or '<seconds> release' "
                  "per line) instead of the built-in player");
+  std::string conversionFile;
+  cli.add_option("--conversion", conversionFile,
+                 "Have the local attribution platform report this conversion payload (a JSON object, e.g. "
+                 "{\"is_first_launch\":true,\"campaign\":\"promo_ICD_60_20_40\",\"install_time\":\"2024-01-15 10:20:30\"})");
   bool waitOnTerms = false;
   cli.add_flag("--wait-on-terms", waitOnTerms, "Leave the terms screen unanswered (the run waits there)");
   try {
@@ -39,6 +70,13 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "squadforge: error: %s (see --help)\n", e.what());
     return 2;
+  }
+  if (!conversionFile.empty()) {
+    std::string error;
+    if (!ReadConversionPayload(conversionFile, error)) {
+      std::fprintf(stderr, "squadforge: error: %s (see --help)\n", error.c_str());
+      return 2;
+    }
   }
   options.acceptTerms = !waitOnTerms;
   options.inputScript = inputFile;

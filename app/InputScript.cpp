@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Engine.h"
 #include "engine/input/Pointer.h"
 
 namespace app {
@@ -34,13 +35,16 @@ bool InputScript::Load(const std::filesystem::path& file, std::string& error) {
       ok = static_cast<bool>(words >> a.position.x >> a.position.y);
     } else if (verb == "release") {
       a.kind = PointerAction::Kind::Release;
+    } else if (verb == "focus-lost" || verb == "focus-regained") {
+      a.kind = verb == "focus-lost" ? PointerAction::Kind::FocusLost : PointerAction::Kind::FocusRegained;
     } else {
       ok = false;
     }
     std::string extra;
     if (!ok || (words >> extra) || a.at < last || !(a.at >= 0)) {
       error = file.string() + ":" + std::to_string(number) +
-              ": expected '<time> press|move <x> <y>' or '<time> release', times in order";
+              ": expected '<time> press|move <x> <y>', '<time> release' or '<time> focus-lost|focus-regained', "
+              "times in order";
       return false;
     }
     last = a.at;
@@ -56,6 +60,8 @@ void InputScript::Feed(double gameTime) {
       case PointerAction::Kind::Press: engine::Pointer::Press(a.position); break;
       case PointerAction::Kind::Move: engine::Pointer::MoveTo(a.position); break;
       case PointerAction::Kind::Release: engine::Pointer::Release(); break;
+      case PointerAction::Kind::FocusLost: engine::Engine::Current().SetApplicationFocus(false); break;
+      case PointerAction::Kind::FocusRegained: engine::Engine::Current().SetApplicationFocus(true); break;
     }
   }
 }

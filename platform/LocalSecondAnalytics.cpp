@@ -28,7 +28,7 @@ void LocalSecondAnalytics::SetConsent(const ConsentSettings& consent) {
 
 void LocalSecondAnalytics::LogEvent(std::string_view name, const Parameters& parameters) {
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : parameters) std::visit([&](const auto& v) { params[key] = v; }, value);
+  for (const auto& [key, value] : parameters) std::visit([&params, &k = key](const auto& v) { params[k] = v; }, value);
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["event"] = std::string(name);
   line["params"] = std::move(params);

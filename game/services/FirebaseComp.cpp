@@ -12,6 +12,8 @@ FirebaseComp::FirebaseComp(std::shared_ptr<platform::ISecondAnalytics> platform)
     : platform_(platform ? std::move(platform) : std::make_shared<platform::LocalSecondAnalytics>()) {}
 
 void FirebaseComp::Start() {
+  // A platform started by a component that is gone went with it.
+  if (!instance_) m_initialized = false;
   // The answer is moved to the main thread, and dropped should this component
   // be gone by then.
   engine::MainThreadQueue& mainThread = engine::Engine::Current().mainThread();
