@@ -69,6 +69,11 @@ TEST_F(AFAttributionSetupTest, TheHighestSourceWinsAndANewEntryReplacesItsSource
   ExpectRules(saved->datasList[2], 5, 6, 7, ICDSource::REMOTE);
   ExpectRules(AFAttributionSetup::GetPrioritizedICDData(Rules(1, 1, 1)), 90, 10, 10, ICDSource::NON_ORGANIC);
   ExpectRules(*AFAttributionSetup::GetICDByType(), 0, 30, 30, ICDSource::LOCAL);
+
+  // Of two entries of the same source (never written so, but readable), the first wins.
+  AFAttributionSetup::SetICD_LIST_SAVED(
+      {{Rules(1, 2, 3, ICDSource::NON_ORGANIC), Rules(4, 5, 6, ICDSource::NON_ORGANIC), Rules(7, 8, 9)}});
+  ExpectRules(AFAttributionSetup::GetPrioritizedICDData(Rules(0, 0, 0)), 1, 2, 3, ICDSource::NON_ORGANIC);
 }
 
 // A damaged saved list is no list: the editor rules take its place.
