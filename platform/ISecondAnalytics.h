@@ -17,12 +17,12 @@ namespace platform {
 SF_ENUM(DependencyStatus, Available = 0, UnavailableDisabled = 1, UnavailableInvalid = 2, UnavailableMissing = 3,
         UnavailablePermission = 4, UnavailableUpdaterequired = 5, UnavailableUpdating = 6, UnavailableOther = 7)
 
-enum class ConsentStatus { Granted, Denied };
+enum class ConsentValue { Granted, Denied };
 
 struct ConsentSettings {
-  ConsentStatus adStorage = ConsentStatus::Denied;
-  ConsentStatus adPersonalization = ConsentStatus::Denied;
-  ConsentStatus adUserData = ConsentStatus::Denied;
+  ConsentValue adStorage = ConsentValue::Denied;
+  ConsentValue adPersonalization = ConsentValue::Denied;
+  ConsentValue adUserData = ConsentValue::Denied;
 };
 
 using ParameterValue = std::variant<std::string, std::int64_t, double>;

@@ -1,5 +1,6 @@
 #pragma once
 // What the ad-mediation platform tells about one ad impression.
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,13 @@ struct ImpressionData {
   std::string country;
   /// US dollars; absent when the network does not report it.
   std::optional<double> revenue;
+
+  std::string ToString() const {
+    char amount[32] = "none";
+    if (revenue) std::snprintf(amount, sizeof(amount), "%g", *revenue);
+    return "adNetwork: " + adNetwork + ", adFormat: " + adFormat + ", adUnitId: " + adUnitId +
+           ", adUnitName: " + adUnitName + ", country: " + country + ", revenue: " + amount;
+  }
 };
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-const char* Text(ConsentStatus s) { return s == ConsentStatus::Granted ? "granted" : "denied"; }
+const char* Text(ConsentValue s) { return s == ConsentValue::Granted ? "granted" : "denied"; }
 }  // namespace
 
 std::filesystem::path LocalSecondAnalytics::FilePath() { return DataFile(FILE_NAME); }

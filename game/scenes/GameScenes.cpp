@@ -58,7 +58,7 @@ void BuildLoader(engine::Scene& scene) {
   analytics.AddComponent<AppsFlyerComp>();
   analytics.AddComponent<AnalyticsManager>();
   auto& ads = scene.CreateGameObject("AdsManager");
-  ads.AddComponent<AdsManager>();
+  AdsManager::AddTo(ads, ServicePlatforms::Current());
   ads.AddComponent<FirebaseComp>();
   scene.CreateGameObject("FacebookManager").AddComponent<FacebookManager>();
   scene.CreateGameObject("ADManager").AddComponent<ADManager>();

@@ -2,7 +2,10 @@
 
 #include "engine/log/Debug.h"
 #include "game/services/AppMetricaComp.h"
+#include "game/services/AFAttributionSetup.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AppsFlyerComp.h"
+#include "game/services/ServiceLinks.h"
 
 namespace game {
 
@@ -30,6 +33,16 @@ void AnalyticsManager::Awake() {
   instance_ = this;
   engine::DontDestroyOnLoad(gameObject());
   m_appMetricaComp = GetComponent<AppMetricaComp>();
+  // What the ads service asks of analytics: the saved cooldown rules and the
+  // start after consent.
+  ServiceLinks& links = ServiceLinks::Current();
+  links.prioritizedIcdData = [](const ICDData& local) { return AFAttributionSetup::GetPrioritizedICDData(local); };
+  links.initAnalytics = [] {
+    AnalyticsManager* self = instance_.get();
+    if (!self) return false;
+    if (self->m_useAutoInit) self->Init();
+    return true;
+  };
 }
 
 void AnalyticsManager::Start() {
@@ -89,7 +102,30 @@ void AnalyticsManager::ABTestInitMetricaAttributes(std::string_view value) {
   if (AppMetricaComp* metrica = FindAppMetrica()) metrica->ABTestInitMetricaAttributes(value);
 }
 
-// The ads manager's events become analytics events once it raises them.
-void AnalyticsManager::SubscribeToAds() {}
+// The first four go to the product-analytics adapter as they are.
+void AnalyticsManager::SubscribeToAds() {
+  auto toMetrica = [this](auto send) {
+    return [this, send](const auto&... args) {
+      if (!instance_) {
+        engine::Debug::LogError("[Quillfen] Analytics Manager doesn't exist!");
+        return;
+      }
+      AppMetricaComp* metrica = FindAppMetrica();
+      if (!metrica) {
+        engine::Debug::LogError("[Quillfen] AppMetrica was not initialized!");
+        return;
+      }
+      (metrica->*send)(args...);
+    };
+  };
+  AdsManager::e_onAdAvailable.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdAvailable));
+  AdsManager::e_onAdShown.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdWatched));
+  AdsManager::e_onAdDisplayError.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdError));
+  AdsManager::e_onAdStarted.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdStarted));
+  AdsManager::e_onBannerShown.Subscribe(*this, [] { CustomEvent("banner_shown", {}, false); });
+  AdsManager::e_onNewAdLoaded.Subscribe(*this, [](ads::EAdType type) {
+    CustomEvent("video_ads_loaded", {{"ad_type", type}}, false);
+  });
+}
 
 }  // namespace game

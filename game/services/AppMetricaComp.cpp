@@ -40,7 +40,7 @@ void AppMetricaComp::Activate(platform::IProductAnalytics& platform, std::string
   platform.Activate(config);
 }
 
-void AppMetricaComp::Awake() { Activate(*platform_, apiKey); }
+void AppMetricaComp::Awake() { Activate(*platform_, AdsManager::LoadQuillfenCustomSettings().appmetricaKey); }
 
 void AppMetricaComp::SendCustomEvent(std::string_view name, const AnalyticsParams& parameters, bool flush) {
   try {
@@ -65,6 +65,31 @@ void AppMetricaComp::ABTestInitMetricaAttributes(std::string_view value) {
 
 void AppMetricaComp::ReportExternalAttribution(std::string_view json) {
   platform_->ReportExternalAttribution("install_attribution", json);
+}
+
+AnalyticsParams AppMetricaComp::AdAttributes(const AdInfo& info) {
+  const char* type = info.AdType == ads::EAdType::REWARDED ? "rewarded"
+                     : info.AdType == ads::EAdType::BANNER ? "banner"
+                                                          : "interstitial";
+  return {{"ad_type", type},
+          {"placement", info.Placement},
+          {"connection", info.HasInternet ? 1 : 0},
+          {"result", info.Availability}};
+}
+
+void AppMetricaComp::VideoAdAvailable(const AdInfo& info) { SendCustomEvent("video_ads_available", AdAttributes(info), false); }
+void AppMetricaComp::VideoAdStarted(const AdInfo& info) { SendCustomEvent("video_ads_started", AdAttributes(info), false); }
+void AppMetricaComp::VideoAdWatched(const AdInfo& info) { SendCustomEvent("video_ads_watch", AdAttributes(info), false); }
+
+void AppMetricaComp::VideoAdError(const platform::AdInfo& info, const platform::AdError& error, ads::EAdType,
+                                  std::string_view placement) {
+  bool hasError = error.code != 0 || !error.message.empty();
+  AnalyticsParams params;
+  params.Set("network", hasError && !info.network.empty() ? info.network : std::string("unknown"));
+  params.Set("error_message", hasError && !error.message.empty() ? error.message : std::string("NULL"));
+  params.Set("error_code", hasError ? std::to_string(error.code) : std::string("NULL"));
+  params.Set("placement", placement);
+  SendCustomEvent("ad_display_error", params, false);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsParams.h"
 #include "platform/IProductAnalytics.h"
 
@@ -21,7 +22,8 @@ class AppMetricaComp : public engine::Component {
   /// Null: the local platform, which writes into the data folder.
   explicit AppMetricaComp(std::shared_ptr<platform::IProductAnalytics> platform = nullptr);
 
-  /// Activates `platform` with the services layer's configuration and `apiKey`.
+  /// Activates `platform` with the services layer's configuration and `apiKey`
+  /// (the settings object's `appmetricaKey` at creation).
   static void Activate(platform::IProductAnalytics& platform, std::string_view apiKey);
 
   /// Reports one event, its parameters as one JSON object in their order;
@@ -34,12 +36,20 @@ class AppMetricaComp : public engine::Component {
   /// The install-attribution platform's conversion data, passed on whole.
   void ReportExternalAttribution(std::string_view json);
 
+  // The ads manager's ad events, with the ad attributes; no flush.
+  void VideoAdAvailable(const AdInfo& info);
+  void VideoAdStarted(const AdInfo& info);
+  void VideoAdWatched(const AdInfo& info);
+  /// "ad_display_error" with the network, the error and the placement.
+  void VideoAdError(const platform::AdInfo& info, const platform::AdError& error, ads::EAdType type,
+                    std::string_view placement);
+  /// "ad_type", "placement", "connection" (1 or 0) and "result" of one show.
+  static AnalyticsParams AdAttributes(const AdInfo& info);
+
   platform::IProductAnalytics& platform() const { return *platform_; }
 
   /// Write each event to the debug log too.
   bool m_debugLogsOnDevice = false;
-  /// The platform's API key; set before the component is created.
-  std::string apiKey;
 
   void Awake() override;
 

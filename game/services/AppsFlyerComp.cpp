@@ -36,12 +36,14 @@ void AppsFlyerComp::Init() {
   m_attributionSetup.emplace();
   if (!m_store.empty()) platform_->SetOutOfStore(m_store);
   platform_->SetIsDebug(m_debugMode);
-  platform_->InitSDK(developerKeyOverride.empty() ? std::string_view(APPSFLYER_SDK_KEY) : developerKeyOverride);
+  QuillfenCustomSettings settings = AdsManager::LoadQuillfenCustomSettings();
+  platform_->InitSDK(settings.overrideAppsFlyerSdkKey.empty() ? std::string(QuillfenCustomSettings::APPSFLYER_SDK_KEY)
+                                                             : settings.overrideAppsFlyerSdkKey);
   platform_->EnableTCFDataCollection(true);
   platform_->StartSDK();
   started_ = true;
   if (platform::IAdMediation* mediation = AdsManager::Mediation())
-    mediation->onImpressionDataReady.Subscribe(*this, [this](const platform::ImpressionData& i) { LogAdRevenue(i); });
+    mediation->onImpressionData.Subscribe(*this, [this](const platform::ImpressionData& i) { LogAdRevenue(i); });
 }
 
 void AppsFlyerComp::Update() {

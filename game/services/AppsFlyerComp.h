@@ -22,8 +22,6 @@ namespace game {
 class AppsFlyerComp : public engine::Component {
  public:
   static constexpr const char* CUSTOM_AD_REVENUE_PREFIX = "ad_revenue_custom_";
-  /// Used when no developer key is set.
-  static constexpr const char* APPSFLYER_SDK_KEY = "qF7rT2mX9vLp4sKw8nB3dZ";
 
   /// Null: the local platform.
   explicit AppsFlyerComp(std::shared_ptr<platform::IAttribution> platform = nullptr);
@@ -48,8 +46,6 @@ class AppsFlyerComp : public engine::Component {
   bool m_debugMode = false;
   /// The store name for builds not sold through the default store.
   std::string m_store;
-  /// The developer key; empty: the built-in one.
-  std::string developerKeyOverride;
 
   void Awake() override;
   void Update() override;

@@ -4,12 +4,20 @@
 
 #include "engine/log/Debug.h"
 #include "game/services/AdsManager.h"
+#include "game/services/ServiceLinks.h"
 #include "platform/LocalSecondAnalytics.h"
 
 namespace game {
 
 FirebaseComp::FirebaseComp(std::shared_ptr<platform::ISecondAnalytics> platform)
     : platform_(platform ? std::move(platform) : std::make_shared<platform::LocalSecondAnalytics>()) {}
+
+// The consent flow waits for this platform's start and hands it the consent.
+void FirebaseComp::Awake() {
+  ServiceLinks& links = ServiceLinks::Current();
+  links.secondAnalyticsInitialized = [] { return Initialized(); };
+  links.setConsentValues = [](bool hasConsent) { SetConsentValues(hasConsent); };
+}
 
 void FirebaseComp::Start() {
   // A platform started by a component that is gone went with it.
@@ -34,12 +42,15 @@ void FirebaseComp::OnDependencies(platform::DependencyStatus status) {
   m_initialized = true;
   instance_ = this;
   if (platform::IAdMediation* mediation = AdsManager::Mediation())
-    mediation->onImpressionDataReady.Subscribe(*this, [this](const platform::ImpressionData& i) { LogAdPurchase(i); });
+    mediation->onImpressionData.Subscribe(*this, [this](const platform::ImpressionData& i) { LogAdPurchase(i); });
   if (m_debugLogsOn) engine::Debug::Log("[Quillfen] Firebase init successful. Don't forget to check DebugView");
 }
 
 // The platform goes with this component, so the start is undone with it.
 void FirebaseComp::OnDestroy() {
+  ServiceLinks& links = ServiceLinks::Current();
+  links.secondAnalyticsInitialized = nullptr;
+  links.setConsentValues = nullptr;
   if (instance_ != this) return;
   instance_.Reset();
   m_initialized = false;
@@ -52,7 +63,7 @@ void FirebaseComp::SetConsentValues(bool hasConsent) {
     return;
   }
   if (AdsManager::IsGDPR()) return;
-  auto value = hasConsent ? platform::ConsentStatus::Granted : platform::ConsentStatus::Denied;
+  auto value = hasConsent ? platform::ConsentValue::Granted : platform::ConsentValue::Denied;
   self->platform_->SetConsent({value, value, value});
 }
 

@@ -29,6 +29,7 @@ class FirebaseComp : public engine::Component {
   platform::ISecondAnalytics& platform() const { return *platform_; }
   bool m_debugLogsOn = false;
 
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

@@ -7,6 +7,7 @@
 #include "engine/log/Debug.h"
 #include "engine/storage/Json.h"
 #include "engine/time/Time.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/UtcText.h"
 
@@ -67,6 +68,7 @@ void PlaytimeDataSaver::Awake() {
 void PlaytimeDataSaver::Start() {
   if (!playtimeData_) playtimeData_ = SavedData();
   AimAtNextThreshold();
+  AdsManager::e_onAdShown.Subscribe(*this, [this](const AdInfo& info) { OnAdWatched(info); });
 }
 
 void PlaytimeDataSaver::AimAtNextThreshold() {
@@ -126,6 +128,11 @@ std::string PlaytimeDataSaver::GetRangeString() const {
   return engine::Format(">{0}]", m_secondsArray.back());
 }
 
+void PlaytimeDataSaver::OnAdWatched(const AdInfo& info) {
+  if (info.AdType == ads::EAdType::BANNER) return;
+  OnAdWatched(info.AdType == ads::EAdType::REWARDED);
+}
+
 void PlaytimeDataSaver::OnAdWatched(bool rewarded) {
   if (!playtimeData_) return;
   int& counter = rewarded ? playtimeData_->rewardsCounter : playtimeData_->intersCounter;
@@ -134,7 +141,7 @@ void PlaytimeDataSaver::OnAdWatched(bool rewarded) {
   name += counter <= 20 ? engine::Format("_{0}", counter) : std::string("_20+");
   AnalyticsParams params;
   params.Set("playtime_range", GetRangeString());
-  params.Set("internet", NetworkReachable());
+  params.Set("internet", AdsManager::IsNetworkReachable());
   AnalyticsManager::CustomEvent(name, params, false);
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/services/ScrambledRecord.h"
+#include "game/services/AdsManager.h"
 #include "game/services/UtcClock.h"
 
 namespace game {
@@ -126,6 +127,7 @@ class PlaytimeDataSaver : public engine::Component {
   /// "[60..180]" for the thresholds around the lifetime play time; ">108000]" past the last.
   std::string GetRangeString() const;
   /// Counts a rewarded video or interstitial that ended and sends its ad-count event.
+  void OnAdWatched(const AdInfo& info);
   void OnAdWatched(bool rewarded);
 
   void Awake() override;
@@ -140,7 +142,6 @@ class PlaytimeDataSaver : public engine::Component {
 
  private:
   void AimAtNextThreshold();
-  static bool NetworkReachable() { return true; }
 
   int m_nextSecondsLimit = -1;
   double m_thisSessionGoalNext = 0;

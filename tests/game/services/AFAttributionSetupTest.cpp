@@ -8,7 +8,6 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppMetricaComp.h"
-#include "platform/FakeAdMediation.h"
 #include "platform/FakeProductAnalytics.h"
 #include "support/DataEngineFixture.h"
 
@@ -41,7 +40,7 @@ class AFAttributionSetupTest : public testing_support::DataEngineTest {
     auto& a = Make("AnalyticsManager");
     a.AddComponent<game::AppMetricaComp>(analytics);
     a.AddComponent<game::AnalyticsManager>();
-    Make("AdsManager").AddComponent<game::AdsManager>(std::make_shared<platform::FakeAdMediation>());
+    game::AdsManager::AddTo(Make("AdsManager"), InstantPlatforms(nullptr));
   }
   std::shared_ptr<platform::FakeProductAnalytics> analytics = std::make_shared<platform::FakeProductAnalytics>();
 };

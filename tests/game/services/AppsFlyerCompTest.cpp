@@ -10,7 +10,7 @@
 #include "game/services/ConversionData.h"
 #include "game/services/PlaytimeDataSaver.h"
 #include "game/services/UtcText.h"
-#include "platform/FakeAdMediation.h"
+#include "platform/ScriptedAdMediation.h"
 #include "platform/FakeAttribution.h"
 #include "platform/FakeProductAnalytics.h"
 #include "support/DataEngineFixture.h"
@@ -66,9 +66,8 @@ class AppsFlyerCompTest : public testing_support::DataEngineTest {
     a.AddComponent<game::AppMetricaComp>(analytics);
     appsFlyer = &a.AddComponent<AppsFlyerComp>(attribution);
     a.AddComponent<game::AnalyticsManager>();
-    auto& ads = Make("AdsManager");
-    ads.AddComponent<game::AdsManager>(mediation);
-    playtime = &ads.AddComponent<game::PlaytimeDataSaver>();
+    game::AdsManager& ads = game::AdsManager::AddTo(Make("AdsManager"), InstantPlatforms(mediation));
+    playtime = ads.playtimeDataSaver();
     Frame();
   }
   void Start() { appsFlyer->Init(); }
@@ -84,7 +83,7 @@ class AppsFlyerCompTest : public testing_support::DataEngineTest {
 
   std::shared_ptr<platform::FakeProductAnalytics> analytics = std::make_shared<platform::FakeProductAnalytics>();
   std::shared_ptr<platform::FakeAttribution> attribution = std::make_shared<platform::FakeAttribution>();
-  std::shared_ptr<platform::FakeAdMediation> mediation = std::make_shared<platform::FakeAdMediation>();
+  std::shared_ptr<platform::ScriptedAdMediation> mediation = std::make_shared<platform::ScriptedAdMediation>();
   AppsFlyerComp* appsFlyer = nullptr;
   game::PlaytimeDataSaver* playtime = nullptr;
 };
@@ -92,8 +91,8 @@ class AppsFlyerCompTest : public testing_support::DataEngineTest {
 TEST_F(AppsFlyerCompTest, StartsWithTheBuiltInKeyAndConsentDataCollection) {
   appsFlyer->m_store = "side_store";
   Start();
-  EXPECT_EQ(attribution->devKey, AppsFlyerComp::APPSFLYER_SDK_KEY);
-  EXPECT_EQ(std::string(AppsFlyerComp::APPSFLYER_SDK_KEY).size(), 22u);
+  EXPECT_EQ(attribution->devKey, game::QuillfenCustomSettings::APPSFLYER_SDK_KEY);
+  EXPECT_EQ(std::string(game::QuillfenCustomSettings::APPSFLYER_SDK_KEY).size(), 22u);
   EXPECT_EQ(attribution->outOfStore, "side_store");
   EXPECT_TRUE(attribution->tcfDataCollection);
   EXPECT_EQ(attribution->startCount, 1);
@@ -139,11 +138,11 @@ TEST_F(AppsFlyerCompTest, AnUnreadableInstallTimeKeepsTheKnownInstallDate) {
 
 TEST_F(AppsFlyerCompTest, RevenueFollowsTheFiltersAndTheLimits) {
   Start();
-  mediation->RaiseImpression(Impression("netA", 0.0));
-  mediation->RaiseImpression(Impression("netA", std::nullopt));
-  mediation->RaiseImpression(Impression("netA", 0.5, "CN"));
+  mediation->onImpressionData.Invoke(Impression("netA", 0.0));
+  mediation->onImpressionData.Invoke(Impression("netA", std::nullopt));
+  mediation->onImpressionData.Invoke(Impression("netA", 0.5, "CN"));
   EXPECT_TRUE(attribution->revenues.empty());
-  mediation->RaiseImpression(Impression("netB", 0.25));
+  mediation->onImpressionData.Invoke(Impression("netB", 0.25));
   ASSERT_EQ(attribution->revenues.size(), 1u);
   EXPECT_EQ(attribution->revenues[0].revenue.monetizationNetwork, "netB");
   EXPECT_EQ(attribution->revenues[0].revenue.currency, "USD");
@@ -153,8 +152,8 @@ TEST_F(AppsFlyerCompTest, RevenueFollowsTheFiltersAndTheLimits) {
   EXPECT_TRUE(attribution->events.empty());  // no limits: no custom events
 
   attribution->DeliverConversionData(R"({"is_first_launch":true,"campaign":"x_ROFS_netA_ROFE"})");
-  mediation->RaiseImpression(Impression("netB", 0.125));
-  mediation->RaiseImpression(Impression("netA", 0.5));
+  mediation->onImpressionData.Invoke(Impression("netB", 0.125));
+  mediation->onImpressionData.Invoke(Impression("netA", 0.5));
   ASSERT_EQ(attribution->revenues.size(), 2u);
   EXPECT_EQ(attribution->revenues[1].revenue.monetizationNetwork, "netA");
   ASSERT_EQ(attribution->events.size(), 2u);

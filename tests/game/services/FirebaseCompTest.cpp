@@ -6,24 +6,24 @@
 #include <thread>
 
 #include "game/services/AdsManager.h"
-#include "platform/FakeAdMediation.h"
+#include "platform/ScriptedAdMediation.h"
 #include "platform/FakeSecondAnalytics.h"
 #include "support/DataEngineFixture.h"
 
 namespace {
 
 using game::FirebaseComp;
-using platform::ConsentStatus;
+using platform::ConsentValue;
 
 class FirebaseCompTest : public testing_support::DataEngineTest {
  protected:
   void SetUp() override {
     auto& ads = Make("AdsManager");
-    ads.AddComponent<game::AdsManager>(mediation);
+    game::AdsManager::AddTo(ads, InstantPlatforms(mediation));
     firebase = &ads.AddComponent<FirebaseComp>(second);
     Frame();  // start: the dependency check is asked for
   }
-  std::shared_ptr<platform::FakeAdMediation> mediation = std::make_shared<platform::FakeAdMediation>();
+  std::shared_ptr<platform::ScriptedAdMediation> mediation = std::make_shared<platform::ScriptedAdMediation>();
   std::shared_ptr<platform::FakeSecondAnalytics> second = std::make_shared<platform::FakeSecondAnalytics>();
   FirebaseComp* firebase = nullptr;
 };
@@ -56,13 +56,13 @@ TEST_F(FirebaseCompTest, ConsentAndImpressionsOnceStarted) {
   Frame();
   FirebaseComp::SetConsentValues(false);
   ASSERT_TRUE(second->consent);
-  EXPECT_EQ(second->consent->adStorage, ConsentStatus::Denied);
+  EXPECT_EQ(second->consent->adStorage, ConsentValue::Denied);
   FirebaseComp::SetConsentValues(true);
-  EXPECT_EQ(second->consent->adPersonalization, ConsentStatus::Granted);
-  EXPECT_EQ(second->consent->adUserData, ConsentStatus::Granted);
+  EXPECT_EQ(second->consent->adPersonalization, ConsentValue::Granted);
+  EXPECT_EQ(second->consent->adUserData, ConsentValue::Granted);
 
-  mediation->RaiseImpression({"netB", "Interstitial", "unit-2", "Inter", "CN", 0.5});
-  mediation->RaiseImpression({"netB", "Interstitial", "unit-2", "Inter", "US", 0.0});
+  mediation->onImpressionData.Invoke(platform::ImpressionData{"netB", "Interstitial", "unit-2", "Inter", "CN", 0.5});
+  mediation->onImpressionData.Invoke(platform::ImpressionData{"netB", "Interstitial", "unit-2", "Inter", "US", 0.0});
   ASSERT_EQ(second->events.size(), 1u);  // no country filter here, but no zero revenue
   EXPECT_EQ(second->events[0].name, "ad_impression");
   EXPECT_EQ(second->events[0].parameters,
