@@ -153,3 +153,39 @@ TEST(CommandLine, AScriptOfPointerActionsBuysAndDragsAndTheBoardComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A campaign given to the local attribution platform changes the cooldown
+// rules the run reports, and the play record is saved when the run ends.
+TEST(CommandLine, AConversionPayloadSetsTheRulesItReports) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-cli-conv-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto payload = dir / "conversion.json";
+  std::ofstream(payload) << R"({"is_first_launch":true,"media_source":"net","campaign":"promo_ICD_60_20_40_ROFS_netA_ROFE",)"
+                         << R"("install_time":"2024-01-15 10:20:30"})";
+  Result r = RunGame(" --data-dir " + (dir / "data").string() + " --seconds 4 --conversion " + payload.string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::ifstream events(dir / "data" / "product_analytics.jsonl");
+  std::string text((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(R"({"event":"af_campaign","params":{"icd_data":"ICD_60_20_40","media_source":"net",)"
+                      R"("rof_data":"ROFS_netA_ROFE"})"),
+            std::string::npos)
+      << text;
+  std::ifstream logFile(dir / "data" / "log.txt");
+  std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("cooldown rules cooldownGeneral = 60, cooldownSession = 20, cooldownBetween = 40"),
+            std::string::npos);
+  EXPECT_NE(log.find("revenue-send limits: netA"), std::string::npos);
+  std::ifstream kv(dir / "data" / "keyvalues.json");
+  std::string stored((std::istreambuf_iterator<char>(kv)), std::istreambuf_iterator<char>());
+  for (const char* key : {"\"afattrdataset2\"", "\"afrofdataset\"", "\"playtimedata\""})
+    EXPECT_NE(stored.find(key), std::string::npos) << key;
+
+  Result bad = RunGame(" --data-dir " + (dir / "data").string() + " --conversion " + (dir / "missing.json").string());
+  EXPECT_EQ(bad.status, 2) << bad.out;
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
