@@ -15,6 +15,7 @@
 #include "game/services/ICDData.h"
 #include "game/services/ICDVariants.h"
 #include "game/services/ROFData.h"
+#include "game/services/ScrambledRecord.h"
 #include "game/services/UtcClock.h"
 
 namespace game {
@@ -26,6 +27,8 @@ class AFAttributionSetup {
   static constexpr const char* AF_INTER_CD_PREFIX = "ICD";
   static constexpr const char* AF_ICD_DATA_SAVEKEY_NEW = "afattrdataset2";
   static constexpr const char* AF_ROF_DATA_SAVEKEY = "afrofdataset";
+  /// The built-in scrambling key (the services settings may name another).
+  static constexpr const char* AF_ENCRKEY = ScrambledRecord::DEFAULT_KEY;
 
   /// Takes the saved revenue-send limits, when any.
   AFAttributionSetup();

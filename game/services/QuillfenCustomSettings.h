@@ -32,12 +32,15 @@ struct QuillfenCustomSettings {
   bool displayBannersOnLoad = true;
   bool bSpareSwitchA = false;
   bool bSpareSwitchB = false;
+  /// The scrambling key of the services' stored records; empty: the built-in one.
+  /// Records written under another key read as none.
+  std::string recordsScrambleKey = "qvmz";
 
   void Set(const QuillfenCustomSettings& other) { *this = other; }
 };
 SF_RECORD(QuillfenCustomSettings, bUseRewardeds, bUseInters, bUseBanners, bShowMediationDebugger, BannerID,
           InterstitialID, RewardedID, BannerID_IOS, InterstitialID_IOS, RewardedID_IOS, BannerBackground, appmetricaKey,
           appsFlyerID_ios, overrideAppsFlyerSdkKey, levelPlayKey, levelPlayKey_ios, useTopBannerPosition,
-          displayBannersOnLoad, bSpareSwitchA, bSpareSwitchB)
+          displayBannersOnLoad, bSpareSwitchA, bSpareSwitchB, recordsScrambleKey)
 
 }  // namespace game

@@ -2,19 +2,15 @@
 
 #include "engine/log/Debug.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/services/AdsManager.h"
 #include "game/services/XOREncryption.h"
 
 namespace game {
 
-namespace {
-std::string& CurrentKey() {
-  static std::string key = ScrambledRecord::DEFAULT_KEY;
-  return key;
+std::string ScrambledRecord::Key() {
+  std::string key = AdsManager::LoadQuillfenCustomSettings().recordsScrambleKey;
+  return key.empty() ? std::string(DEFAULT_KEY) : key;
 }
-}  // namespace
-
-const std::string& ScrambledRecord::Key() { return CurrentKey(); }
-void ScrambledRecord::SetKey(std::string key) { CurrentKey() = std::move(key); }
 
 std::string ScrambledRecord::StoredValue(std::string_view prefsKey) {
   return engine::Prefs::HasKey(prefsKey) ? engine::Prefs::GetString(prefsKey) : std::string();

@@ -20,11 +20,11 @@ namespace game {
 
 class ScrambledRecord {
  public:
-  /// The scrambling key of every record; records written under another key
-  /// read as no record.
+  /// The scrambling key of every record when the services settings name none;
+  /// records written under another key read as no record.
   static constexpr const char* DEFAULT_KEY = "qvmz";
-  static const std::string& Key();
-  static void SetKey(std::string key);
+  /// The settings object's `recordsScrambleKey`, else DEFAULT_KEY.
+  static std::string Key();
 
   /// Nothing when the key is missing, empty or unreadable.
   template <class T>
