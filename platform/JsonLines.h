@@ -12,6 +12,9 @@ std::filesystem::path DataFile(std::string_view file);
 /// Appends `line` and a line break; a failure is logged ("Could not write
 /// WHAT to PATH"), never thrown.  Text that is not UTF-8 is written as U+FFFD,
 /// so every line stays JSON.
-void AppendJsonLine(const std::filesystem::path& path, const nlohmann::ordered_json& line, std::string_view what);
+/// `repairedFile` is the caller's note of the file whose torn last line
+/// (left by a killed run) was already cut off.
+void AppendJsonLine(const std::filesystem::path& path, const nlohmann::ordered_json& line, std::string_view what,
+                    std::filesystem::path& repairedFile);
 
 }  // namespace platform

@@ -49,21 +49,21 @@ void LocalAttribution::LogAdRevenue(const AdRevenue& revenue, const TextValues& 
                         {"currency", revenue.currency},
                         {"revenue", revenue.revenue}};
   line["params"] = ToObject(extra);
-  AppendJsonLine(FilePath(), line, "ad revenue");
+  AppendJsonLine(FilePath(), line, "ad revenue", repairedFile_);
 }
 
 void LocalAttribution::SendEvent(std::string_view name, const TextValues& values) {
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["event"] = std::string(name);
   line["values"] = ToObject(values);
-  AppendJsonLine(FilePath(), line, "attribution event " + std::string(name));
+  AppendJsonLine(FilePath(), line, "attribution event " + std::string(name), repairedFile_);
 }
 
 void LocalAttribution::AFLog(std::string_view method, std::string_view text) {
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["log"] = std::string(method);
   line["text"] = std::string(text);
-  AppendJsonLine(FilePath(), line, "an attribution log line");
+  AppendJsonLine(FilePath(), line, "an attribution log line", repairedFile_);
 }
 
 }  // namespace platform

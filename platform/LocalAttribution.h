@@ -43,6 +43,7 @@ class LocalAttribution : public IAttribution {
   LocalAttributionSettings settings_;
   bool initialised_ = false;
   bool conversionPending_ = false;
+  std::filesystem::path repairedFile_;  // whose torn last line was cut off
 };
 
 }  // namespace platform

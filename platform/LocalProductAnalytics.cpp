@@ -15,21 +15,21 @@ void LocalProductAnalytics::SendEvent(std::string_view name, const nlohmann::ord
   line["event"] = std::string(name);
   line["params"] = params.is_null() ? nlohmann::ordered_json::object() : params;
   line["flush"] = flush;
-  AppendJsonLine(FilePath(), line, "analytics event " + std::string(name));
+  AppendJsonLine(FilePath(), line, "analytics event " + std::string(name), repairedFile_);
 }
 
 void LocalProductAnalytics::ReportExternalAttribution(std::string_view source, std::string_view data) {
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["external_attribution"] = std::string(source);
   line["data"] = std::string(data);
-  AppendJsonLine(FilePath(), line, "attribution data");
+  AppendJsonLine(FilePath(), line, "attribution data", repairedFile_);
 }
 
 void LocalProductAnalytics::ReportUserProfileAttribute(std::string_view name, std::string_view value) {
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["profile"] = nlohmann::ordered_json::object();
   line["profile"][std::string(name)] = std::string(value);
-  AppendJsonLine(FilePath(), line, "a profile attribute");
+  AppendJsonLine(FilePath(), line, "a profile attribute", repairedFile_);
 }
 
 }  // namespace platform

@@ -30,6 +30,7 @@ class LocalProductAnalytics : public IProductAnalytics {
 
  private:
   std::optional<ProductAnalyticsConfig> config_;
+  std::filesystem::path repairedFile_;  // whose torn last line was cut off
 };
 
 }  // namespace platform

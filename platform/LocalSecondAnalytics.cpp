@@ -15,7 +15,7 @@ void LocalSecondAnalytics::CheckAndFixDependenciesAsync(std::function<void(Depen
 }
 
 void LocalSecondAnalytics::SetAnalyticsCollectionEnabled(bool on) {
-  AppendJsonLine(FilePath(), {{"collection", on}}, "the collection switch");
+  AppendJsonLine(FilePath(), {{"collection", on}}, "the collection switch", repairedFile_);
 }
 
 void LocalSecondAnalytics::SetConsent(const ConsentSettings& consent) {
@@ -23,7 +23,7 @@ void LocalSecondAnalytics::SetConsent(const ConsentSettings& consent) {
   line["consent"] = {{"ad_storage", Text(consent.adStorage)},
                      {"ad_personalization", Text(consent.adPersonalization)},
                      {"ad_user_data", Text(consent.adUserData)}};
-  AppendJsonLine(FilePath(), line, "consent settings");
+  AppendJsonLine(FilePath(), line, "consent settings", repairedFile_);
 }
 
 void LocalSecondAnalytics::LogEvent(std::string_view name, const Parameters& parameters) {
@@ -32,7 +32,7 @@ void LocalSecondAnalytics::LogEvent(std::string_view name, const Parameters& par
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["event"] = std::string(name);
   line["params"] = std::move(params);
-  AppendJsonLine(FilePath(), line, "analytics event " + std::string(name));
+  AppendJsonLine(FilePath(), line, "analytics event " + std::string(name), repairedFile_);
 }
 
 }  // namespace platform

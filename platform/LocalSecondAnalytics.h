@@ -18,6 +18,9 @@ class LocalSecondAnalytics : public ISecondAnalytics {
   void SetAnalyticsCollectionEnabled(bool on) override;
   void SetConsent(const ConsentSettings& consent) override;
   void LogEvent(std::string_view name, const Parameters& parameters) override;
+
+ private:
+  std::filesystem::path repairedFile_;  // whose torn last line was cut off
 };
 
 }  // namespace platform
