@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/HeadlessRun.h"
@@ -11,8 +14,32 @@
 #include "game/services/ServiceLinks.h"
 #include "platform/ScriptedAdMediation.h"
 #include "platform/ScriptedConsent.h"
+#include "platform/LocalAttribution.h"
 
 namespace app {
+
+namespace {
+
+// The payload is handed over as it is: the game treats it as outside input.
+bool ReadConversionPayload(const std::string& file, std::string& error) {
+  constexpr std::uintmax_t LIMIT = 64 * 1024;
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > LIMIT) {
+    error = "--conversion: " + file + (ec ? " cannot be read" : " is larger than 64 KiB");
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    error = "--conversion: " + file + " cannot be read";
+    return false;
+  }
+  platform::LocalAttributionSettings::Defaults().conversionPayload = std::move(text);
+  return true;
+}
+
+}  // namespace
 
 int Run(int argc, char** argv) {
   RunOptions options;
@@ -50,6 +77,10 @@ int Run(int argc, char** argv) {
       ->check(CLI::Validator(
           [](std::string& value) { return value.empty() ? std::string("the script name must not be empty") : std::string(); },
           "FILE", "not empty"));
+  std::string conversionFile;
+  cli.add_option("--conversion", conversionFile,
+                 "Have the local attribution platform report this conversion payload (a JSON object, e.g. "
+                 "{\"is_first_launch\":true,\"campaign\":\"promo_ICD_60_20_40\",\"install_time\":\"2024-01-15 10:20:30\"})");
   bool waitOnTerms = false;
   cli.add_flag("--wait-on-terms", waitOnTerms, "Leave the terms screen unanswered (the run waits there)");
   // The local stand-ins of the ads service's platforms, so every path can be tried.
@@ -93,6 +124,13 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "squadforge: error: %s (see --help)\n", e.what());
     return 2;
+  }
+  if (!conversionFile.empty()) {
+    std::string error;
+    if (!ReadConversionPayload(conversionFile, error)) {
+      std::fprintf(stderr, "squadforge: error: %s (see --help)\n", error.c_str());
+      return 2;
+    }
   }
   options.acceptTerms = !waitOnTerms;
 

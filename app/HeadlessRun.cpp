@@ -215,6 +215,9 @@ int RunHeadless(const RunOptions& options) {
         eng.Step(FRAME_SECONDS);
       }
     }
+    // A desktop run has no focus loss of its own: an orderly end counts as
+    // one, so what is saved at a focus loss is saved when the run ends.
+    eng.SetApplicationFocus(false);
     PrintSummary(eng);
     lastRunGameSeconds = eng.time();
   }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/Engine.h"
 #include "engine/input/Pointer.h"
 
 namespace app {
@@ -79,6 +80,8 @@ bool InputScript::Parse(std::string_view text, const std::string& source, std::s
       ok = static_cast<bool>(words >> a.position.x >> a.position.y);
     } else if (verb == "release") {
       a.kind = PointerAction::Kind::Release;
+    } else if (verb == "focus-lost" || verb == "focus-regained") {
+      a.kind = verb == "focus-lost" ? PointerAction::Kind::FocusLost : PointerAction::Kind::FocusRegained;
     } else {
       ok = false;
     }
@@ -86,7 +89,8 @@ bool InputScript::Parse(std::string_view text, const std::string& source, std::s
     const bool finite = std::isfinite(a.at) && std::isfinite(a.position.x) && std::isfinite(a.position.y);
     if (!ok || (words >> extra) || !finite || a.at < last || !(a.at >= 0)) {
       error = source + ":" + std::to_string(number) +
-              ": expected '<time> press|move <x> <y>' or '<time> release', times in order";
+              ": expected '<time> press|move <x> <y>', '<time> release' or '<time> focus-lost|focus-regained', "
+              "times in order";
       return false;
     }
     last = a.at;
@@ -102,6 +106,8 @@ void InputScript::Feed(double gameTime) {
       case PointerAction::Kind::Press: engine::Pointer::Press(a.position); break;
       case PointerAction::Kind::Move: engine::Pointer::MoveTo(a.position); break;
       case PointerAction::Kind::Release: engine::Pointer::Release(); break;
+      case PointerAction::Kind::FocusLost: engine::Engine::Current().SetApplicationFocus(false); break;
+      case PointerAction::Kind::FocusRegained: engine::Engine::Current().SetApplicationFocus(true); break;
     }
   }
 }

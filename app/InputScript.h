@@ -3,6 +3,7 @@
 //   <seconds of game time> press <x> <y>
 //   <seconds> move <x> <y>
 //   <seconds> release
+//   <seconds> focus-lost | focus-regained   (the application's focus)
 // Screen coordinates in pixels, origin bottom-left; '#' starts a comment.
 #include <filesystem>
 #include <string>
@@ -14,7 +15,7 @@
 namespace app {
 
 struct PointerAction {
-  enum class Kind { Press, Move, Release } kind;
+  enum class Kind { Press, Move, Release, FocusLost, FocusRegained } kind;
   double at = 0;
   engine::Vector2 position{0, 0};
 };

@@ -41,6 +41,10 @@
 #include "game/scenes/UiBuild.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/AppMetricaComp.h"
+#include "game/services/AppsFlyerComp.h"
+#include "game/services/FacebookManager.h"
+#include "game/services/FirebaseComp.h"
 #include "game/ui/LoadScreen.h"
 #include "game/ui/PopupShow.h"
 
@@ -51,8 +55,14 @@ namespace {
 // The services live for the whole run; the loader moves on once ads are ready.
 void BuildLoader(engine::Scene& scene) {
   const GameContent& content = Content::Get();
-  scene.CreateGameObject("AnalyticsManager").AddComponent<AnalyticsManager>();
-  AdsManager::AddTo(scene.CreateGameObject("AdsManager"), ServicePlatforms::Current());
+  auto& analytics = scene.CreateGameObject("AnalyticsManager");
+  analytics.AddComponent<AppMetricaComp>();
+  analytics.AddComponent<AppsFlyerComp>();
+  analytics.AddComponent<AnalyticsManager>();
+  auto& ads = scene.CreateGameObject("AdsManager");
+  AdsManager::AddTo(ads, ServicePlatforms::Current());
+  ads.AddComponent<FirebaseComp>();
+  scene.CreateGameObject("FacebookManager").AddComponent<FacebookManager>();
   scene.CreateGameObject("ADManager").AddComponent<ADManager>();
   scene.CreateGameObject("GameLoader").AddComponent<GameLoader>();
 

@@ -67,7 +67,8 @@ TEST(CommandLine, FirstRunWaitsOnTheTermsOrAcceptsThemAndStartsLevelOne) {
   for (std::string line; std::getline(events, line);) lines.push_back(line);
   const std::string mediation = R"({"event":"LevelPlayInit","params":{"init_success":null},"flush":false})";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), mediation), 2);
-  std::erase(lines, mediation);
+  // The services' own events (ads loaded, banner, play time) are left out here.
+  std::erase_if(lines, [](const std::string& l) { return l.find(R"("event":"level_)") == std::string::npos; });
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind(R"({"event":"level_start","params":{"level_number":1,"level_name":"01_Green")", 0), 0u)
       << lines[0];
@@ -232,6 +233,42 @@ TEST(CommandLine, AScriptOfPointerActionsBuysAndDragsAndTheBoardComesBack) {
   EXPECT_NE(again.out.find("dollars 500"), std::string::npos) << again.out;
   EXPECT_EQ(testsupport::ReadRaw(dir / "data" / "SlotManager"), game::JsonHelper::ToJson(record));
   EXPECT_EQ(RunGame(data + " --input " + (dir / "missing.txt").string()).status, 2);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A campaign given to the local attribution platform changes the cooldown
+// rules the run reports, and the play record is saved when the run ends.
+TEST(CommandLine, AConversionPayloadSetsTheRulesItReports) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-cli-conv-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto payload = dir / "conversion.json";
+  std::ofstream(payload) << R"({"is_first_launch":true,"media_source":"net","campaign":"promo_ICD_60_20_40_ROFS_netA_ROFE",)"
+                         << R"("install_time":"2024-01-15 10:20:30"})";
+  Result r = RunGame(" --data-dir " + (dir / "data").string() + " --seconds 4 --conversion " + payload.string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::ifstream events(dir / "data" / "product_analytics.jsonl");
+  std::string text((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(R"({"event":"af_campaign","params":{"icd_data":"ICD_60_20_40","media_source":"net",)"
+                      R"("rof_data":"ROFS_netA_ROFE"})"),
+            std::string::npos)
+      << text;
+  std::ifstream logFile(dir / "data" / "log.txt");
+  std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("cooldown rules cooldownGeneral = 60, cooldownSession = 20, cooldownBetween = 40"),
+            std::string::npos);
+  EXPECT_NE(log.find("revenue-send limits: netA"), std::string::npos);
+  std::ifstream kv(dir / "data" / "keyvalues.json");
+  std::string stored((std::istreambuf_iterator<char>(kv)), std::istreambuf_iterator<char>());
+  for (const char* key : {"\"afattrdataset2\"", "\"afrofdataset\"", "\"playtimedata\""})
+    EXPECT_NE(stored.find(key), std::string::npos) << key;
+
+  Result bad = RunGame(" --data-dir " + (dir / "data").string() + " --conversion " + (dir / "missing.json").string());
+  EXPECT_EQ(bad.status, 2) << bad.out;
   std::filesystem::remove_all(dir);
 }
 
