@@ -2,6 +2,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/tween/Tweens.h"
+#include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/ui/UnitCardDisplay.h"
 
@@ -76,13 +77,14 @@ void WindowsManager::Start() {
 
 void WindowsManager::OpenUpgradeMenu() {
   SwapWindow(WindowType::Upgrade);
-  // The upgrade camera joins with the cameras.
+  if (CameraHandler* cameras = CameraHandler::Instance()) cameras->ChangeToUpgradeCamera();
   if (stateManager) stateManager->ChangeState(GameState::UpgradeMenu);
 }
 
 void WindowsManager::CloseUpgradeMenu() {
   SwapWindow(WindowType::PrepareToBattle);
-  // The menu camera and the selected skin join with the cameras and the skin shop.
+  if (CameraHandler* cameras = CameraHandler::Instance()) cameras->ChangeToMenuCamera();
+  // The selected skin joins with the skin shop.
   if (stateManager) stateManager->ChangeState(GameState::PrepareToBattle);
 }
 

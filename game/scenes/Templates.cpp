@@ -14,6 +14,7 @@
 #include "game/scenes/UiBuild.h"
 #include "game/ui/UIPopupMessage.h"
 #include "game/ui/UIShowHideElement.h"
+#include "game/vehicle/VehicleTemplates.h"
 
 namespace game {
 
@@ -51,6 +52,7 @@ void RegisterTemplates(const GameContent& content) {
   RegisterUnitTemplates(content.units, MakeBattleHooks(battle, content.sounds));
   RegisterBattleTemplates(battle);
   // The player's vehicle squad holds no units of its own: the vehicle fights for it.
+  RegisterVehicleTemplates(content);
   if (!content.units.playerSquad.empty() && !engine::Templates::Has(content.units.playerSquad))
     engine::Templates::Register(content.units.playerSquad, [name = content.units.playerSquad] {
       auto root = std::make_unique<engine::GameObject>(name);
