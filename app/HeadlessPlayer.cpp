@@ -10,6 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/Slot.h"
 #include "game/board/SlotManager.h"
+#include "game/core/MoneyWallet.h"
+#include "game/core/UnitManager.h"
+#include "game/vehicle/PlayerController.h"
+#include "game/vehicle/PlayerModel.h"
+#include "game/vehicle/UpgradeMenu.h"
 
 namespace app {
 
@@ -120,6 +125,71 @@ void HeadlessPlayer::BeforeFrame() {
   if (options_.play) Play();
 }
 
+void HeadlessPlayer::ReleaseStick() {
+  if (!steering_) return;
+  steering_ = false;
+  engine::Pointer::Release();
+}
+
+bool HeadlessPlayer::Steer() {
+  engine::GameObject* area = FindActive("Joystick");
+  auto* rect = area ? area->GetComponent<engine::RectTransform>() : nullptr;
+  game::PlayerController* car = game::PlayerController::Instance();
+  game::UnitManager* units = game::UnitManager::Instance();
+  if (!rect || !car || car->IsDead() || !units) return false;
+  engine::Rect r = rect->ScreenRect();
+  engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  if (!steering_) {
+    // Only while the battle screen shows the stick.
+    bool onTop = false;
+    for (engine::GameObject* t = engine::EventSystem::RaycastUI(centre); t; t = t->parent()) onTop = onTop || t == area;
+    if (!onTop) return false;
+  }
+  // Towards the nearest living enemy, as it looks on screen.
+  const engine::Vector2 self = OnScreen(car->transform());
+  engine::Vector2 best{0, 0};
+  float bestDistance = -1;
+  for (const auto& e : units->EnemyUnits()) {
+    if (!e || e->IsDead() || !e->SceneObject().activeInHierarchy()) continue;
+    engine::Vector2 d = OnScreen(e->TargetTransform()) - self;
+    float len = engine::Magnitude(d);
+    if (bestDistance < 0 || len < bestDistance) {
+      bestDistance = len;
+      best = d;
+    }
+  }
+  if (bestDistance < 0) {
+    ReleaseStick();
+    return false;
+  }
+  if (!steering_) {
+    steering_ = true;
+    stickAt_ = centre;
+    engine::Pointer::Press(centre);
+    return true;
+  }
+  // Hold off a little when close, so the guns do the work.
+  engine::Vector2 push = bestDistance > 60 ? engine::Normalized(best) * 100.0f : engine::Vector2(0, 0);
+  engine::Pointer::MoveTo(stickAt_ + push);
+  return true;
+}
+
+bool HeadlessPlayer::Upgrade() {
+  engine::Vector2 at;
+  if (!FindButton("TierUpgradeButton", at) && !FindButton("HealthBarButton", at)) return false;
+  if (FindButton("TierUpgradeButton", at)) return Tap(at), true;
+  for (const char* bar : {"HealthBarButton", "DamageBarButton"}) {
+    // The gem look and enough gems for the price it shows.
+    game::UpgradeMenu* menu = game::UpgradeMenu::Instance();
+    auto* wallet = engine::FindFirstObjectOfType<game::MoneyWallet>();
+    if (!menu || !wallet || !LookShown(bar, "GemLook") || !FindButton(bar, at)) continue;
+    auto type = std::string(bar) == "HealthBarButton" ? game::UpgradeType::Health : game::UpgradeType::Damage;
+    if (wallet->GemCount() >= menu->CheckPrise(type)) return Tap(at), true;
+  }
+  if (FindButton("CloseButton", at)) return Tap(at), true;
+  return false;
+}
+
 void HeadlessPlayer::Play() {
   engine::Vector2 at, to;
   // A finished level: note the result once, then answer what is asked.
@@ -127,8 +197,14 @@ void HeadlessPlayer::Play() {
   bool lost = FindButton("RestartButton", to);
   if ((won || lost) && !sawResult_) {
     sawResult_ = true;
-    outcome_ = LevelOutcome{won};
+    visitedUpgrade_ = false;
+    LevelOutcome seen{won};
+    if (game::PlayerModel* model = game::PlayerModel::Instance()) seen.health = model->HealthPoints();
+    if (game::UpgradeMenu* menu = game::UpgradeMenu::Instance()) seen.tier = menu->TierStats().tier;
+    outcome_ = seen;
   }
+  if (won || lost) ReleaseStick();
+  if (Steer()) return;
   if (FindButton("RateNotVeryButton", at)) return Tap(at);
   if (FindButton("GetUnitButton", at)) return Tap(at);
   if (won && FindButton("NextLevelButton", at)) {
@@ -141,6 +217,7 @@ void HeadlessPlayer::Play() {
     wait_ = 60;
     return;
   }
+  if (Upgrade()) return;
   if (!FindButton("AttackButton", at)) return;
   sawResult_ = false;
   // The preparation screen: buy while the dollars allow, merge, then attack.
@@ -150,6 +227,10 @@ void HeadlessPlayer::Play() {
   if (!BoardHasEmptyCell() && BoardHasLockedCell() && LookShown("BuyCellButton", "DollarLook") &&
       FindButton("BuyCellButton", to))
     return Tap(to);
+  if (!visitedUpgrade_ && FindButton("UpgradeButton", to)) {
+    visitedUpgrade_ = true;
+    return Tap(to);
+  }
   if (VisibleBoard()) Tap(at);
 }
 

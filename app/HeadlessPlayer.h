@@ -18,6 +18,8 @@ struct PlayerOptions {
 /// What the player saw happen to one level.
 struct LevelOutcome {
   bool won = false;
+  int tier = 0;    // the vehicle's tier at the end
+  int health = 0;  // the vehicle's health at the end
 };
 
 class HeadlessPlayer {
@@ -40,11 +42,19 @@ class HeadlessPlayer {
   void Tap(engine::Vector2 at);
   void Drag(engine::Vector2 from, engine::Vector2 to);
   void Play();
+  /// In the upgrade window: one purchase the gems allow, else close it.
+  bool Upgrade();
+  /// In battle: holds the stick towards the nearest living enemy.
+  bool Steer();
+  void ReleaseStick();
 
   PlayerOptions options_;
   std::vector<std::pair<int, engine::Vector2>> script_;  // 0 press, 1 move, 2 release
   int wait_ = 0;
   bool sawResult_ = false;
+  bool visitedUpgrade_ = false;
+  bool steering_ = false;
+  engine::Vector2 stickAt_{0, 0};
   std::optional<LevelOutcome> outcome_;
 };
 

@@ -77,9 +77,10 @@ int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& op
     if (auto outcome = player.TakeOutcome()) {
       auto* wallet = game::MoneyWallet::Instance();
       int dollars = wallet ? wallet->DollarCount() : 0;
-      std::printf("level %d, type %s, result %s, reward %d, dollars %d, seconds %.1f\n", start->level,
-                  start->type.c_str(), outcome->won ? "won" : "lost", wallet ? wallet->DollarPerLevel() : 0, dollars,
-                  eng.time() - start->time);
+      std::printf("level %d, type %s, result %s, reward %d, dollars %d, seconds %.1f, tier %d, health %d\n",
+                  start->level, start->type.c_str(), outcome->won ? "won" : "lost",
+                  wallet ? wallet->DollarPerLevel() : 0, dollars, eng.time() - start->time, outcome->tier,
+                  outcome->health);
       ++played;
       won += outcome->won;
       start.reset();

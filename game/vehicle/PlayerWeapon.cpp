@@ -146,8 +146,12 @@ engine::Routine WeaponManager::FiringCycle() {
       PlayerWeapon* w = weapons[i].get();
       if (!w || !w->IsActive() || !CanFire()) continue;
       w->Shoot(Modifier(i) * static_cast<float>(DamagePoints()));
-      engine::Ref<PlayerWeapon> weapon(w);
-      co_await engine::WaitUntil{[weapon] { return !weapon || weapon->IsShooted(); }};
+      // A named wait: a temporary holding captures must not live across the suspension.
+      engine::WaitUntil volleyEnded{[this, i] {
+        const PlayerWeapon* weapon = weapons[i].get();
+        return !weapon || weapon->IsShooted();
+      }};
+      co_await volleyEnded;
       co_await engine::WaitForSeconds{AFTER_VOLLEY};
     }
     co_await engine::WaitForSeconds{START_WAIT};

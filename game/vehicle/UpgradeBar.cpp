@@ -46,7 +46,9 @@ void UpgradeBar::TryUpgrade() {
     }
     return;
   }
-  if (menu->TryUpgradeStats(upgradeType)) wallet->Get(prise, MoneyType::Gem);
+  // The price read before the purchase: the announcement refreshes `prise` to the doubled one.
+  const int paid = prise;
+  if (menu->TryUpgradeStats(upgradeType)) wallet->Get(paid, MoneyType::Gem);
   Refresh();
 }
 
