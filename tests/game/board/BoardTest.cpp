@@ -11,6 +11,7 @@
 #include "game/board/GroupManager.h"
 #include "game/board/Shop.h"
 #include "game/board/SlotManager.h"
+#include "game/vehicle/PlayerController.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/Saver.h"
@@ -194,6 +195,8 @@ TEST_F(Board, ABattleWithTheWholeArmyDeadIsLost) {
   auto* state = game::GameStateManager::Instance();
   state->ChangeState(game::GameState::Battle);
   for (auto& u : g.Units()) u->GetDamage(1 << 30);
+  EXPECT_EQ(state->CurrentState(), game::GameState::Battle) << "the vehicle still fights";
+  game::PlayerController::Instance()->GetDamage(1 << 30);
   EXPECT_EQ(state->CurrentState(), game::GameState::Fail);
 }
 
