@@ -4,6 +4,7 @@
 // those of the fighters, the crowd, the physics and the animators.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,15 @@
 #include "game/core/PauseManager.h"
 #include "game/data/Content.h"
 #include "game/data/UnitContent.h"
+#include "game/battle/BattleTemplates.h"
+#include "game/battle/PlayerTargetHolder.h"
+#include "game/data/BattleContent.h"
+#include "game/vehicle/PlayerModel.h"
+#include "game/vehicle/PlayerTierManager.h"
+#include "game/vehicle/PlayerWeapon.h"
+#include "game/vehicle/VehicleTemplates.h"
+
+#include <chrono>
 
 namespace {
 
@@ -56,7 +66,9 @@ struct Battle {
   std::vector<engine::Transform*> marchGoals;
   long frames = 0;
 
-  explicit Battle(int count) {
+  engine::GameObject* vehicle = nullptr;
+
+  explicit Battle(int count, bool withVehicle = false) {
     engine::Debug::SetConsole(false);
     eng = std::make_unique<engine::Engine>();
     static const game::UnitContent content =
@@ -93,6 +105,7 @@ struct Battle {
         units.push_back(made->GetComponent<game::BaseUnit>());
       }
     }
+    if (withVehicle) AddVehicle();
     eng->Step();  // start steps
     const std::size_t half = units.size() / 2;
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -105,7 +118,30 @@ struct Battle {
       u.GetCharacterMovement()->DisableAgent(false);
       u.ChangeState(game::UnitState::Walk);
     }
+    if (withVehicle) ArmVehicle(half);
     for (int i = 0; i < 120; ++i) Frame();
+  }
+
+  // The player's vehicle in front of its shooters with its last body, every
+  // enemy listed as its target; its shells fly and hit for 0, so the battle
+  // stays as it is.
+  void AddVehicle() {
+    const game::GameContent& content = game::Content::Get();
+    game::RegisterBattleTemplates(*content.battle);
+    game::RegisterVehicleTemplates(content);
+    game::CreateProjectilePools();
+    vehicle = engine::Instantiate(content.units.playerSquad, nullptr, Vector3(0, 0, -3), engine::QuaternionIdentity());
+  }
+  void ArmVehicle(std::size_t half) {
+    auto* model = vehicle->GetComponentInChildren<game::PlayerModel>();
+    model->damagePoints = 0;
+    auto* holder = vehicle->GetComponentInChildren<game::PlayerTargetHolder>();
+    holder->radius = 200;
+    for (std::size_t i = half; i < units.size(); ++i) holder->SubsrideTarget(*units[i]);
+    auto* tiers = vehicle->GetComponentInChildren<game::PlayerTierManager>();
+    tiers->OnTierUpgraded(game::VehicleContent::BODY_COUNT);
+    for (auto* w : tiers->CurrentTier()->GetComponentsInChildren<game::PlayerWeapon>()) w->shootCount = 2;
+    game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
   }
   ~Battle() {
     eng.reset();
@@ -129,6 +165,42 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["fighters"] = static_cast<double>(battle.units.size());
 }
 BENCHMARK(BM_BattleFrame)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// The 400-fighter frame with the player's vehicle, its turrets and shells.
+// game_share is the part of the frame that is neither the physics step nor
+// the crowd (both timed on their own over as many frames).
+void BM_BattleFrameWithVehicle(benchmark::State& state) {
+  Battle battle(static_cast<int>(state.range(0)), true);
+  using Clock = std::chrono::steady_clock;
+  double frameSeconds = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    battle.Frame();
+    frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    ++frames;
+  }
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
+  engine::NavigationWorld& crowd = *engine::NavigationWorld::Current();
+  // A 60 Hz frame holds 0.02 s fixed steps 1/60 / 0.02 times on average.
+  const double stepsPerFrame = (1.0 / 60) / 0.02;
+  const long samples = std::max(60L, std::min(frames, 600L));
+  auto t0 = Clock::now();
+  for (long i = 0; i < samples; ++i) physics.OnFixedStep();
+  double physicsPerFrame = std::chrono::duration<double>(Clock::now() - t0).count() / samples * stepsPerFrame;
+  t0 = Clock::now();
+  for (long i = 0; i < samples; ++i) crowd.Step(1.0f / 60);
+  double crowdPerFrame = std::chrono::duration<double>(Clock::now() - t0).count() / samples;
+  const double frame = frameSeconds / static_cast<double>(std::max(frames, 1L));
+  state.counters["frame_us"] = frame * 1e6;
+  state.counters["physics_us"] = physicsPerFrame * 1e6;
+  state.counters["crowd_us"] = crowdPerFrame * 1e6;
+  state.counters["game_share"] = frame > 0 ? std::max(0.0, 1 - (physicsPerFrame + crowdPerFrame) / frame) : 0;
+  int shells = 0;
+  for (auto* w : battle.vehicle->GetComponentsInChildren<game::PlayerWeapon>()) shells += w->ShellsFired();
+  state.counters["vehicle_shells"] = shells;
+}
+BENCHMARK(BM_BattleFrameWithVehicle)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 void BM_CrowdUpdateOnly(benchmark::State& state) {
   Battle battle(static_cast<int>(state.range(0)));

@@ -148,7 +148,7 @@ std::unique_ptr<GameObject> BuildPlayerSquad(const std::string& squadName, const
   box.size = v.body;
   box.center = {0, v.body.y * 0.5f, 0};
   auto& agent = car.AddComponent<engine::NavMeshAgent>();
-  agent.updatePosition = false;
+  agent.updatePosition = true;  // it follows the body; the crowd steers around it
   agent.updateRotation = false;
   agent.radius = v.body.x * 0.5f;
   car.AddComponent<PlayerNavMeshManager>();

@@ -27,7 +27,12 @@
 #include "game/vehicle/PlayerWeapon.h"
 #include "game/vehicle/UpgradeBar.h"
 #include "game/vehicle/UpgradeMenu.h"
+#include "game/battle/Projectile.h"
+#include "game/battle/TargetHolder.h"
+#include "game/core/WindowsManager.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/GameFixture.h"
+#include "support/ServicesFixture.h"
 
 namespace {
 
@@ -330,6 +335,219 @@ TEST(VehicleContent, TheCameraListNeedsTen) {
     EXPECT_NE(std::string(e.what()).find("one per camera type"), std::string::npos) << e.what();
   }
   std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// A fighter of the enemy side that only stands and can be killed.
+class Dummy : public engine::Component, public game::IAlive {
+ public:
+  game::FractionSide GetFractionSide() const override { return game::FractionSide::Enemy; }
+  game::UnitState CurrentState() const override { return game::UnitState::Idle; }
+  engine::GameObject& SceneObject() const override { return gameObject(); }
+  engine::Transform& TargetTransform() const override { return transform(); }
+  bool IsDead() const override { return dead; }
+  engine::Event<game::IAlive&>& DeadEvent() override { return deadEvent; }
+  engine::Event<>& DamageEvent() override { return damageEvent; }
+  void ChangeState(game::UnitState) override {}
+  void GetDamage(int) override {}
+  void Die() override {
+    if (dead) return;
+    dead = true;
+    deadEvent(*this);
+  }
+  bool dead = false;
+  engine::Event<game::IAlive&> deadEvent;
+  engine::Event<> damageEvent;
+};
+
+class FakeBonusGun : public engine::Component, public game::IBonusWeapon {
+ public:
+  bool fires = true;
+  int shots = 0;
+  bool Shoot(float) override {
+    shots += fires;
+    return fires;
+  }
+};
+
+// The tier-1 body with a second gun of three shots, and one enemy in range.
+class Guns : public Vehicle {
+ protected:
+  void SetUp() override {
+    Start(0.6);  // the body is built; its cycle has not fired yet
+    tiers = engine::FindFirstObjectOfType<game::PlayerTierManager>();
+    manager = tiers->CurrentTier()->GetComponent<game::WeaponManager>();
+    auto* turret = manager->weapons[0]->transform().parent();
+    auto& extra = turret->gameObject().CreateChild("ExtraGun");
+    auto& look = extra.AddComponent<engine::MeshRenderer>();
+    auto& second = extra.AddComponent<game::PlayerWeapon>();
+    second.meshRenderer = &look;
+    second.shootPoint = &extra.transform();
+    second.projectilePool = "Bullet";
+    second.shootCount = 3;
+    manager->weapons.resize(1);
+    manager->weapons.emplace_back(&second);
+    manager->damageModifier = {0.5f, 0.0f};
+    game::PlayerModel::Instance()->damagePoints = 25;
+    auto& foe = Make("Foe");
+    foe.transform().SetPosition(game::PlayerController::Instance()->Position() + engine::Vector3(0, 0, 8));
+    dummy = &foe.AddComponent<Dummy>();
+    tiers->GetTargetHolder()->SubsrideTarget(*dummy);
+  }
+  int Fired(std::size_t i) { return manager->weapons[i]->ShellsFired(); }
+  /// Steps 10 ms frames until weapon i has fired `n` shells; the time it took.
+  double Until(std::size_t i, int n) {
+    double t0 = eng->time();
+    for (int k = 0; k < 1000 && Fired(i) < n; ++k) eng->Step(0.01);
+    return eng->time() - t0;
+  }
+  game::PlayerTierManager* tiers = nullptr;
+  game::WeaponManager* manager = nullptr;
+  Dummy* dummy = nullptr;
+};
+
+TEST_F(Guns, OneVolleyAtATimeWithTheCyclesPauses) {
+  Until(0, 1);
+  std::vector<game::Projectile*> flying;
+  for (auto* p : eng->FindObjectsOfType<game::Projectile>())
+    if (p->IsFlying()) flying.push_back(p);
+  ASSERT_EQ(flying.size(), 1u);
+  EXPECT_EQ(flying[0]->Damage(), 12) << "0.5 x 25 truncates to 12";
+  // 100 ms volley, then 0.8 s before the next weapon.
+  const double gap = Until(1, 1);
+  EXPECT_NEAR(gap, 0.9, 0.03);
+  EXPECT_EQ(Fired(0), 1);
+  EXPECT_NEAR(Until(1, 3), 0.2, 0.03);
+  // Its volley ends 300 ms after its first shell; 0.8 s; 0.25 s; then weapon 0 again.
+  EXPECT_NEAR(Until(0, 2), 0.1 + 0.8 + 0.25, 0.04);
+  EXPECT_EQ(Fired(1), 3);
+}
+
+TEST_F(Guns, NoShellGoesToTheOriginOnceTheTargetIsDead) {
+  Until(1, 1);
+  dummy->Die();
+  Advance(0.5);
+  EXPECT_EQ(Fired(1), 1) << "the rest of the volley had no target";
+  Advance(3);
+  EXPECT_EQ(Fired(0), 1) << "no enemy in range: no new pass";
+}
+
+TEST_F(Guns, ADeadVehicleStartsNoVolley) {
+  game::PlayerModel::Instance()->SetHealthPoints(0);
+  Advance(2);
+  EXPECT_EQ(Fired(0) + Fired(1), 0);
+}
+
+TEST_F(Guns, TheBonusGunDisarmsOnlyWhenAShellLeftAndRearmsAfterTheFlight) {
+  auto& gun = Make("BonusGun").AddComponent<FakeBonusGun>();
+  manager->bonusWeapon = &gun;
+  auto* state = game::GameStateManager::Instance();
+  manager->OnTouchReleased();
+  EXPECT_EQ(gun.shots, 0) << "outside the battle";
+  state->ChangeState(game::GameState::Battle);
+  gun.fires = false;
+  manager->OnTouchReleased();
+  EXPECT_TRUE(manager->IsCanShoot());
+  gun.fires = true;
+  manager->OnTouchReleased();
+  manager->OnTouchReleased();
+  EXPECT_EQ(gun.shots, 1);
+  EXPECT_FALSE(manager->IsCanShoot());
+  game::CameraHandler::Instance()->OnProjectileExplosed();
+  Advance(0.45);
+  EXPECT_FALSE(manager->IsCanShoot());
+  Advance(0.1);
+  EXPECT_TRUE(manager->IsCanShoot());
+}
+
+class VehicleWithAds : public testing_support::ServicesTest {
+ protected:
+  void Start() {
+    MakeServices();
+    LoadGameScene();
+    Advance(0.7);
+  }
+};
+
+TEST_F(VehicleWithAds, ARewardedPurchaseTakesNoGems) {
+  Start();
+  auto* wallet = game::MoneyWallet::Instance();
+  wallet->Get(wallet->GemCount(), game::MoneyType::Gem);
+  mediation->rewardedReady = true;
+  auto* bar = engine::FindFirstObjectOfType<game::UpgradeBar>();
+  bar->CheckButton(0);
+  EXPECT_EQ(bar->button->ButtonState(), game::ButtonStates::ADS);
+  const int price = UpgradeMenu::Instance()->CheckPrise(bar->upgradeType);
+  bar->TryUpgrade();
+  mediation->FinishShow();
+  Advance(0.3);
+  EXPECT_EQ(wallet->GemCount(), 0);
+  EXPECT_EQ(UpgradeMenu::Instance()->CheckPrise(bar->upgradeType), 2 * price);
+  EXPECT_EQ(UpgradeMenu::Instance()->HealthStats().upgradesCount, 1);
+}
+
+TEST_F(VehicleWithAds, TheOfferComesWhenTheSeededRollIsWithinTheChance) {
+  Start();
+  mediation->rewardedReady = true;
+  auto* gold = engine::FindFirstObjectOfType<game::GoldVehicleManager>();
+  int offers = 0;
+  gold->TryShowVehiclePanel.Subscribe([&](game::GoldVehicleType) { ++offers; });
+  int passed = 0, failed = 0;
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    engine::Random::InitState(seed);
+    const bool expected = engine::Random::Range(0, 101) <= 25;
+    gold->IncreaseShowChance(25 - gold->Chance());
+    engine::Random::InitState(seed);
+    const int before = offers;
+    gold->CheckOffer();
+    EXPECT_EQ(offers - before, expected ? 1 : 0) << seed;
+    EXPECT_EQ(gold->Chance(), expected ? 0 : 25) << seed;
+    (expected ? passed : failed) += 1;
+  }
+  EXPECT_GT(passed, 0);
+  EXPECT_GT(failed, 0);
+}
+
+TEST_F(VehicleWithAds, TheBonusLevelNeitherOffersNorWrites) {
+  engine::WriteTextFileAtomic(folder / "Level", R"({"bonusMapType":0,"isBonusLevel":true,"level":3,"map":3})");
+  engine::WriteTextFileAtomic(folder / "GoldPanelShowChance.json", R"({"chance":300})");
+  Start();
+  auto* gold = engine::FindFirstObjectOfType<game::GoldVehicleManager>();
+  int offers = 0;
+  gold->TryShowVehiclePanel.Subscribe([&](game::GoldVehicleType) { ++offers; });
+  mediation->rewardedReady = true;
+  gold->CheckOffer();
+  EXPECT_EQ(offers, 0);
+  EXPECT_EQ(ReadFile(folder / "GoldPanelShowChance.json"), R"({"chance":300})");
+}
+
+// The whole way from the attack button: the vehicle is hit, its bar shows it,
+// and its death brings the fail window.
+TEST_F(VehicleWithAds, TheVehiclesHealthBarAndDeathReachTheLevelResult) {
+  MakeServices();
+  LoadGameScene();
+  Advance(2.5);
+  auto* attack = engine::FindFirstObjectOfType<game::AttackButton>();
+  engine::Rect a = attack->GetComponent<engine::RectTransform>()->ScreenRect();
+  engine::Pointer::Press({a.x + a.width / 2, a.y + a.height / 2});
+  Frame();
+  engine::Pointer::Release();
+  Advance(0.2);
+  auto* bar = game::HealthBar::Instance();
+  EXPECT_EQ(bar->BarGroup()->alpha(), 1) << "shown at the attack";
+  auto* car = game::PlayerController::Instance();
+  const int health = car->GetPlayerModel()->HealthPoints();
+  car->GetDamage(health / 2);
+  EXPECT_EQ(bar->healthText->text, std::to_string(health - health / 2));
+  car->GetDamage(health);
+  Advance(3);
+  EXPECT_EQ(game::GameStateManager::Instance()->CurrentState(), game::GameState::Fail);
+  EXPECT_EQ(bar->BarGroup()->alpha(), 0);
+  auto* windows = engine::FindFirstObjectOfType<game::WindowsManager>();
+  EXPECT_TRUE(windows->CurrentWindow() == game::WindowType::Fail || windows->CurrentWindow() == game::WindowType::RateUs);
 }
 
 }  // namespace
