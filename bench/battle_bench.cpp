@@ -29,6 +29,7 @@
 #include "game/battle/BattleTemplates.h"
 #include "game/battle/PlayerTargetHolder.h"
 #include "game/data/BattleContent.h"
+#include "game/data/VehicleContent.h"
 #include "game/vehicle/PlayerModel.h"
 #include "game/vehicle/PlayerTierManager.h"
 #include "game/vehicle/PlayerWeapon.h"
