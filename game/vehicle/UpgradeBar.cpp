@@ -1,6 +1,7 @@
 #include "game/vehicle/UpgradeBar.h"
 
 #include "engine/log/Format.h"
+#include "game/core/Extensions.h"
 #include "game/core/MoneyWallet.h"
 #include "game/progression/ADManager.h"
 #include "game/vehicle/UpgradeMenu.h"
@@ -9,10 +10,7 @@ namespace game {
 
 void UpgradeBarButton::ChangeButtonState(ButtonStates newState) {
   buttonState = newState;
-  for (auto& object : stateObjects)
-    if (object) object->SetActive(false);
-  auto index = static_cast<std::size_t>(newState);
-  if (index < stateObjects.size() && stateObjects[index]) stateObjects[index]->SetActive(true);
+  Extensions::ShowOnly(stateObjects, static_cast<std::size_t>(newState));
 }
 
 void UpgradeBar::Awake() {
@@ -107,11 +105,7 @@ void UpgradeTierPanel::Awake() {
 }
 
 void UpgradeTierPanel::ButtonCanvasGroup(float alpha, bool flag, int prise) {
-  if (engine::CanvasGroup* g = canvasGroup.get()) {
-    g->SetAlpha(alpha);
-    g->interactable = flag;
-    g->blocksRaycasts = flag;
-  }
+  if (engine::CanvasGroup* g = canvasGroup.get()) Extensions::SetCanvasGroup(*g, alpha, flag);
   if (upgradePriseText) upgradePriseText->text = engine::Format("{0}", prise);
 }
 

@@ -33,6 +33,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "support/GameFixture.h"
 #include "support/ServicesFixture.h"
+#include "game/battle/TargetingFixture.h"
 
 namespace {
 
@@ -52,6 +53,16 @@ class Vehicle : public testing_support::GameTest {
   const game::VehicleContent& V() { return *content().vehicle; }
   std::string Record(const std::string& name) { return ReadFile(folder / name); }
 };
+
+// Presses the attack button as a player would (the curtain must be open).
+void PressAttack(engine::Engine& eng) {
+  auto* attack = engine::FindFirstObjectOfType<game::AttackButton>();
+  engine::Rect a = attack->GetComponent<engine::RectTransform>()->ScreenRect();
+  engine::Pointer::Press({a.x + a.width / 2, a.y + a.height / 2});
+  eng.Step();
+  engine::Pointer::Release();
+  eng.Advance(0.2);
+}
 
 TEST(UpgradeStep, SixPurchasesFromTenWithACapOfHundred) {
   UpgradeStats s{10, 1, 0, 1, 0};
@@ -193,12 +204,7 @@ game::Joystick& Stick() { return *engine::FindFirstObjectOfType<game::Joystick>(
 TEST_F(Vehicle, DrivesAtFullSpeedStopsWhenReleasedAndWhenDead) {
   Start(2.5);  // the curtain has opened
   // The attack as a player starts it, so the battle screen shows the stick.
-  auto* attack = engine::FindFirstObjectOfType<game::AttackButton>();
-  engine::Rect a = attack->GetComponent<engine::RectTransform>()->ScreenRect();
-  engine::Pointer::Press({a.x + a.width / 2, a.y + a.height / 2});
-  Frame();
-  engine::Pointer::Release();
-  Advance(0.2);
+  PressAttack(*eng);
   ASSERT_EQ(game::GameStateManager::Instance()->CurrentState(), game::GameState::Battle);
   auto* car = game::PlayerController::Instance();
   const float speed = V().unitData.moveSpeed;
@@ -341,27 +347,7 @@ TEST(VehicleContent, TheCameraListNeedsTen) {
 
 namespace {
 
-// A fighter of the enemy side that only stands and can be killed.
-class Dummy : public engine::Component, public game::IAlive {
- public:
-  game::FractionSide GetFractionSide() const override { return game::FractionSide::Enemy; }
-  game::UnitState CurrentState() const override { return game::UnitState::Idle; }
-  engine::GameObject& SceneObject() const override { return gameObject(); }
-  engine::Transform& TargetTransform() const override { return transform(); }
-  bool IsDead() const override { return dead; }
-  engine::Event<game::IAlive&>& DeadEvent() override { return deadEvent; }
-  engine::Event<>& DamageEvent() override { return damageEvent; }
-  void ChangeState(game::UnitState) override {}
-  void GetDamage(int) override {}
-  void Die() override {
-    if (dead) return;
-    dead = true;
-    deadEvent(*this);
-  }
-  bool dead = false;
-  engine::Event<game::IAlive&> deadEvent;
-  engine::Event<> damageEvent;
-};
+using Dummy = targeting_test::FakeFighter;
 
 class FakeBonusGun : public engine::Component, public game::IBonusWeapon {
  public:
@@ -530,12 +516,7 @@ TEST_F(VehicleWithAds, TheVehiclesHealthBarAndDeathReachTheLevelResult) {
   MakeServices();
   LoadGameScene();
   Advance(2.5);
-  auto* attack = engine::FindFirstObjectOfType<game::AttackButton>();
-  engine::Rect a = attack->GetComponent<engine::RectTransform>()->ScreenRect();
-  engine::Pointer::Press({a.x + a.width / 2, a.y + a.height / 2});
-  Frame();
-  engine::Pointer::Release();
-  Advance(0.2);
+  PressAttack(*eng);
   auto* bar = game::HealthBar::Instance();
   EXPECT_EQ(bar->BarGroup()->alpha(), 1) << "shown at the attack";
   auto* car = game::PlayerController::Instance();
