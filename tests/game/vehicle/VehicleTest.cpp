@@ -31,6 +31,8 @@
 #include "game/battle/TargetHolder.h"
 #include "game/core/WindowsManager.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/battle/ISmashable.h"
 #include "support/GameFixture.h"
 #include "support/ServicesFixture.h"
 #include "game/battle/TargetingFixture.h"
@@ -529,6 +531,70 @@ TEST_F(VehicleWithAds, TheVehiclesHealthBarAndDeathReachTheLevelResult) {
   EXPECT_EQ(bar->BarGroup()->alpha(), 0);
   auto* windows = engine::FindFirstObjectOfType<game::WindowsManager>();
   EXPECT_TRUE(windows->CurrentWindow() == game::WindowType::Fail || windows->CurrentWindow() == game::WindowType::RateUs);
+}
+
+}  // namespace
+
+namespace {
+
+class FakeSmashable : public targeting_test::FakeFighter, public game::ISmashable {
+ public:
+  int smashed = 0;
+  void Smash() override { ++smashed; }
+};
+
+TEST_F(Vehicle, TheRamRunsOverEnemiesOnly) {
+  Start();
+  auto* car = game::PlayerController::Instance();
+  auto make = [&](const char* name, game::FractionSide side, float x) -> FakeSmashable& {
+    auto& g = Make(name);
+    g.transform().SetPosition(car->Position() + engine::Vector3(x, 0.5f, 1));
+    g.AddComponent<engine::SphereCollider>().radius = 0.4f;
+    auto& s = g.AddComponent<FakeSmashable>();
+    s.side = side;
+    return s;
+  };
+  FakeSmashable& foe = make("Foe", game::FractionSide::Enemy, 0.5f);
+  FakeSmashable& friendly = make("Friend", game::FractionSide::Support, -0.5f);
+  Advance(0.1);
+  EXPECT_EQ(foe.smashed, 1);
+  EXPECT_EQ(friendly.smashed, 0);
+}
+
+TEST_F(Vehicle, TheBossBarHidesAtZeroOrBelowAndShowsTheNumber) {
+  Start();
+  game::BossBar* bar = game::BossBar::Instance();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->Group()->alpha(), 0) << "hidden until a boss shows it";
+  bar->SetSliderAplha(1);
+  bar->SetMaxValue(5, 5);
+  bar->SetCurrentValue(-7);
+  EXPECT_EQ(bar->GetSlider()->value(), bar->GetSlider()->minValue());
+  EXPECT_EQ(bar->healthText->text, "-7");
+  EXPECT_EQ(bar->Group()->alpha(), 0);
+  bar->SetCurrentValue(3);
+  EXPECT_EQ(bar->Group()->alpha(), 0) << "a higher value does not show it again";
+}
+
+TEST_F(Vehicle, TheFollowCameraTakesOverAtTheAttackOnlyAfterTheLateSubscriptions) {
+  LoadGameScene();
+  Advance(0.2);
+  auto* state = game::GameStateManager::Instance();
+  auto* cameras = game::CameraHandler::Instance();
+  state->ChangeState(game::GameState::Battle);
+  Advance(0.6);
+  EXPECT_EQ(cameras->CurrentCameraType(), game::CameraType::MenuDefaultCamera) << "too early to follow";
+
+  LoadGameScene();
+  Advance(0.7);
+  cameras = game::CameraHandler::Instance();
+  game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
+  EXPECT_EQ(cameras->CurrentCameraType(), game::CameraType::FollowDefault);
+  EXPECT_TRUE(log.Contains("Start Show Player"));
+  // The camera target eases onto the vehicle.
+  Advance(3);
+  auto* target = game::CameraTarget::Instance();
+  EXPECT_LT(engine::Magnitude(target->transform().position() - game::PlayerController::Instance()->Position()), 1.5f);
 }
 
 }  // namespace
