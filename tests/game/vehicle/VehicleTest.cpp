@@ -31,6 +31,7 @@
 #include "game/battle/TargetHolder.h"
 #include "game/core/WindowsManager.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/battle/ISmashable.h"
 #include "support/GameFixture.h"
@@ -595,6 +596,33 @@ TEST_F(Vehicle, TheFollowCameraTakesOverAtTheAttackOnlyAfterTheLateSubscriptions
   Advance(3);
   auto* target = game::CameraTarget::Instance();
   EXPECT_LT(engine::Magnitude(target->transform().position() - game::PlayerController::Instance()->Position()), 1.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Vehicle, AnObstacleAheadHoldsTheVehicleUntilItTurnsAway) {
+  Start(2.5);
+  PressAttack(*eng);
+  auto* car = game::PlayerController::Instance();
+  car->transform().SetRotation(engine::QuaternionIdentity());
+  auto& wall = Make("Wall");
+  wall.layer = V().obstacleLayer;
+  wall.transform().SetPosition(car->Position() + engine::Vector3(0, 0.5f, 2.5f));
+  wall.AddComponent<engine::BoxCollider>().size = {1, 1, 0.2f};
+  auto& stick = Stick();
+  engine::Rect r = stick.GetComponent<engine::RectTransform>()->ScreenRect();
+  engine::Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
+  engine::Pointer::Press(c);
+  eng->Step();
+  engine::Pointer::MoveTo(c + engine::Vector2(0, 100));
+  Advance(0.2);
+  EXPECT_LT(engine::Magnitude(car->Body()->velocity()), 0.1f) << "the ray meets the wall: no drive";
+  engine::Pointer::MoveTo(c + engine::Vector2(100, 0));
+  Advance(1.0);
+  EXPECT_GT(engine::Magnitude(car->Body()->velocity()), 0.9f * V().unitData.moveSpeed) << "turned away, it drives";
+  engine::Pointer::Release();
 }
 
 }  // namespace
