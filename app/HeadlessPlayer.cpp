@@ -48,8 +48,25 @@ engine::Vector2 OnScreen(const engine::Transform& t) {
 }
 }  // namespace
 
-bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
-  engine::GameObject* g = FindActive(name);
+engine::GameObject* HeadlessPlayer::FindUnique(const std::string& name) {
+  engine::Ref<engine::GameObject>& slot = unique_[name];
+  if (!slot) slot = FindActive(name);
+  engine::GameObject* g = slot.get();
+  return g && g->activeInHierarchy() ? g : nullptr;
+}
+
+namespace {
+bool Pressable(engine::GameObject* g, engine::Vector2& at);
+}  // namespace
+
+bool HeadlessPlayer::FindUniqueButton(const std::string& name, engine::Vector2& at) {
+  return Pressable(FindUnique(name), at);
+}
+
+bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) { return Pressable(FindActive(name), at); }
+
+namespace {
+bool Pressable(engine::GameObject* g, engine::Vector2& at) {
   if (!g) return false;
   auto* button = g->GetComponent<engine::Button>();
   auto* rect = g->GetComponent<engine::RectTransform>();
@@ -61,6 +78,7 @@ bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
     if (t == g) return true;
   return false;
 }
+}  // namespace
 
 bool HeadlessPlayer::LookShown(const std::string& buttonName, const std::string& look) {
   engine::GameObject* g = FindActive(buttonName);
@@ -121,7 +139,8 @@ void HeadlessPlayer::BeforeFrame() {
     return;
   }
   engine::Vector2 at;
-  if (options_.acceptTerms && FindButton("AcceptButton", at)) return Tap(at);
+  // Either terms screen: the game's own, or the services layer's panel.
+  if (options_.acceptTerms && (FindButton("TermsAcceptButton", at) || FindButton("AcceptButton", at))) return Tap(at);
   if (options_.play) Play();
 }
 
@@ -132,7 +151,7 @@ void HeadlessPlayer::ReleaseStick() {
 }
 
 bool HeadlessPlayer::Steer() {
-  engine::GameObject* area = FindActive("Joystick");
+  engine::GameObject* area = FindUnique("Joystick");
   auto* rect = area ? area->GetComponent<engine::RectTransform>() : nullptr;
   game::PlayerController* car = game::PlayerController::Instance();
   game::UnitManager* units = game::UnitManager::Instance();
@@ -176,17 +195,17 @@ bool HeadlessPlayer::Steer() {
 
 bool HeadlessPlayer::Upgrade() {
   engine::Vector2 at;
-  if (!FindButton("TierUpgradeButton", at) && !FindButton("HealthBarButton", at)) return false;
-  if (FindButton("TierUpgradeButton", at)) return Tap(at), true;
+  if (!FindUniqueButton("TierUpgradeButton", at) && !FindUniqueButton("HealthBarButton", at)) return false;
+  if (FindUniqueButton("TierUpgradeButton", at)) return Tap(at), true;
   for (const char* bar : {"HealthBarButton", "DamageBarButton"}) {
     // The gem look and enough gems for the price it shows.
     game::UpgradeMenu* menu = game::UpgradeMenu::Instance();
     auto* wallet = engine::FindFirstObjectOfType<game::MoneyWallet>();
-    if (!menu || !wallet || !LookShown(bar, "GemLook") || !FindButton(bar, at)) continue;
+    if (!menu || !wallet || !LookShown(bar, "GemLook") || !FindUniqueButton(bar, at)) continue;
     auto type = std::string(bar) == "HealthBarButton" ? game::UpgradeType::Health : game::UpgradeType::Damage;
     if (wallet->GemCount() >= menu->CheckPrise(type)) return Tap(at), true;
   }
-  if (FindButton("CloseButton", at)) return Tap(at), true;
+  if (FindUniqueButton("CloseButton", at)) return Tap(at), true;
   return false;
 }
 
