@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
@@ -19,19 +21,32 @@
 namespace app {
 
 namespace {
+// The first active object of each name, in the order a search of the active
+// scene and then the persistent one meets them; built once per look at the
+// screen (BeforeFrame), since the player asks for many names each time.
+std::unordered_map<std::string, engine::GameObject*> index;
+bool indexStale = true;
+
 engine::GameObject* FindActive(const std::string& name) {
   engine::Engine& e = engine::Engine::Current();
-  std::function<engine::GameObject*(engine::GameObject&)> find = [&](engine::GameObject& g) -> engine::GameObject* {
-    if (!g.activeInHierarchy()) return nullptr;
-    if (g.name() == name) return &g;
-    for (auto& child : g.children())
-      if (auto* f = find(*child)) return f;
-    return nullptr;
-  };
-  for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
-    for (auto& root : s->roots())
-      if (auto* g = find(*root)) return g;
-  return nullptr;
+  if (indexStale) {
+    index.clear();
+    indexStale = false;
+    std::vector<engine::GameObject*> stack;
+    for (engine::Scene* s : {&e.persistentScene(), &e.activeScene()})
+      for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back(it->get());
+    // Pre-order, first the active scene's roots in order: the stack pops them first.
+    while (!stack.empty()) {
+      engine::GameObject* g = stack.back();
+      stack.pop_back();
+      if (!g->activeInHierarchy()) continue;
+      index.try_emplace(g->name(), g);
+      const auto& children = g->children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+    }
+  }
+  auto found = index.find(name);
+  return found == index.end() ? nullptr : found->second;
 }
 
 // What a person sees of the board: the cells and what stands on them.
@@ -125,6 +140,7 @@ void HeadlessPlayer::Drag(engine::Vector2 from, engine::Vector2 to) {
 std::optional<LevelOutcome> HeadlessPlayer::TakeOutcome() { return std::exchange(outcome_, std::nullopt); }
 
 void HeadlessPlayer::BeforeFrame() {
+  indexStale = true;
   if (!script_.empty()) {
     auto [op, at] = script_.front();
     script_.erase(script_.begin());
