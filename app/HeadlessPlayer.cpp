@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
@@ -15,7 +17,12 @@
 #include "engine/log/Format.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/core/MoneyWallet.h"
+#include "game/core/UnitManager.h"
 #include "game/core/UnitModel.h"
+#include "game/vehicle/PlayerController.h"
+#include "game/vehicle/PlayerModel.h"
+#include "game/vehicle/UpgradeMenu.h"
 
 namespace app {
 
@@ -87,8 +94,25 @@ engine::GameObject* HeadlessPlayer::FindActive(const std::string& name) {
   return nullptr;
 }
 
-bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
-  engine::GameObject* g = FindActive(name);
+engine::GameObject* HeadlessPlayer::FindUnique(const std::string& name) {
+  engine::Ref<engine::GameObject>& slot = unique_[name];
+  if (!slot) slot = FindActive(name);
+  engine::GameObject* g = slot.get();
+  return g && g->activeInHierarchy() ? g : nullptr;
+}
+
+namespace {
+bool Pressable(engine::GameObject* g, engine::Vector2& at);
+}  // namespace
+
+bool HeadlessPlayer::FindUniqueButton(const std::string& name, engine::Vector2& at) {
+  return Pressable(FindUnique(name), at);
+}
+
+bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) { return Pressable(FindActive(name), at); }
+
+namespace {
+bool Pressable(engine::GameObject* g, engine::Vector2& at) {
   if (!g) return false;
   auto* button = g->GetComponent<engine::Button>();
   auto* rect = g->GetComponent<engine::RectTransform>();
@@ -100,6 +124,7 @@ bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
     if (t == g) return true;
   return false;
 }
+}  // namespace
 
 bool HeadlessPlayer::LookShown(const std::string& buttonName, const std::string& look) {
   engine::GameObject* g = FindActive(buttonName);
@@ -299,6 +324,71 @@ bool HeadlessPlayer::ShopSkins() {
   return true;
 }
 
+void HeadlessPlayer::ReleaseStick() {
+  if (!steering_) return;
+  steering_ = false;
+  engine::Pointer::Release();
+}
+
+bool HeadlessPlayer::Steer() {
+  engine::GameObject* area = FindUnique("Joystick");
+  auto* rect = area ? area->GetComponent<engine::RectTransform>() : nullptr;
+  game::PlayerController* car = game::PlayerController::Instance();
+  game::UnitManager* units = game::UnitManager::Instance();
+  if (!rect || !car || car->IsDead() || !units) return false;
+  engine::Rect r = rect->ScreenRect();
+  engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  if (!steering_) {
+    // Only while the battle screen shows the stick.
+    bool onTop = false;
+    for (engine::GameObject* t = engine::EventSystem::RaycastUI(centre); t; t = t->parent()) onTop = onTop || t == area;
+    if (!onTop) return false;
+  }
+  // Towards the nearest living enemy, as it looks on screen.
+  const engine::Vector2 self = OnScreen(car->transform());
+  engine::Vector2 best{0, 0};
+  float bestDistance = -1;
+  for (const auto& e : units->EnemyUnits()) {
+    if (!e || e->IsDead() || !e->SceneObject().activeInHierarchy()) continue;
+    engine::Vector2 d = OnScreen(e->TargetTransform()) - self;
+    float len = engine::Magnitude(d);
+    if (bestDistance < 0 || len < bestDistance) {
+      bestDistance = len;
+      best = d;
+    }
+  }
+  if (bestDistance < 0) {
+    ReleaseStick();
+    return false;
+  }
+  if (!steering_) {
+    steering_ = true;
+    stickAt_ = centre;
+    engine::Pointer::Press(centre);
+    return true;
+  }
+  // Hold off a little when close, so the guns do the work.
+  engine::Vector2 push = bestDistance > 60 ? engine::Normalized(best) * 100.0f : engine::Vector2(0, 0);
+  engine::Pointer::MoveTo(stickAt_ + push);
+  return true;
+}
+
+bool HeadlessPlayer::Upgrade() {
+  engine::Vector2 at;
+  if (!FindUniqueButton("TierUpgradeButton", at) && !FindUniqueButton("HealthBarButton", at)) return false;
+  if (FindUniqueButton("TierUpgradeButton", at)) return Tap(at), true;
+  for (const char* bar : {"HealthBarButton", "DamageBarButton"}) {
+    // The gem look and enough gems for the price it shows.
+    game::UpgradeMenu* menu = game::UpgradeMenu::Instance();
+    auto* wallet = engine::FindFirstObjectOfType<game::MoneyWallet>();
+    if (!menu || !wallet || !LookShown(bar, "GemLook") || !FindUniqueButton(bar, at)) continue;
+    auto type = std::string(bar) == "HealthBarButton" ? game::UpgradeType::Health : game::UpgradeType::Damage;
+    if (wallet->GemCount() >= menu->CheckPrise(type)) return Tap(at), true;
+  }
+  if (FindUniqueButton("CloseButton", at)) return Tap(at), true;
+  return false;
+}
+
 void HeadlessPlayer::Play() {
   engine::Vector2 at, to;
   // A finished level: note the result once, then answer what is asked.
@@ -310,8 +400,14 @@ void HeadlessPlayer::Play() {
     won = !lost;
     skinsDone_ = false;
     skinPagesSeen_ = 0;
-    outcome_ = LevelOutcome{won};
+    visitedUpgrade_ = false;
+    LevelOutcome seen{won};
+    if (game::PlayerModel* model = game::PlayerModel::Instance()) seen.health = model->HealthPoints();
+    if (game::UpgradeMenu* menu = game::UpgradeMenu::Instance()) seen.tier = menu->TierStats().tier;
+    outcome_ = seen;
   }
+  if (won || lost) ReleaseStick();
+  if (Steer()) return;
   if (FindButton("RateNotVeryButton", at)) return Tap(at);
   if (AnswerOffers()) return;
   if (FindButton("GetUnitButton", at)) return Tap(at);
@@ -327,6 +423,7 @@ void HeadlessPlayer::Play() {
     return;
   }
   if (ShopSkins()) return;
+  if (Upgrade()) return;
   if (FindButton("UpgradeTabButton", to) && FindButton("CloseButton", to)) return Tap(to);  // leave the upgrade window
   if (!FindButton("AttackButton", at)) return;
   if (sawResult_) deletions_ = 0;  // a new level's preparation
@@ -346,8 +443,10 @@ void HeadlessPlayer::Play() {
     ++deletions_;
     return Drag(from, to);
   }
-  // Now and then a skin: when the counter shows a few thousand spare dollars.
-  if (!skinsDone_ && ShownNumber("MoneyCounter") >= 3000 && FindButton("UpgradeButton", to)) return Tap(to);
+  if (!visitedUpgrade_ && FindButton("UpgradeButton", to)) {
+    visitedUpgrade_ = true;
+    return Tap(to);
+  }
   if (VisibleBoard()) Tap(at);
 }
 

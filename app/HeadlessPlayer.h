@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game the way a person would: it looks at what is on screen and
 // presses there, through the pointer input only.  It never calls game code.
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -20,6 +21,8 @@ struct PlayerOptions {
 /// What the player saw happen to one level.
 struct LevelOutcome {
   bool won = false;
+  int tier = 0;    // the vehicle's tier at the end
+  int health = 0;  // the vehicle's health at the end
 };
 
 class HeadlessPlayer {
@@ -38,6 +41,9 @@ class HeadlessPlayer {
   /// The first object of that name that is active in the hierarchy, from the
   /// handles kept in handles_.
   engine::GameObject* FindActive(const std::string& name);
+  /// FindButton for a name only one object of the game scene carries: found once per scene.
+  bool FindUniqueButton(const std::string& name, engine::Vector2& at);
+  engine::GameObject* FindUnique(const std::string& name);
   /// Screen points of two cells whose equal squads make a stronger one merged.
   static bool FindMerge(engine::Vector2& from, engine::Vector2& to);
   /// Screen points of a squad worth replacing and of the delete cell.
@@ -58,6 +64,11 @@ class HeadlessPlayer {
   /// The number a counter shows, or -1.
   int ShownNumber(const std::string& counter);
   bool PageShown(const std::string& name);
+  /// In the upgrade window: one purchase the gems allow, else close it.
+  bool Upgrade();
+  /// In battle: holds the stick towards the nearest living enemy.
+  bool Steer();
+  void ReleaseStick();
 
   PlayerOptions options_;
   std::vector<std::pair<int, engine::Vector2>> script_;  // 0 press, 1 move, 2 release
@@ -67,6 +78,10 @@ class HeadlessPlayer {
   int skinPicked_ = -1;        // the card tapped, waiting for the shop button
   int skinPagesSeen_ = 0;
   bool offerAnswered_ = false;  // this level's multiplier was answered
+  bool visitedUpgrade_ = false;
+  bool steering_ = false;
+  engine::Vector2 stickAt_{0, 0};
+  std::map<std::string, engine::Ref<engine::GameObject>> unique_;
   /// Squads given to the delete cell in this preparation; one at most, so an
   /// unlucky shop cannot keep the player deleting.
   static constexpr int MAX_DELETIONS = 1;

@@ -77,6 +77,8 @@ struct LevelLine {
   int multiplier = 0;
   std::string units;
   int skin = 0;
+  int tier = 0;
+  int health = 0;
   double seconds = 0;
   std::vector<engine::ScopedConnection> follow;
 
@@ -94,7 +96,7 @@ struct LevelLine {
     std::printf("level %d, type %s, result %s, reward %d, dollars %d, gems %d, units %s, skin %d", start.level,
                 start.type.c_str(), won ? "won" : "lost", reward, dollars, gems, units.c_str(), skin);
     if (multiplier > 0) std::printf(", multiplied x%d", multiplier);
-    std::printf(", seconds %.1f\n", seconds);
+    std::printf(", seconds %.1f, tier %d, health %d\n", seconds, tier, health);
   }
 };
 
@@ -102,6 +104,8 @@ LevelLine Finished(engine::Engine& eng, const LevelStart& start, const LevelOutc
   LevelLine line;
   line.start = start;
   line.won = outcome.won;
+  line.tier = outcome.tier;
+  line.health = outcome.health;
   line.seconds = eng.time() - start.time;
   if (auto* wallet = game::MoneyWallet::Instance()) {
     line.reward = wallet->DollarPerLevel();

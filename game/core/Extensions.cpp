@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace game {
@@ -25,6 +26,12 @@ void Extensions::SetCanvasGroup(engine::CanvasGroup& group, float alpha, bool fl
   group.SetAlpha(alpha);
   group.interactable = flag;
   group.blocksRaycasts = flag;
+}
+
+void Extensions::ShowOnly(const std::vector<engine::Ref<engine::GameObject>>& looks, std::size_t index) {
+  for (auto& look : looks)
+    if (look) look->SetActive(false);
+  if (index < looks.size() && looks[index]) looks[index]->SetActive(true);
 }
 
 void Extensions::SwapCanvasGroup(const std::vector<engine::Ref<engine::CanvasGroup>>& pages, int index) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 class CanvasGroup;
+class GameObject;
 }
 
 namespace game {
@@ -42,6 +43,8 @@ class Extensions {
   static void SetCanvasGroup(engine::CanvasGroup& group, float alpha, bool flag);
   /// Hides every page, then shows pages[index].
   static void SwapCanvasGroup(const std::vector<engine::Ref<engine::CanvasGroup>>& pages, int index);
+  /// Switches every look off, then looks[index] on (none for an index outside the list).
+  static void ShowOnly(const std::vector<engine::Ref<engine::GameObject>>& looks, std::size_t index);
 
   /// The next value of an enumeration; after the last comes the first.
   template <class E>

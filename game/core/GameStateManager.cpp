@@ -8,10 +8,14 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/WindowsManager.h"
+#include "game/vehicle/GoldVehicleManager.h"
 
 namespace game {
 
-void GameStateManager::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+void GameStateManager::Inject(engine::Container& c) {
+  levelManager = c.Resolve<LevelManager>();
+  goldVehicleManager = c.Resolve<GoldVehicleManager>();
+}
 
 Level* GameStateManager::CurrentLevel() const { return levelManager ? levelManager->CurrentLevel() : nullptr; }
 
@@ -122,8 +126,8 @@ void GameStateManager::SwapWindow(WindowType type, int delayMs) {
     windows->SwapWindow(type);
 }
 
-void GameStateManager::IncreaseGoldVehicleChance(int) {
-  // The gold-vehicle chance joins with the player's vehicle.
+void GameStateManager::IncreaseGoldVehicleChance(int amount) {
+  if (GoldVehicleManager* gold = goldVehicleManager.get()) gold->IncreaseShowChance(amount);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 namespace game {
 
+class GoldVehicleManager;
 class LevelManager;
 class WindowsManager;
 
@@ -54,11 +55,11 @@ class GameStateManager : public Singleton<GameStateManager> {
   void PayGems(int amount);
   /// With no delay the window shows at once.
   void SwapWindow(WindowType type, int delayMs);
-  // Seam to the gold-vehicle chance, which joins with the player's vehicle.
   void IncreaseGoldVehicleChance(int amount);
 
   GameState currentState = GameState::PrepareToBattle;
   engine::Ref<LevelManager> levelManager;
+  engine::Ref<GoldVehicleManager> goldVehicleManager;
   engine::Ref<WindowsManager> windowsManager;
   int reward = 0;
 };

@@ -5,6 +5,8 @@
 #include "game/core/MoneyWallet.h"
 #include "game/core/PauseManager.h"
 #include "game/core/UnitManager.h"
+#include "game/camera/CameraHandler.h"
+#include "game/vehicle/GoldVehicleManager.h"
 
 namespace game {
 
@@ -19,10 +21,14 @@ void ServicesInstaller::InstallBindings(engine::Container& container) const {
   // The order of the full set: gold-vehicle manager, game state, unit
   // registry, wallet, level manager, camera handler, projectile target,
   // camera target, pause registry, tutorial.
+  Bind(container, goldVehicleManager);
   Bind(container, stateManager);
   Bind(container, unitManager);
   Bind(container, moneyWallet);
   Bind(container, levelManager);
+  Bind(container, cameraHandler);
+  Bind(container, projectileTarget);
+  Bind(container, cameraTarget);
   Bind(container, pauseManager);
 }
 

@@ -4,7 +4,11 @@
 
 namespace game {
 
+class CameraHandler;
+class CameraTarget;
 class GameStateManager;
+class GoldVehicleManager;
+class ProjectileTarget;
 class LevelManager;
 class MoneyWallet;
 class PauseManager;
@@ -20,6 +24,10 @@ class ServicesInstaller : public engine::Component {
   engine::Ref<MoneyWallet> moneyWallet;
   engine::Ref<LevelManager> levelManager;
   engine::Ref<PauseManager> pauseManager;
+  engine::Ref<GoldVehicleManager> goldVehicleManager;
+  engine::Ref<CameraHandler> cameraHandler;
+  engine::Ref<ProjectileTarget> projectileTarget;
+  engine::Ref<CameraTarget> cameraTarget;
 
   void InstallBindings(engine::Container& container) const;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/tween/Tweens.h"
+#include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/progression/SkinShop.h"
 #include "game/ui/UnitCardDisplay.h"
@@ -77,13 +78,13 @@ void WindowsManager::Start() {
 
 void WindowsManager::OpenUpgradeMenu() {
   SwapWindow(WindowType::Upgrade);
-  // The upgrade camera joins with the cameras.
+  if (CameraHandler* cameras = CameraHandler::Instance()) cameras->ChangeToUpgradeCamera();
   if (stateManager) stateManager->ChangeState(GameState::UpgradeMenu);
 }
 
 void WindowsManager::CloseUpgradeMenu() {
   SwapWindow(WindowType::PrepareToBattle);
-  // The menu camera joins with the cameras.
+  if (CameraHandler* cameras = CameraHandler::Instance()) cameras->ChangeToMenuCamera();
   if (skinPageManager) skinPageManager->ReturnToSelectedSkin();
   if (stateManager) stateManager->ChangeState(GameState::PrepareToBattle);
 }

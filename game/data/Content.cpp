@@ -7,6 +7,7 @@
 #include "engine/storage/FileIO.h"
 #include "game/data/ContentFile.h"
 #include "game/data/BattleContent.h"
+#include "game/data/VehicleContent.h"
 
 namespace game {
 
@@ -169,6 +170,7 @@ GameContent Content::Load(const std::filesystem::path& folder) {
 
   c.battle = std::make_shared<const BattleContent>(BattleContent::Load(folder, c.units, c));
   c.progression = ProgressionContent::Load(folder);
+  c.vehicle = std::make_shared<const VehicleContent>(VehicleContent::Load(folder, c));
   return c;
 }
 

@@ -65,6 +65,7 @@ struct ClipInfo {
 };
 
 struct BattleContent;
+struct VehicleContent;
 
 struct GameContent {
   Links links;
@@ -74,6 +75,8 @@ struct GameContent {
   UnitContent units;
   /// Weapons, projectiles and level layouts (read after the rest, from which it draws).
   std::shared_ptr<const BattleContent> battle;
+  /// The player's vehicle (read last).
+  std::shared_ptr<const VehicleContent> vehicle;
   EconomicSO economy;
   std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order
   std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value

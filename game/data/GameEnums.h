@@ -23,6 +23,9 @@ SF_ENUM(TutorialStep, BuyUnit = 0, Merge = 1, OpenUpMenu = 2, ShowUpgradeButton 
         ShowAttackButton = 5, End = 6)
 SF_ENUM(GoldVehicleType, Helicopter = 0, Mecha = 1)
 SF_ENUM(ShopButtonState, OnSale = 0, Purchased = 1, Selected = 2)
+SF_ENUM(ButtonStates, STANDARD = 0, ADS = 1, MAX = 2)
+SF_ENUM(CameraType, MenuDefaultCamera = 0, MenuBonusLevelCamera = 1, FollowDefault = 2, FollowBonusLevel = 3,
+        Upgrade = 4, FollowProjectileCamera = 5, KaijuLook = 6, CampLook = 7, FollowMecha = 8, FollowHelicopter = 9)
 
 /// Number of values of a contiguous enumeration declared with SF_ENUM.
 template <class E>

@@ -47,6 +47,12 @@
 #include "game/services/FirebaseComp.h"
 #include "game/ui/LoadScreen.h"
 #include "game/ui/PopupShow.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/camera/CameraHandler.h"
+#include "game/vehicle/GoldVehicleManager.h"
+#include "game/vehicle/HudBars.h"
+#include "game/vehicle/VehicleTemplates.h"
 
 namespace game {
 
@@ -85,13 +91,14 @@ void BuildLoader(engine::Scene& scene) {
 
 constexpr int SLOT_LAYER = 8;
 
-void BuildCamera(engine::Scene& scene, const BoardContent& b) {
+engine::GameObject& BuildCamera(engine::Scene& scene, const BoardContent& b) {
   auto& g = scene.CreateGameObject("Main Camera");
   g.tag = engine::Camera::MAIN_CAMERA_TAG;
   auto& cam = g.AddComponent<engine::Camera>();
   cam.fieldOfView = b.fieldOfView;
   g.transform().SetPosition({b.cameraX, b.cameraY, b.cameraZ});
   g.transform().SetRotation(engine::Euler(b.cameraPitch, 0, 0));
+  return g;
 }
 
 template <class S>
@@ -162,6 +169,7 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   auto& upgrade = *page[static_cast<int>(WindowType::Upgrade)];
   windows.closeUpgradeMenu = &ui::CreateButton(upgrade, "CloseButton", ui::Centered({160, 160}, {420, 820}), "Close");
   ui::BuildPreparationHud(prepare);
+  BuildUpgradeWindow(upgrade, content);
   ui::BuildUpgradeHud(upgrade);
   windows.skinPageManager = &ui::BuildSkinShop(upgrade, content);
 
@@ -272,6 +280,13 @@ void BuildUi(engine::Scene& scene) {
   BuildWindows(canvas);
   input.joystick = canvas.GetComponentInChildren<Joystick>(true);
 
+  // The boss's health, hidden until a boss shows it.
+  auto& bossBar = ui::CreateChild(canvas, "BossBar", ui::Centered({800, 80}, {0, 760}));
+  bossBar.AddComponent<engine::CanvasGroup>();
+  ui::CreateChild(bossBar, "Slider", ui::Stretch()).AddComponent<engine::Slider>();
+  auto& boss = bossBar.AddComponent<BossBar>();
+  boss.healthText = &ui::CreateChild(bossBar, "Health", ui::Centered({200, 60}, {0, 0})).AddComponent<engine::Text>();
+
   auto& popups = ui::CreateChild(canvas, "Popups", ui::Stretch());
   popups.AddComponent<PopupShow>().InfoPanelRef = ui::TOAST_TEMPLATE;
 
@@ -307,8 +322,9 @@ void BuildGame(engine::Scene& scene) {
 
   CreateFighterPools();
   CreateProjectilePools();
-  BuildCamera(scene, content.board);
+  engine::GameObject& mainCamera = BuildCamera(scene, content.board);
   BuildBoard(scene, content.board);
+  CameraServices cameras = BuildCameras(scene, content, mainCamera);
 
   auto& pause = scene.CreateGameObject("PauseManager").AddComponent<PauseManager>();
   scene.CreateGameObject("AudioManager").AddComponent<AudioManager>();
@@ -322,6 +338,10 @@ void BuildGame(engine::Scene& scene) {
   installer.moneyWallet = &wallet;
   installer.levelManager = &levelManager;
   installer.pauseManager = &pause;
+  installer.goldVehicleManager = cameras.goldVehicleManager;
+  installer.cameraHandler = cameras.cameraHandler;
+  installer.projectileTarget = cameras.projectileTarget;
+  installer.cameraTarget = cameras.cameraTarget;
   installer.InstallBindings(scene.container());
 }
 

@@ -19,6 +19,7 @@
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
 #include "game/ui/UIPopupMessage.h"
 #include "game/ui/UIShowHideElement.h"
+#include "game/vehicle/VehicleTemplates.h"
 
 namespace game {
 
@@ -76,6 +77,7 @@ void RegisterTemplates(const GameContent& content) {
   ui::RegisterProgressionTemplates();
   RegisterBattleTemplates(battle);
   // The player's vehicle squad holds no units of its own: the vehicle fights for it.
+  RegisterVehicleTemplates(content);
   if (!content.units.playerSquad.empty() && !engine::Templates::Has(content.units.playerSquad))
     engine::Templates::Register(content.units.playerSquad, [name = content.units.playerSquad] {
       auto root = std::make_unique<engine::GameObject>(name);

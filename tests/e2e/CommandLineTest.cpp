@@ -113,6 +113,12 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
     finished += line.find(R"("event":"level_finish")") != std::string::npos &&
                 line.find(R"("result":1)") != std::string::npos;
   EXPECT_EQ(finished, 3);
+  // The vehicle's tier and health end each line; the tier is the one on disk.
+  auto tierAt = first.out.rfind(", tier ");
+  ASSERT_NE(tierAt, std::string::npos) << first.out;
+  EXPECT_EQ(testsupport::ReadRaw(dir / "Player_Tier"),
+            R"({"tier":)" + std::to_string(std::stoi(first.out.substr(tierAt + 7))) + "}");
+  EXPECT_NE(first.out.find(", health ", tierAt), std::string::npos);
   Result second = play();
   EXPECT_EQ(second.out, first.out);
   std::filesystem::remove_all(dir);

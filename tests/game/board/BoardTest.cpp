@@ -16,6 +16,7 @@
 #include "game/board/GroupManager.h"
 #include "game/board/Shop.h"
 #include "game/board/SlotManager.h"
+#include "game/vehicle/PlayerController.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/JsonHelper.h"
@@ -266,12 +267,15 @@ TEST_F(Board, ABattleWithTheWholeArmyDeadIsLost) {
   auto* state = game::GameStateManager::Instance();
   state->ChangeState(game::GameState::Battle);
   for (auto& u : g.Units()) u->GetDamage(1 << 30);
+  EXPECT_EQ(state->CurrentState(), game::GameState::Battle) << "the vehicle still fights";
+  game::PlayerController::Instance()->GetDamage(1 << 30);
   EXPECT_EQ(state->CurrentState(), game::GameState::Fail);
 }
 
 TEST_F(Board, AnAttackWithNoFighterIsLostAtOnce) {
-  Start();  // a first run: only the player's own squad, which has no fighter yet
+  Start();  // a first run: only the player's own squad, whose vehicle is its one fighter
   auto* state = game::GameStateManager::Instance();
+  game::UnitManager::Instance()->RemoveUnit(*game::PlayerController::Instance());
   state->ChangeState(game::GameState::Battle);
   Frame();
   Frame();

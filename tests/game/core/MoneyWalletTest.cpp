@@ -29,7 +29,7 @@ class MoneyWalletTest : public testing_support::GameTest {
 TEST_F(MoneyWalletTest, FirstRunAnnouncesTheStartAmountsAndWritesNoFile) {
   auto& w = Wallet();
   Frame();
-  EXPECT_EQ(trace, "D600 G0 ");
+  EXPECT_EQ(trace, "D600 G" + std::to_string(content().economy.gemCount) + " ");
   EXPECT_EQ(w.DollarCount(), content().economy.dollarCount);
   EXPECT_FALSE(std::filesystem::exists(folder / w.saveKey));
 }
@@ -41,9 +41,11 @@ TEST_F(MoneyWalletTest, AddRaisesTotalThenLevelEarningsAndSaves) {
   w.Add(300, MoneyType::Dollar);
   w.Return(50, MoneyType::Dollar);
   w.Get(100, MoneyType::Gem);
-  EXPECT_EQ(trace, "D900 d300 D950 G-100 ");
+  const int gems = content().economy.gemCount - 100;
+  EXPECT_EQ(trace, "D900 d300 D950 G" + std::to_string(gems) + " ");
   EXPECT_EQ(w.DollarPerLevel(), 300);
-  EXPECT_EQ(testsupport::ReadRaw(folder / w.saveKey), R"({"dollarCount":950,"gemCount":-100})");
+  EXPECT_EQ(testsupport::ReadRaw(folder / w.saveKey),
+            R"({"dollarCount":950,"gemCount":)" + std::to_string(gems) + "}");
 }
 
 TEST_F(MoneyWalletTest, DebugKeyGivesThousandOfEachAndLevelEarningsResetOnReload) {
@@ -53,10 +55,11 @@ TEST_F(MoneyWalletTest, DebugKeyGivesThousandOfEachAndLevelEarningsResetOnReload
   engine::Keyboard::Press(engine::KeyCode::Space);
   Frame();
   EXPECT_EQ(w.DollarCount(), 1600);
-  EXPECT_EQ(w.GemCount(), 1010);
+  const int gems = content().economy.gemCount + 1010;
+  EXPECT_EQ(w.GemCount(), gems);
   LoadGameScene();
   Frame();
-  EXPECT_EQ(MoneyWallet::Instance()->GemCount(), 1010);
+  EXPECT_EQ(MoneyWallet::Instance()->GemCount(), gems);
   EXPECT_EQ(MoneyWallet::Instance()->GemPerLevel(), 0);
 }
 

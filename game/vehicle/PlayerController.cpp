@@ -1,0 +1,107 @@
+#include "game/vehicle/PlayerController.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/physics/Physics.h"
+#include "engine/time/Time.h"
+#include "game/battle/AnimationManager.h"
+#include "game/battle/TargetHolder.h"
+#include "game/board/InputHandler.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/Joystick.h"
+#include "game/vehicle/HudBars.h"
+#include "game/vehicle/PlayerModel.h"
+
+namespace game {
+
+void PlayerController::Awake() {
+  Singleton<PlayerController>::Awake();
+  animationManager = GetComponent<AnimationManager>();
+  rb = GetComponent<engine::Rigidbody>();
+  playerModel = GetComponent<PlayerModel>();
+}
+
+void PlayerController::Start() {
+  healthBar = HealthBar::Instance();
+  if (!joystick)
+    if (InputHandler* input = InputHandler::Instance()) joystick = input->GetJoystick();
+  if (GameStateManager* state = GameStateManager::Instance())
+    state->Victory.Subscribe(*this, [this] { OnVictory(); });
+}
+
+void PlayerController::SetJoystick(Joystick* stick) { joystick = stick; }
+
+HealthBar* PlayerController::Bar() {
+  if (!healthBar) healthBar = HealthBar::Instance();
+  return healthBar.get();
+}
+
+void PlayerController::FixedUpdate() {
+  Joystick* stick = joystick.get();
+  const float dt = engine::Time::fixedDeltaTime();
+  if (stick && stick->IsDragging() && !isDead) {
+    float yaw = engine::Atan2Deg(stick->Horizontal(), stick->Vertical());
+    engine::Vector3 e = transform().eulerAngles();
+    engine::Quaternion goal = engine::Euler(e.x, yaw, e.z);
+    transform().SetRotation(engine::Nlerp(transform().rotation(), goal, std::clamp(TURN_RATE * dt, 0.0f, 1.0f)));
+  }
+  engine::Rigidbody* body = rb.get();
+  if (!body) return;
+  // A dead or held vehicle stops even with something ahead: it must not slide on.
+  if (isDead || !stick || !stick->EnableInput()) {
+    body->SetVelocity({0, 0, 0});
+    return;
+  }
+  if (engine::Physics::Raycast(transform().position(), transform().forward(), RAY_LENGTH, layerMask,
+                               engine::QueryTriggerInteraction::Ignore))
+    return;
+  direction = {stick->Horizontal(), 0, stick->Vertical()};
+  engine::Vector3 v = engine::Magnitude(direction) > 0.00001f ? engine::Normalized(direction) : engine::Vector3(0, 0, 0);
+  const PlayerModel* model = playerModel.get();
+  body->SetVelocity(v * (model ? model->GetUnitData().moveSpeed : 0.0f));
+}
+
+void PlayerController::Update() {
+  if (unitState == UnitState::Victory) return;
+  AnimationManager* anim = animationManager.get();
+  if (!anim) return;
+  if (isDead) anim->DisableAnimator();
+  TargetHolder* holder = targetHolder.get();
+  anim->SetAnimation(holder && holder->EnemyInRange() ? AnimationManager::ATTACK_HASH : AnimationManager::WALK_HASH);
+}
+
+void PlayerController::GetDamage(int damagePoint) {
+  if (isDead) return;
+  PlayerModel* model = playerModel.get();
+  if (!model) return;
+  long long left = static_cast<long long>(model->HealthPoints()) - damagePoint;
+  model->SetHealthPoints(static_cast<int>(std::clamp<long long>(left, INT32_MIN, INT32_MAX)));
+  if (HealthBar* bar = Bar()) bar->SetCurrentValue(model->HealthPoints());
+  if (model->HealthPoints() <= 0) Die();
+}
+
+void PlayerController::Die() {
+  if (isDead) return;
+  isDead = true;
+  deadEvent(*this);
+  if (engine::ParticleSystem* fx = explosionFx.get()) fx->Play();
+  if (GameStateManager* state = GameStateManager::Instance()) state->ChangeState(GameState::Fail);
+}
+
+void PlayerController::OnVictory() {
+  if (AnimationManager* anim = animationManager.get()) anim->SetAnimation(AnimationManager::VICTORY_HASH);
+  unitState = UnitState::Victory;
+}
+
+void PlayerController::UpHealth() {
+  PlayerModel* model = playerModel.get();
+  if (!model) return;
+  model->SetHealthPoints(static_cast<int>(std::min<long long>(2LL * model->HealthPoints(), INT32_MAX)));
+  if (HealthBar* bar = Bar()) {
+    bar->SetMaxValue(model->HealthPoints(), model->HealthPoints());
+    bar->SetCurrentValue(model->HealthPoints());
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,147 @@
+#include "game/vehicle/UpgradeMenu.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/log/Debug.h"
+#include "game/core/MoneyWallet.h"
+#include "game/core/Saver.h"
+#include "game/vehicle/UpgradeBar.h"
+
+namespace game {
+
+namespace {
+UpgradeStats Fresh(const UpgradeSO& so) { return UpgradeStats{so.startPrise, 1, 0, 1, 0}; }
+}  // namespace
+
+void UpgradeMenu::Awake() {
+  Singleton<UpgradeMenu>::Awake();
+  healthStats = Fresh(healthSO);
+  damageStats = Fresh(damageSO);
+}
+
+void UpgradeMenu::Start() { StartRoutine(Load()); }
+
+engine::Routine UpgradeMenu::Load() {
+  co_await engine::WaitForSeconds{LOAD_DELAY};
+  LoadRecords();
+  loaded = true;
+  const bool max = IsMaxTier();
+  StatsUpgraded(UpgradeType::Damage, damageStats.pointToTier, max);
+  StatsUpgraded(UpgradeType::Health, healthStats.pointToTier, max);
+  TierUpgraded(tierStats.tier);
+  UpgradeCountChanged(UpgradeType::Health, healthStats.upgradesCount);
+  UpgradeCountChanged(UpgradeType::Damage, damageStats.upgradesCount);
+  CheckTierPanel();
+}
+
+UpgradeStats UpgradeMenu::Sanitised(UpgradeStats s, const UpgradeSO& so) {
+  const UpgradeStats before = s;
+  if (s.prise <= 0) s.prise = so.startPrise;
+  s.level = std::max(s.level, 1);
+  s.pointToTier = std::clamp(s.pointToTier, 1, 3);
+  s.subLevel = s.pointToTier >= 3 ? 3 : std::clamp(s.subLevel, 0, 2);
+  s.upgradesCount = std::max(s.upgradesCount, 0);
+  if (!(s == before))
+    engine::Debug::LogError(engine::Format("Upgrade record {0} held values no purchase gives; they were put right",
+                                           so.saveKey));
+  return s;
+}
+
+void UpgradeMenu::LoadRecords() {
+  tierStats = Tier{};
+  if (Saver::IsFileExists(tierSaveKey)) {
+    tierStats = Saver::LoadStruct<Tier>(tierSaveKey);
+    if (tierStats.tier < 1) {
+      engine::Debug::LogError(engine::Format("Tier record {0} holds tier {1}; tier 1 is used", tierSaveKey, tierStats.tier));
+      tierStats.tier = 1;
+    }
+  }
+  damageStats = Saver::IsFileExists(damageSO.saveKey)
+                    ? Sanitised(Saver::LoadRecord<UpgradeStats>(damageSO.saveKey).value_or(Fresh(damageSO)), damageSO)
+                    : Fresh(damageSO);
+  healthStats = Saver::IsFileExists(healthSO.saveKey)
+                    ? Sanitised(Saver::LoadRecord<UpgradeStats>(healthSO.saveKey).value_or(Fresh(healthSO)), healthSO)
+                    : Fresh(healthSO);
+}
+
+UpgradeStats* UpgradeMenu::Stats(UpgradeType type) {
+  if (type == UpgradeType::Health) return &healthStats;
+  if (type == UpgradeType::Damage) return &damageStats;
+  return nullptr;
+}
+
+int UpgradeMenu::CheckPrise(UpgradeType type) const {
+  if (type == UpgradeType::Health) return healthStats.prise;
+  if (type == UpgradeType::Damage) return damageStats.prise;
+  return 0;
+}
+
+bool UpgradeMenu::UpgradeStep(UpgradeStats& s, int maxUpgradePrise, bool& reachedThird) {
+  reachedThird = false;
+  if (s.pointToTier > 2) return false;
+  s.subLevel += 1;
+  if (s.prise < maxUpgradePrise) s.prise = static_cast<int>(std::min<long long>(2LL * s.prise, INT_MAX));
+  if (s.subLevel == 3) {
+    const int old = s.pointToTier;
+    s.pointToTier += 1;
+    s.level += 1;
+    if (old == 1) s.subLevel = 0;
+    reachedThird = true;
+  }
+  return true;
+}
+
+bool UpgradeMenu::TryUpgradeStats(UpgradeType type) {
+  UpgradeStats* s = Stats(type);
+  if (!s) return false;
+  bool reachedThird = false;
+  // A late or repeated rewarded callback on a bar that has filled since must
+  // not raise the stat past the bar.
+  if (!UpgradeStep(*s, economicSO.maxUpgradePrise, reachedThird)) return false;
+  if (reachedThird) CheckTierPanel();
+  StatsUpgraded(type, s->pointToTier, IsMaxTier());
+  s->upgradesCount += 1;
+  SaveAll();
+  UpgradeCountChanged(type, s->upgradesCount);
+  return true;
+}
+
+void UpgradeMenu::UpgradeTier() {
+  MoneyWallet* wallet = MoneyWallet::Instance();
+  if (!wallet || wallet->GemCount() < damageStats.prise) return;
+  if (healthStats.pointToTier < 3 || damageStats.pointToTier < 3) return;  // the panel is hidden then
+  wallet->Get(damageStats.prise, MoneyType::Gem);
+  tierStats.tier = tierStats.tier < (1 << 30) ? tierStats.tier + 1 : tierStats.tier;
+  for (UpgradeStats* s : {&healthStats, &damageStats}) {
+    s->subLevel = 0;
+    s->pointToTier = 1;
+  }
+  if (UpgradeTierPanel* panel = tierButton.get()) panel->ButtonCanvasGroup(0, false, 0);
+  StatsUpgraded(UpgradeType::Damage, 1, IsMaxTier());
+  StatsUpgraded(UpgradeType::Health, 1, IsMaxTier());
+  TierUpgraded(tierStats.tier);
+  SaveAll();
+}
+
+void UpgradeMenu::GetStats() {
+  StatsUpgraded(UpgradeType::Health, healthStats.pointToTier, IsMaxTier());
+  StatsUpgraded(UpgradeType::Damage, damageStats.pointToTier, IsMaxTier());
+}
+
+void UpgradeMenu::SaveAll() const {
+  Saver::Save(healthStats, healthSO.saveKey);
+  Saver::Save(damageStats, damageSO.saveKey);
+  Saver::Save(tierStats, tierSaveKey);
+}
+
+void UpgradeMenu::CheckTierPanel() {
+  UpgradeTierPanel* panel = tierButton.get();
+  if (!panel) return;
+  if (healthStats.pointToTier >= 3 && damageStats.pointToTier >= 3)
+    panel->ButtonCanvasGroup(1, true, damageStats.prise);
+  else
+    panel->ButtonCanvasGroup(0, false, 0);
+}
+
+}  // namespace game

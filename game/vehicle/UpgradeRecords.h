@@ -1,0 +1,40 @@
+#pragma once
+// The vehicle's save records and upgrade tuning.
+#include <string>
+
+#include "engine/storage/Json.h"
+
+namespace game {
+
+/// One upgrade bar's progress (health or damage).
+struct UpgradeStats {
+  int prise = 0;          // gem price of the next purchase
+  int level = 1;          // +1 each time pointToTier rises; never reset
+  int subLevel = 0;       // purchases in the current third: 0..2, 3 only when full
+  int pointToTier = 1;    // the third being filled: 1..3; 3 means full for this tier
+  int upgradesCount = 0;  // purchases over all tiers; drives the vehicle's stat
+
+  bool operator==(const UpgradeStats&) const = default;
+};
+SF_RECORD(UpgradeStats, prise, level, subLevel, pointToTier, upgradesCount)
+
+/// The vehicle's tier, from 1 up.
+struct Tier {
+  int tier = 1;
+};
+SF_RECORD(Tier, tier)
+
+/// The gold-vehicle offer's chance in percent.
+struct ShowChance {
+  int chance = 0;
+};
+SF_RECORD(ShowChance, chance)
+
+/// One bar's tuning (content: vehicle.json).
+struct UpgradeSO {
+  std::string saveKey;
+  int startPrise = 10;
+  int statUpgradeAmount = 0;
+};
+
+}  // namespace game
