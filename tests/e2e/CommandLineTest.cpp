@@ -90,8 +90,9 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
             std::string::npos)
       << first.out;
   EXPECT_NE(first.out.find("level 2, type NORMAL, result won, reward 1200"), std::string::npos) << first.out;
-  // The road paid 70 gems on level 2 and gave its skin on level 3.
-  EXPECT_NE(first.out.find("gems 70, units Rifleman, skin 1"), std::string::npos) << first.out;
+  // The road gave its skin on level 3 (its gems, like the start's, go on the vehicle's upgrades).
+  EXPECT_NE(first.out.find("units Rifleman, skin 1"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find(", tier 1, health "), std::string::npos) << first.out;
   EXPECT_EQ(testsupport::ReadRaw(dir / "RewardButtonSettings"), R"({"rewardAmount":3,"isGetReward":true})");
   EXPECT_EQ(testsupport::ReadRaw(dir / "SkinSave.json"), R"({"ID":1})");
   EXPECT_EQ(testsupport::ReadRaw(dir / "SkinButtonSave.json"), R"({"Items":[1,0,0,0,0,0,0,0]})");

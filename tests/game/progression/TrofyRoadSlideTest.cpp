@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/data/Content.h"
+
 #include <string>
 
 #include "engine/storage/TempDataFolder.h"
@@ -45,7 +47,8 @@ class TrofyRoadSlide : public testing_support::ServicesTest {
     for (auto& p : road->trofyPoints) out.push_back(p->ShownLevel());
     return out;
   }
-  int Gems() const { return game::MoneyWallet::Instance()->GemCount(); }
+  /// Gems won since the start (the wallet starts with the economy's gems).
+  int Gems() const { return game::MoneyWallet::Instance()->GemCount() - game::Content::Get().economy.gemCount; }
   TrofySave Record() const { return road->GetTrofySave(); }
   void SaveRecord(TrofySave s) const { game::Saver::Save(s, road ? road->saveKey : std::string("TrofySave")); }
 
