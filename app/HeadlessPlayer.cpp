@@ -120,6 +120,14 @@ void HeadlessPlayer::BeforeFrame() {
   if (options_.play) Play();
 }
 
+bool HeadlessPlayer::FollowTutorial() {
+  auto gesture = tutorial_.Next();
+  if (!gesture) return false;
+  if (gesture->kind == TutorialFollower::Gesture::Tap) Tap(gesture->from);
+  if (gesture->kind == TutorialFollower::Gesture::Drag) Drag(gesture->from, gesture->to);
+  return true;
+}
+
 void HeadlessPlayer::Play() {
   engine::Vector2 at, to;
   // A finished level: note the result once, then answer what is asked.
@@ -131,6 +139,7 @@ void HeadlessPlayer::Play() {
   }
   if (FindButton("RateNotVeryButton", at)) return Tap(at);
   if (FindButton("GetUnitButton", at)) return Tap(at);
+  if (FollowTutorial()) return;
   if (won && FindButton("NextLevelButton", at)) {
     Tap(at);
     wait_ = 60;  // the curtain closes and the next level loads

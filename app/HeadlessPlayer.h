@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TutorialFollower.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
 
@@ -28,6 +29,8 @@ class HeadlessPlayer {
   void BeforeFrame();
   /// The result window the player is looking at, once per finished level.
   std::optional<LevelOutcome> TakeOutcome();
+  /// What the player did to follow the first-run tutorial, a line per step.
+  std::vector<std::string> TakeTutorialLines() { return tutorial_.TakeLines(); }
 
  private:
   /// The screen centre of a visible, pressable button of that name, if any.
@@ -40,12 +43,15 @@ class HeadlessPlayer {
   void Tap(engine::Vector2 at);
   void Drag(engine::Vector2 from, engine::Vector2 to);
   void Play();
+  /// Plays what the tutorial asks for; false once no tutorial runs.
+  bool FollowTutorial();
 
   PlayerOptions options_;
   std::vector<std::pair<int, engine::Vector2>> script_;  // 0 press, 1 move, 2 release
   int wait_ = 0;
   bool sawResult_ = false;
   std::optional<LevelOutcome> outcome_;
+  TutorialFollower tutorial_;
 };
 
 }  // namespace app

@@ -69,6 +69,7 @@ int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& op
   while (played < options.levels) {
     player.BeforeFrame();
     eng.Step(FRAME_SECONDS);
+    for (const std::string& line : player.TakeTutorialLines()) std::printf("%s\n", line.c_str());
     if (&eng.activeScene() != seenScene && eng.activeScene().name() == "Game") {
       seenScene = &eng.activeScene();
       start = Observe(eng);

@@ -5,6 +5,7 @@
 #include "game/core/MoneyWallet.h"
 #include "game/core/PauseManager.h"
 #include "game/core/UnitManager.h"
+#include "game/progression/TutorialManager.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void ServicesInstaller::InstallBindings(engine::Container& container) const {
   Bind(container, moneyWallet);
   Bind(container, levelManager);
   Bind(container, pauseManager);
+  Bind(container, tutorialManager);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@ class GameStateManager;
 class LevelManager;
 class MoneyWallet;
 class PauseManager;
+class TutorialManager;
 class UnitManager;
 
 /// Binds the game scene's shared services in the container, as single
@@ -20,6 +21,7 @@ class ServicesInstaller : public engine::Component {
   engine::Ref<MoneyWallet> moneyWallet;
   engine::Ref<LevelManager> levelManager;
   engine::Ref<PauseManager> pauseManager;
+  engine::Ref<TutorialManager> tutorialManager;
 
   void InstallBindings(engine::Container& container) const;
 };

@@ -171,6 +171,8 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   b.fieldOfView = board.Float(cam, "fieldOfView", "camera", 10, 120);
 
   c.battle = std::make_shared<const BattleContent>(BattleContent::Load(folder, c.units, c));
+  c.tutorial = TutorialContent::Load(folder);
+  c.developer = DeveloperContent::Load(folder);
   return c;
 }
 

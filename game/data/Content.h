@@ -9,6 +9,7 @@
 
 #include "game/data/EconomicSO.h"
 #include "game/data/SoundSO.h"
+#include "game/data/TutorialContent.h"
 #include "game/data/UnitContent.h"
 #include "game/data/GameEnums.h"
 
@@ -75,6 +76,8 @@ struct GameContent {
   EconomicSO economy;
   std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order
   std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value
+  TutorialContent tutorial;  // the first-run tutorial and the scene's UI layouts
+  DeveloperContent developer;
 };
 
 class Content {

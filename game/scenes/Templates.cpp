@@ -11,6 +11,7 @@
 #include "game/data/BattleContent.h"
 #include "game/board/UnitGroup.h"
 #include "game/core/Level.h"
+#include "game/scenes/LayoutTemplates.h"
 #include "game/scenes/UiBuild.h"
 #include "game/ui/UIPopupMessage.h"
 #include "game/ui/UIShowHideElement.h"
@@ -47,6 +48,7 @@ void RegisterTemplates(const GameContent& content) {
   for (const auto& level : content.levels) RegisterLevel(level, battle);
   for (const auto& level : content.bonusLevels) RegisterLevel(level, battle);
   engine::Templates::Register(ui::TOAST_TEMPLATE, BuildToast);
+  RegisterLayoutTemplates(content);
   for (const auto& clip : content.clips) engine::AudioClip::Register(clip.name, clip.length);
   RegisterUnitTemplates(content.units, MakeBattleHooks(battle, content.sounds));
   RegisterBattleTemplates(battle);
