@@ -26,6 +26,8 @@ int Run(int argc, char** argv) {
   cli.add_option("--input", inputFile,
                  "Play this script of timed pointer actions ('<seconds> press|move <x> <y>' or '<seconds> release' "
                  "per line) instead of the built-in player");
+  cli.add_flag("--developer", options.developer,
+               "Turn the developer panels on for this run (level selector, unit selector)");
   bool waitOnTerms = false;
   cli.add_flag("--wait-on-terms", waitOnTerms, "Leave the terms screen unanswered (the run waits there)");
   try {

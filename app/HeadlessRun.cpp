@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
@@ -108,7 +109,9 @@ int RunHeadless(const RunOptions& options) {
   engine::Debug::SetConsoleLevel(engine::LogLevel::Warning);
   engine::Random::InitState(options.seed);
   try {
-    game::Content::Set(game::Content::Load(game::Content::DefaultFolder()));
+    game::GameContent content = game::Content::Load(game::Content::DefaultFolder());
+    if (options.developer) content.developer.cheatIsOn = true;
+    game::Content::Set(std::move(content));
   } catch (const game::ContentError& e) {
     std::fprintf(stderr, "squadforge: content error: %s\n", e.what());
     return 1;

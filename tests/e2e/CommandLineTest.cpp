@@ -96,6 +96,25 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(CommandLine, TheDeveloperOptionLetsTheLevelSelectorJump) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-dev-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto script = dir / "input.txt";
+  {
+    // The selector's opening button in the top-right corner, then the level-7 button.
+    std::ofstream out(script);
+    out << "4.0 press 1020 1680\n4.1 release\n4.5 press 360 1410\n4.6 release\n";
+  }
+  for (bool developer : {false, true}) {
+    std::filesystem::remove_all(dir / "data");
+    Result r = RunGame(" --data-dir " + (dir / "data").string() + " --seconds 7 --input " + script.string() +
+                       (developer ? " --developer" : "") + " 2>/dev/null");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(developer ? "scene 'Game', level 7," : "scene 'Game', level 1,"), std::string::npos) << r.out;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // Where a world point of the board shows on screen, through the game's own camera set-up.
 engine::Vector2 BoardPointOnScreen(engine::Vector3 world) {
   engine::Engine eng;

@@ -57,9 +57,9 @@ class Tutorial : public testing_support::ServicesTest {
       engine::GameObject* window = FindInScene(scene, "UpgradeWindow");
       ASSERT_NE(window, nullptr);
       for (const char* bar : {"HealthBar", "DamageBar"})
-        if (!FindNamed(*window, bar))
-          game::ui::CreateButton(game::ui::CreateChild(*window, bar, game::ui::Centered({600, 140})), "Button",
-                                 game::ui::Centered({160, 120}, {200, 0}), "+");
+        if (!FindNamed(*window, std::string(bar) + "Button"))
+          game::ui::CreateButton(game::ui::CreateChild(*window, std::string(bar) + "Upgrade", game::ui::Centered({600, 140})),
+                                 std::string(bar) + "Button", game::ui::Centered({160, 120}, {200, 0}), "+");
     };
     eng->SetBuildList(list);
     eng->LoadScene(game::GAME_SCENE);
@@ -79,14 +79,17 @@ class Tutorial : public testing_support::ServicesTest {
     board = game::SlotManager::Instance();
     ASSERT_NE(board, nullptr);
   }
-  /// Starts with two level-1 riflemen in cells 0 and 1 beside the vehicle's squad.
-  void StartWithTwoRiflemen(int stored) {
+  /// A board record with two level-1 riflemen in cells 0 and 1 beside the vehicle's squad.
+  static void SaveTwoRiflemen() {
     std::vector<SlotStat> record;
     for (const auto& c : content().board.cells)
       record.push_back({c.state, c.state == SlotState::Busy ? c.unitType : UnitType::Null,
                         c.state == SlotState::Busy ? c.unitLevel : 0});
     record[0] = record[1] = {SlotState::Busy, UnitType::Rifleman, 1};
     game::Saver::SaveList(record, content().board.saveKey);
+  }
+  void StartWithTwoRiflemen(int stored) {
+    SaveTwoRiflemen();
     Start(stored);
   }
   static int Stored() { return engine::Prefs::GetInt(KEY, -1); }
@@ -233,12 +236,7 @@ TEST_F(Tutorial, AResumeAtTheUpgradeStepsGoesOnAtTheAttackWithEverythingUnlocked
 
 TEST_F(Tutorial, AResumeAtTheMergeShowsTheHandsASecondAfterStartOverTheSquadsOnly) {
   engine::Prefs::SetInt(KEY, 1);
-  std::vector<SlotStat> record;
-  for (const auto& c : content().board.cells)
-    record.push_back({c.state, c.state == SlotState::Busy ? c.unitType : UnitType::Null,
-                      c.state == SlotState::Busy ? c.unitLevel : 0});
-  record[0] = record[1] = {SlotState::Busy, UnitType::Rifleman, 1};
-  game::Saver::SaveList(record, content().board.saveKey);
+  SaveTwoRiflemen();
   MakeServices();
   LoadGameScene();
   ui = TutorialUI::Instance();
@@ -263,6 +261,19 @@ TEST_F(Tutorial, AHandsSecondThatOutlivesItsSceneNeverRuns) {
   LoadGameScene();
   Advance(1.5);
   EXPECT_TRUE(CellsWithHands().empty());
+}
+
+TEST_F(Tutorial, AStoredValueOutsideTheStepsIsReadAsTheNearestStep) {
+  Start(42);  // past the end: finished, nothing locked
+  EXPECT_TRUE(TutorialManager::Instance()->IsTutorEnd());
+  EXPECT_EQ(LayoutName(), content().tutorial.standardLayout.templateName);
+  EXPECT_EQ(Unlocked(), "11111");
+  EXPECT_TRUE(log.Contains("Stored tutorial step 42 is not a step", engine::LogLevel::Warning));
+  NewEngine();
+  Start(-3);  // below the start: a first run
+  EXPECT_EQ(ShownHints(), std::vector<int>{0});
+  Action(0).Click();
+  EXPECT_EQ(Stored(), 1);
 }
 
 TEST_F(Tutorial, TestModeCountsAsFinishedAndStoresNothing) {
