@@ -75,8 +75,8 @@ void BuildLevelSelector(engine::GameObject& root, const DeveloperContent& d) {
                                     ui::Centered({160, 120}, at), "");
     button.gameObject().AddComponent<LevelPanel>().loadLevel = d.levelButtons[i];
   }
-  // Out of the way of the counters, the settings and the board.
-  auto& open = ui::CreateButton(root, "LevelSelectButton", ui::Centered({80, 80}, {480, 720}), "L");
+  // At the top, between the counters and the settings, clear of the windows' own buttons.
+  auto& open = ui::CreateButton(root, "LevelSelectButton", ui::Centered({80, 80}, {250, 880}), "L");
   auto& select = open.gameObject().AddComponent<SelectPanelButton>();
   select.canvasGroup = selector.canvasGroup;
   select.button = &open;

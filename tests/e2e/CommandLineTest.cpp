@@ -101,9 +101,9 @@ TEST(CommandLine, TheDeveloperOptionLetsTheLevelSelectorJump) {
   std::filesystem::create_directories(dir);
   auto script = dir / "input.txt";
   {
-    // The selector's opening button in the top-right corner, then the level-7 button.
+    // The selector's opening button at the top, then the level-7 button.
     std::ofstream out(script);
-    out << "4.0 press 1020 1680\n4.1 release\n4.5 press 360 1410\n4.6 release\n";
+    out << "4.0 press 790 1840\n4.1 release\n4.5 press 360 1410\n4.6 release\n";
   }
   for (bool developer : {false, true}) {
     std::filesystem::remove_all(dir / "data");
