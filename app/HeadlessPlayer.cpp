@@ -116,7 +116,8 @@ void HeadlessPlayer::BeforeFrame() {
     return;
   }
   engine::Vector2 at;
-  if (options_.acceptTerms && FindButton("AcceptButton", at)) return Tap(at);
+  // Either terms screen: the game's own, or the services layer's panel.
+  if (options_.acceptTerms && (FindButton("TermsAcceptButton", at) || FindButton("AcceptButton", at))) return Tap(at);
   if (options_.play) Play();
 }
 

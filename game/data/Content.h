@@ -12,6 +12,7 @@
 #include "game/data/TutorialContent.h"
 #include "game/data/UnitContent.h"
 #include "game/data/GameEnums.h"
+#include "game/services/QuillfenCustomSettings.h"
 
 namespace game {
 
@@ -78,6 +79,8 @@ struct GameContent {
   std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value
   TutorialContent tutorial;  // the first-run tutorial and the scene's UI layouts
   DeveloperContent developer;
+  /// The services layer's settings object (QuillfenCustomSettings.json).
+  QuillfenCustomSettings servicesSettings;
 };
 
 class Content {

@@ -54,7 +54,7 @@ namespace {
 void BuildLoader(engine::Scene& scene) {
   const GameContent& content = Content::Get();
   scene.CreateGameObject("AnalyticsManager").AddComponent<AnalyticsManager>();
-  scene.CreateGameObject("AdsManager").AddComponent<AdsManager>();
+  AdsManager::AddTo(scene.CreateGameObject("AdsManager"), ServicePlatforms::Current());
   scene.CreateGameObject("ADManager").AddComponent<ADManager>();
   scene.CreateGameObject("GameLoader").AddComponent<GameLoader>().cheatIsOn = content.developer.cheatIsOn;
 
