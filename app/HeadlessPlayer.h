@@ -36,8 +36,10 @@ class HeadlessPlayer {
   /// The screen centre of a visible, pressable button of that name, if any.
   static bool FindButton(const std::string& name, engine::Vector2& at);
   static bool LookShown(const std::string& buttonName, const std::string& look);
-  /// Screen points of two cells whose squads look alike and may merge.
+  /// Screen points of two cells whose equal squads make a stronger one merged.
   static bool FindMerge(engine::Vector2& from, engine::Vector2& to);
+  /// Screen points of a squad worth replacing and of the delete cell.
+  static bool FindDeletion(engine::Vector2& from, engine::Vector2& to);
   static bool BoardHasEmptyCell();
   static bool BoardHasLockedCell();
   void Tap(engine::Vector2 at);
@@ -50,6 +52,10 @@ class HeadlessPlayer {
   std::vector<std::pair<int, engine::Vector2>> script_;  // 0 press, 1 move, 2 release
   int wait_ = 0;
   bool sawResult_ = false;
+  /// Squads given to the delete cell in this preparation; one at most, so an
+  /// unlucky shop cannot keep the player deleting.
+  static constexpr int MAX_DELETIONS = 1;
+  int deletions_ = 0;
   std::optional<LevelOutcome> outcome_;
   TutorialFollower tutorial_;
 };
