@@ -118,8 +118,14 @@ void TutorialManager::OpenUpMenu() {
   if (!tutorialUI) return;
   if (auto* b = tutorialUI->ActionButton(1)) b->onClick.RemoveListener(*this, &TutorialManager::OpenUpMenu);
   ChangeStep(TutorialStep::ShowUpgradeButton);
-  if (auto* b = tutorialUI->ActionButton(2)) b->onClick.AddListener(*this, &TutorialManager::ShowUpgradeButton);
   Save();
+  if (auto* b = tutorialUI->ActionButton(2)) {
+    b->onClick.AddListener(*this, &TutorialManager::ShowUpgradeButton);
+  } else {
+    // A scene without the health button could never leave this step.
+    engine::Debug::LogError("Tutorial: the scene has no health upgrade button; that step is passed");
+    ShowUpgradeButton();
+  }
 }
 
 void TutorialManager::ShowUpgradeButton() {

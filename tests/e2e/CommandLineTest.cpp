@@ -86,6 +86,15 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   EXPECT_NE(first.out.find("level 1, type NORMAL, result won, reward 300"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("level 2, type NORMAL, result won, reward 400"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("3 levels played, 3 won"), std::string::npos) << first.out;
+  // The first run follows the tutorial step by step before the first level ends.
+  std::size_t step = 0;
+  for (const char* s : {"\" -> press BuyUnitButton", "-> drag Cell", "\" -> press UpgradeButton",
+                        "\" -> press CloseButton", "\" -> press AttackButton",
+                        "level 1, type NORMAL"}) {
+    step = first.out.find(s, step);
+    ASSERT_NE(step, std::string::npos) << s << "\n" << first.out;
+  }
+  EXPECT_NE(testsupport::ReadRaw(dir / "keyvalues.json").find("\"TUTORIAL_END\":6"), std::string::npos);
   // The files agree with what was printed: the record is on the third level
   // (the run ends at its result window), the wallet holds the last printed
   // dollars, three levels finished as won.

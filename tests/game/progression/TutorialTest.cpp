@@ -305,7 +305,8 @@ TEST_F(Tutorial, TheLayoutFollowsTheTutorialAndTheLevelKind) {
                {6, true, t.bonusLevelLayout.templateName}};
   for (const Case& k : cases) {
     NewEngine();
-    game::Saver::Save(game::LevelSave{game::MapType::Green, k.bonusLevel, 3, 3}, "Level");
+    // Level 6 follows a mini-boss level, so a bonus level may stand there.
+    game::Saver::Save(game::LevelSave{game::MapType::Green, k.bonusLevel, 6, 6}, "Level");
     Start(k.stored);
     EXPECT_EQ(game::LevelManager::Instance()->IsBonusLevel(), k.bonusLevel);
     EXPECT_EQ(LayoutName(), k.layout) << k.stored << " " << k.bonusLevel;
