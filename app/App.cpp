@@ -81,6 +81,8 @@ int Run(int argc, char** argv) {
   cli.add_option("--conversion", conversionFile,
                  "Have the local attribution platform report this conversion payload (a JSON object, e.g. "
                  "{\"is_first_launch\":true,\"campaign\":\"promo_ICD_60_20_40\",\"install_time\":\"2024-01-15 10:20:30\"})");
+  cli.add_flag("--developer", options.developer,
+               "Turn the developer panels on for this run (level selector, unit selector)");
   bool waitOnTerms = false;
   cli.add_flag("--wait-on-terms", waitOnTerms, "Leave the terms screen unanswered (the run waits there)");
   // The local stand-ins of the ads service's platforms, so every path can be tried.

@@ -389,6 +389,14 @@ bool HeadlessPlayer::Upgrade() {
   return false;
 }
 
+bool HeadlessPlayer::FollowTutorial() {
+  auto gesture = tutorial_.Next();
+  if (!gesture) return false;
+  if (gesture->kind == TutorialFollower::Gesture::Tap) Tap(gesture->from);
+  if (gesture->kind == TutorialFollower::Gesture::Drag) Drag(gesture->from, gesture->to);
+  return true;
+}
+
 void HeadlessPlayer::Play() {
   engine::Vector2 at, to;
   // A finished level: note the result once, then answer what is asked.
@@ -411,6 +419,7 @@ void HeadlessPlayer::Play() {
   if (FindButton("RateNotVeryButton", at)) return Tap(at);
   if (AnswerOffers()) return;
   if (FindButton("GetUnitButton", at)) return Tap(at);
+  if (FollowTutorial()) return;
   if (won && FindButton("NextLevelButton", at)) {
     offerAnswered_ = false;
     Tap(at);

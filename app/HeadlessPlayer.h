@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/TutorialFollower.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -33,6 +34,8 @@ class HeadlessPlayer {
   void BeforeFrame();
   /// The result window the player is looking at, once per finished level.
   std::optional<LevelOutcome> TakeOutcome();
+  /// What the player did to follow the first-run tutorial, a line per step.
+  std::vector<std::string> TakeTutorialLines() { return tutorial_.TakeLines(); }
 
  private:
   /// The screen centre of a visible, pressable button of that name, if any.
@@ -69,6 +72,8 @@ class HeadlessPlayer {
   /// In battle: holds the stick towards the nearest living enemy.
   bool Steer();
   void ReleaseStick();
+  /// Plays what the tutorial asks for; false once no tutorial runs.
+  bool FollowTutorial();
 
   PlayerOptions options_;
   std::vector<std::pair<int, engine::Vector2>> script_;  // 0 press, 1 move, 2 release
@@ -89,6 +94,7 @@ class HeadlessPlayer {
   std::optional<LevelOutcome> outcome_;
   std::unordered_map<std::string, std::vector<engine::Ref<engine::GameObject>>> handles_;
   engine::Ref<engine::GameObject> sceneMark_;
+  TutorialFollower tutorial_;
 };
 
 }  // namespace app

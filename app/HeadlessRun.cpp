@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
@@ -128,6 +129,7 @@ int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& op
   while (played < options.levels) {
     player.BeforeFrame();
     eng.Step(FRAME_SECONDS);
+    for (const std::string& line : player.TakeTutorialLines()) std::printf("%s\n", line.c_str());
     if (!current) {
       if (finished) {
         finished->Print();
@@ -187,7 +189,9 @@ int RunHeadless(const RunOptions& options) {
   engine::Debug::SetFile((engine::DataFolder::Get() / "log.txt").string());
   engine::Random::InitState(options.seed);
   try {
-    game::Content::Set(game::Content::Load(game::Content::DefaultFolder()));
+    game::GameContent content = game::Content::Load(game::Content::DefaultFolder());
+    if (options.developer) content.developer.cheatIsOn = true;
+    game::Content::Set(std::move(content));
   } catch (const game::ContentError& e) {
     std::fprintf(stderr, "squadforge: content error: %s\n", e.what());
     return 1;

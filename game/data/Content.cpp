@@ -171,6 +171,8 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   c.battle = std::make_shared<const BattleContent>(BattleContent::Load(folder, c.units, c));
   c.progression = ProgressionContent::Load(folder);
   c.vehicle = std::make_shared<const VehicleContent>(VehicleContent::Load(folder, c));
+  c.tutorial = TutorialContent::Load(folder);
+  c.developer = DeveloperContent::Load(folder);
   return c;
 }
 

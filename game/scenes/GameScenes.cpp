@@ -11,6 +11,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/log/Format.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/board/DragManager.h"
 #include "game/board/GroupManager.h"
@@ -23,7 +24,10 @@
 #include "game/core/AudioManager.h"
 #include "game/core/UnitManager.h"
 #include "game/core/FloatingJoystick.h"
+#include "game/progression/MergeHand.h"
 #include "game/progression/TrofyRoad.h"
+#include "game/progression/TutorialManager.h"
+#include "game/progression/UISpawner.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PauseManager.h"
 #include "game/core/WindowsManager.h"
@@ -70,7 +74,7 @@ void BuildLoader(engine::Scene& scene) {
   ads.AddComponent<FirebaseComp>();
   scene.CreateGameObject("FacebookManager").AddComponent<FacebookManager>();
   scene.CreateGameObject("ADManager").AddComponent<ADManager>();
-  scene.CreateGameObject("GameLoader").AddComponent<GameLoader>();
+  scene.CreateGameObject("GameLoader").AddComponent<GameLoader>().cheatIsOn = content.developer.cheatIsOn;
 
   // The game's terms screen, shown until the player accepts once.
   auto& canvas = ui::CreateCanvas(scene, "TermsCanvas");
@@ -90,6 +94,7 @@ void BuildLoader(engine::Scene& scene) {
 }
 
 constexpr int SLOT_LAYER = 8;
+constexpr const char* LAYOUT_HOLDER = "Layout";
 
 engine::GameObject& BuildCamera(engine::Scene& scene, const BoardContent& b) {
   auto& g = scene.CreateGameObject("Main Camera");
@@ -122,6 +127,16 @@ S& BuildCell(engine::GameObject& parent, const std::string& name, float x, float
   return slot;
 }
 
+// The tutorial's pointing hand over a cell, hidden until the merge step.
+void BuildHand(Slot& cell, const HandInfo& hand) {
+  auto& holder = cell.gameObject().CreateChild("MergeHand");
+  auto& model = holder.CreateChild("Hand");
+  model.transform().SetLocalPosition({0, hand.height, 0});
+  model.AddComponent<engine::MeshFilter>().mesh = engine::Mesh(hand.mesh);
+  model.AddComponent<engine::MeshRenderer>().SetMaterial(engine::Material(hand.material));
+  holder.AddComponent<MergeHand>();
+}
+
 // The merge board: its cells in board order, the delete cell, and the managers that buy and drag.
 void BuildBoard(engine::Scene& scene, const BoardContent& b) {
   auto& root = scene.CreateGameObject("Board");
@@ -130,6 +145,7 @@ void BuildBoard(engine::Scene& scene, const BoardContent& b) {
   for (std::size_t i = 0; i < b.cells.size(); ++i) {
     const CellInfo& c = b.cells[i];
     board.unitSlots.emplace_back(&BuildCell<Slot>(root, engine::Format("Cell{0}", i), c.x, c.z, b.cellSize));
+    BuildHand(*board.unitSlots.back(), Content::Get().tutorial.hand);
     board.slotStats.push_back({c.state, c.state == SlotState::Busy ? c.unitType : UnitType::Null,
                                c.state == SlotState::Busy ? c.unitLevel : 0});
   }
@@ -274,11 +290,14 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   return windows;
 }
 
-void BuildUi(engine::Scene& scene) {
+// Returns where the scene's UI layout goes.
+engine::GameObject& BuildUi(engine::Scene& scene) {
   auto& canvas = ui::CreateCanvas(scene, "UI");
   auto& input = canvas.AddComponent<InputHandler>();
   BuildWindows(canvas);
   input.joystick = canvas.GetComponentInChildren<Joystick>(true);
+  // The tutorial puts the scene's UI layout here, over the windows.
+  auto& layout = ui::CreateChild(canvas, LAYOUT_HOLDER, ui::Stretch());
 
   // The boss's health, hidden until a boss shows it.
   auto& bossBar = ui::CreateChild(canvas, "BossBar", ui::Centered({800, 80}, {0, 760}));
@@ -295,6 +314,7 @@ void BuildUi(engine::Scene& scene) {
   curtain.AddComponent<engine::CanvasGroup>();
   curtain.AddComponent<engine::Image>().color = engine::Color::BLACK;
   curtain.AddComponent<LoadScreen>();
+  return layout;
 }
 
 // Creation order matters: the level manager creates the level template in its
@@ -317,6 +337,17 @@ void BuildGame(engine::Scene& scene) {
   auto& state = scene.CreateGameObject("GameStateManager").AddComponent<GameStateManager>();
   state.economicSO = content.economy;
 
+  // After the level manager: choosing the layout reads the level's type.
+  auto& tutorialObject = scene.CreateGameObject("TutorialManager");
+  auto& spawner = tutorialObject.AddComponent<UISpawner>();
+  spawner.tutorUI = content.tutorial.tutorialLayout.templateName;
+  spawner.bonusLevelUI = content.tutorial.bonusLevelLayout.templateName;
+  spawner.standardUI = content.tutorial.standardLayout.templateName;
+  auto& tutorial = tutorialObject.AddComponent<TutorialManager>();
+  tutorial.uiSpawner = &spawner;
+  tutorial.isTest = content.tutorial.isTest;
+  tutorial.tutorialSave.currentStep = static_cast<int>(content.tutorial.startStep);
+
   auto& wallet = scene.CreateGameObject("MoneyWallet").AddComponent<MoneyWallet>();
   wallet.economicSO = content.economy;
 
@@ -329,7 +360,7 @@ void BuildGame(engine::Scene& scene) {
   auto& pause = scene.CreateGameObject("PauseManager").AddComponent<PauseManager>();
   scene.CreateGameObject("AudioManager").AddComponent<AudioManager>();
 
-  BuildUi(scene);
+  spawner.parent = &BuildUi(scene).transform();
   ui::BuildAttackRadius(scene);
 
   auto& installer = scene.CreateGameObject("ServicesInstaller").AddComponent<ServicesInstaller>();
@@ -342,6 +373,7 @@ void BuildGame(engine::Scene& scene) {
   installer.cameraHandler = cameras.cameraHandler;
   installer.projectileTarget = cameras.projectileTarget;
   installer.cameraTarget = cameras.cameraTarget;
+  installer.tutorialManager = &tutorial;
   installer.InstallBindings(scene.container());
 }
 

@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "game/scenes/ProgressionUi.h"
+#include "game/scenes/LayoutTemplates.h"
 #include "game/scenes/UiBuild.h"
 #include "game/services/AdsManager.h"
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
@@ -70,6 +71,7 @@ void RegisterTemplates(const GameContent& content) {
   for (const auto& level : content.levels) RegisterLevel(level, battle);
   for (const auto& level : content.bonusLevels) RegisterLevel(level, battle);
   engine::Templates::Register(ui::TOAST_TEMPLATE, BuildToast);
+  RegisterLayoutTemplates(content);
   for (const auto& clip : content.clips) engine::AudioClip::Register(clip.name, clip.length);
   UnitTemplateHooks hooks = MakeBattleHooks(battle, content.sounds);
   hooks.squad = ui::AddSquadStars;

@@ -98,6 +98,15 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   EXPECT_EQ(testsupport::ReadRaw(dir / "SkinButtonSave.json"), R"({"Items":[1,0,0,0,0,0,0,0]})");
   EXPECT_NE(testsupport::ReadRaw(dir / "TrofySave").find(R"("trofyGettedOnLevel":3)"), std::string::npos);
   EXPECT_NE(first.out.find("3 levels played, 3 won"), std::string::npos) << first.out;
+  // The first run follows the tutorial step by step before the first level ends.
+  std::size_t step = 0;
+  for (const char* s : {"\" -> press BuyUnitButton", "-> drag Cell", "\" -> press UpgradeButton",
+                        "\" -> press CloseButton", "\" -> press AttackButton",
+                        "level 1, type NORMAL"}) {
+    step = first.out.find(s, step);
+    ASSERT_NE(step, std::string::npos) << s << "\n" << first.out;
+  }
+  EXPECT_NE(testsupport::ReadRaw(dir / "keyvalues.json").find("\"TUTORIAL_END\":6"), std::string::npos);
   // The files agree with what was printed: the record is on the third level
   // (the run ends at its result window), the wallet holds the last printed
   // dollars, three levels finished as won.
@@ -122,6 +131,25 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   EXPECT_NE(first.out.find(", health ", tierAt), std::string::npos);
   Result second = play();
   EXPECT_EQ(second.out, first.out);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, TheDeveloperOptionLetsTheLevelSelectorJump) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-dev-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto script = dir / "input.txt";
+  {
+    // The selector's opening button at the top, then the level-7 button.
+    std::ofstream out(script);
+    out << "4.0 press 790 1840\n4.1 release\n4.5 press 360 1410\n4.6 release\n";
+  }
+  for (bool developer : {false, true}) {
+    std::filesystem::remove_all(dir / "data");
+    Result r = RunGame(" --data-dir " + (dir / "data").string() + " --seconds 7 --input " + script.string() +
+                       (developer ? " --developer" : "") + " 2>/dev/null");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(developer ? "scene 'Game', level 7," : "scene 'Game', level 1,"), std::string::npos) << r.out;
+  }
   std::filesystem::remove_all(dir);
 }
 
@@ -179,6 +207,8 @@ TEST(CommandLine, TheHeadlessPlayerMergesOnlyForStrengthAndMakesRoomOnAFullBoard
   {
     std::ofstream out(dir / "SlotManager");
     out << game::JsonHelper::ToJson(board);
+    // A returning player: the first-run tutorial, which asks for a merge, is behind them.
+    std::ofstream(dir / "keyvalues.json") << R"({"TUTORIAL_END":6})";
   }
   Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 2 2>/dev/null");
   ASSERT_EQ(r.status, 0) << r.out;
