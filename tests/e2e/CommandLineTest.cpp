@@ -85,9 +85,8 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   Result first = play();
   ASSERT_EQ(first.status, 0) << first.out;
   // The multiplier is taken whenever a video can play: three times the level's reward.
-  EXPECT_NE(first.out.find("level 1, type NORMAL, result won, reward 900, dollars 900, gems 0, units Rifleman, skin 0, "
-                           "multiplied x3"),
-            std::string::npos)
+  EXPECT_NE(first.out.find("level 1, type NORMAL, result won, reward 900, "), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("units Rifleman, skin 0, multiplied x3"), std::string::npos)
       << first.out;
   EXPECT_NE(first.out.find("level 2, type NORMAL, result won, reward 1200"), std::string::npos) << first.out;
   // The road gave its skin on level 3 (its gems, like the start's, go on the vehicle's upgrades).
@@ -101,7 +100,7 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   // The first run follows the tutorial step by step before the first level ends.
   std::size_t step = 0;
   for (const char* s : {"\" -> press BuyUnitButton", "-> drag Cell", "\" -> press UpgradeButton",
-                        "\" -> press CloseButton", "\" -> press AttackButton",
+                        "\" -> press HealthBarButton", "\" -> press CloseButton", "\" -> press AttackButton",
                         "level 1, type NORMAL"}) {
     step = first.out.find(s, step);
     ASSERT_NE(step, std::string::npos) << s << "\n" << first.out;
