@@ -10,6 +10,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
+#include "game/ui/UnitSelector.h"
 
 namespace game {
 
@@ -51,7 +52,7 @@ void MoneyDisplay::OnDisable() { click.Disconnect(); }
 
 void MoneyDisplay::OnClick() {
   if (!DeveloperAidsOn()) return;
-  // The developer unit selector opens here once the developer panels exist.
+  if (UnitSelector* selector = UnitSelector::Instance()) selector->Show();
 }
 
 // --------------------------------------------------------------- gems
