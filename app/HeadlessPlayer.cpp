@@ -268,7 +268,10 @@ bool HeadlessPlayer::AnswerOffers() {
     wait_ = 60;  // the curtain closes and the bonus level loads
     return true;
   }
+  // Asked of the ads service only while the window is up: before the
+  // mediation has made its ads, asking is an error of the service.
   for (const char* vehicle : {"GoldHelicopter", "GoldMecha"}) {
+    if (!FindButton(std::string(vehicle) + "Cancel", at)) continue;
     const std::string answer = std::string(vehicle) + (VideoReady() ? "Get" : "Cancel");
     if (FindButton(answer, at)) return Tap(at), true;
   }
