@@ -19,6 +19,9 @@ int Run(int argc, char** argv) {
   cli.set_version_flag("--version", std::string("squadforge ") + SQUADFORGE_VERSION);
   cli.add_option("--data-dir", dataDir, "Folder for saves, settings and logs")
       ->default_str(engine::DataFolder::Default().string());
+  std::string contentDir;
+  cli.add_option("--content-dir", contentDir,
+                 "Folder holding the game's content (default: share/squadforge beside the executable's bin/)");
   cli.add_option("--seed", options.seed, "Seed of the random source, so runs replay")->capture_default_str();
   cli.add_option("--seconds", options.seconds, "Stop after this much game time")
       ->check(CLI::Range(0.001, 1.0e7))
@@ -102,6 +105,7 @@ int Run(int argc, char** argv) {
   platforms.reachability = std::make_shared<platform::FixedReachability>(!offline);
   platforms.internetCheckUrl = checkUrl;
   options.inputScript = inputFile;
+  options.contentDir = contentDir;
   options.dataDir = dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(dataDir);
   return RunHeadless(options);
 }

@@ -107,7 +107,8 @@ int RunHeadless(const RunOptions& options) {
   engine::Debug::SetConsoleLevel(engine::LogLevel::Warning);
   engine::Random::InitState(options.seed);
   try {
-    game::Content::Set(game::Content::Load(game::Content::DefaultFolder()));
+    game::Content::Set(game::Content::Load(options.contentDir.empty() ? game::Content::DefaultFolder()
+                                                                      : options.contentDir));
   } catch (const game::ContentError& e) {
     std::fprintf(stderr, "squadforge: content error: %s\n", e.what());
     return 1;

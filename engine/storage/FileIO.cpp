@@ -13,8 +13,6 @@
 namespace engine {
 
 namespace {
-bool simulateCrashBeforeRename = false;
-
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // A dot name with a suffix no record uses, so a leftover from a crash is never
@@ -55,10 +53,6 @@ bool Fail(const std::filesystem::path& path, std::string_view what, int error) {
   return false;
 }
 }  // namespace
-
-namespace testing {
-void SimulateCrashBeforeRename(bool on) { simulateCrashBeforeRename = on; }
-}  // namespace testing
 
 bool FileExists(const std::filesystem::path& path) {
   std::error_code ec;
@@ -110,8 +104,6 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
       ::unlink(temporary.c_str());
       return Fail(path, step, error);
     }
-
-    if (simulateCrashBeforeRename) return false;
 
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
       error = errno;

@@ -16,16 +16,11 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
 /// Replaces the file's text so that a crash at any point leaves either the old
 /// or the new complete text: the text goes to a hidden temporary file beside
-/// it, is flushed to disk, then renamed over the target.
+/// it (".NAME.tmp"), is flushed to disk, then renamed over the target.  A
+/// temporary file left by a crash is never read and the next write reuses it.
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text);
 
 /// Renames `path` to `path` + `suffix`, replacing an older file of that name.
 bool MoveAside(const std::filesystem::path& path, std::string_view suffix);
-
-namespace testing {
-/// While on, WriteTextFileAtomic stops after the temporary file is on disk and
-/// returns false without renaming, as if the process had died there.
-void SimulateCrashBeforeRename(bool on);
-}  // namespace testing
 
 }  // namespace engine

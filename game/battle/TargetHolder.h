@@ -21,7 +21,7 @@ class UnitManager;
 /// nearest.
 class TargetHolder : public engine::Component, public ITargetHolder {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   /// The range; the unit and player kinds set it at creation.
   float radius = 25;
   /// Only asks whether a live target exists, at any distance.

@@ -10,6 +10,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Saver.h"
+#include "game/data/UnitTypes.h"
 
 namespace game {
 
@@ -63,8 +64,7 @@ void SlotManager::CheckRecord() {
       continue;
     }
     int type = static_cast<int>(s.unitType);
-    bool typeOk = (type >= static_cast<int>(UnitType::Rifleman) && type <= static_cast<int>(UnitType::Terminator)) ||
-                  s.unitType == UnitType::Player;
+    bool typeOk = unit_types::IsBuyable(s.unitType) || s.unitType == UnitType::Player;
     if (!typeOk || s.unitLevel < 1 || s.unitLevel > MAX_SQUAD_LEVEL) {
       engine::Debug::LogWarning(engine::Format("Board record '{0}': cell {1} holds type {2} at level {3}; made empty",
                                                saveKey, i, type, s.unitLevel));

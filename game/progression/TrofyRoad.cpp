@@ -7,6 +7,7 @@
 
 #include "game/core/WindowsManager.h"
 #include "game/data/Content.h"
+#include "game/data/UnitTypes.h"
 
 namespace game {
 
@@ -50,14 +51,15 @@ bool TrofyRoad::CheckUnitIsPurchased(UnitType type) const {
 }
 
 void TrofyRoad::SetPurchasedUnit(UnitType type) {
-  const int t = static_cast<int>(type);
-  if (t < 1 || t > BUYABLE_UNIT_COUNT) {
-    engine::Debug::LogError(engine::Format("TrofyRoad: unit type {0} cannot be bought; purchase not recorded", t));
+  const auto index = unit_types::IndexOf(type);
+  if (!index) {
+    engine::Debug::LogError(
+        engine::Format("TrofyRoad: unit type {0} cannot be bought; purchase not recorded", static_cast<int>(type)));
     return;
   }
   if (CheckUnitIsPurchased(type)) return;
   GrowPurchasedUnits();
-  purchasedUnits[t - 1] = type;
+  purchasedUnits[*index] = type;
   trofySave.NewUnitIsReadyToBuy = false;
   Save();
   SavePurchaisedUnits();
@@ -67,8 +69,9 @@ void TrofyRoad::SetPurchasedUnit(UnitType type) {
 void TrofyRoad::OpenUnitCardFirstSpawn(UnitType type) {
   WindowsManager* windows = WindowsManager::Instance();
   const auto& support = Content::Get().units.support;
-  const auto index = static_cast<std::size_t>(type) - 1;
-  if (windows && index < support.size()) windows->SwapWindowToCardFirstSpawn(WindowType::UnitCard, type, support[index].data);
+  const auto index = unit_types::IndexOf(type);
+  if (windows && index && *index < support.size())
+    windows->SwapWindowToCardFirstSpawn(WindowType::UnitCard, type, support[*index].data);
 }
 
 void TrofyRoad::StartRoad() {}

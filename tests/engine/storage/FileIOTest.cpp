@@ -44,9 +44,9 @@ TEST_F(FileIO, CrashBeforeRenameKeepsThePreviousTextAndTheNextWriteSucceeds) {
   const auto file = folder / "Level.json";
   ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
 
-  engine::testing::SimulateCrashBeforeRename(true);
-  EXPECT_FALSE(engine::WriteTextFileAtomic(file, R"({"level":4})"));
-  engine::testing::SimulateCrashBeforeRename(false);
+  // What a crash between the flush and the rename leaves: the new text, longer
+  // than the next one, in the temporary file beside the record.
+  testsupport::WriteRaw(folder / ".Level.json.tmp", R"({"level":4,"padding":"a crash left this"})");
 
   EXPECT_EQ(engine::ReadTextFile(file), R"({"level":3})");
   EXPECT_EQ(Listing().size(), 2u);  // the leftover sits beside the record under another name

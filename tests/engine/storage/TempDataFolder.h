@@ -41,7 +41,6 @@ class TempDataFolderTest : public ::testing::Test {
     engine::DataFolder::Set(folder);
   }
   void TearDown() override {
-    engine::testing::SimulateCrashBeforeRename(false);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }

@@ -153,10 +153,9 @@ TEST_F(SaverTest, InterruptedWriteKeepsThePreviousRecord) {
   Saver::Save(LevelRecord{MapType::Plains, false, 1, 1}, "Level");
   Saver::SaveToJson(LevelRecord{MapType::Plains, false, 1, 1}, "Level");
 
-  engine::testing::SimulateCrashBeforeRename(true);
-  Saver::Save(LevelRecord{MapType::Desert, true, 2, 2}, "Level");
-  Saver::SaveToJson(LevelRecord{MapType::Desert, true, 2, 2}, "Level");
-  engine::testing::SimulateCrashBeforeRename(false);
+  // A crash between the flush and the rename leaves the new text beside each record.
+  testsupport::WriteRaw(folder / ".Level.tmp", engine::ToJson(LevelRecord{MapType::Desert, true, 2, 2}));
+  testsupport::WriteRaw(folder / ".Level.json.tmp", engine::ToJson(LevelRecord{MapType::Desert, true, 2, 2}));
 
   EXPECT_EQ(Saver::LoadRecord<LevelRecord>("Level")->level, 1);
   EXPECT_EQ(Saver::TryLoadFromJson<LevelRecord>("Level").level, 1);
