@@ -1,7 +1,9 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/HeadlessRun.h"
@@ -17,21 +19,40 @@ int Run(int argc, char** argv) {
   std::string dataDir;
   CLI::App cli{"squadforge: the headless game (virtual clock, no window)", "squadforge"};
   cli.set_version_flag("--version", std::string("squadforge ") + SQUADFORGE_VERSION);
-  cli.add_option("--data-dir", dataDir, "Folder for saves, settings and logs")
-      ->default_str(engine::DataFolder::Default().string());
+  auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder for saves, settings and logs")
+                            ->default_str(engine::DataFolder::Default().string())
+                            ->check(CLI::Validator(
+                                [](std::string& value) {
+                                  return value.empty() ? std::string("the data folder must not be empty") : std::string();
+                                },
+                                "FOLDER", "not empty"));
+  (void)dataDirOption;
   std::string contentDir;
   cli.add_option("--content-dir", contentDir,
                  "Folder holding the game's content (default: share/squadforge beside the executable's bin/)");
   cli.add_option("--seed", options.seed, "Seed of the random source, so runs replay")->capture_default_str();
+  // CLI11's range test lets NaN through (every comparison with it is false).
   cli.add_option("--seconds", options.seconds, "Stop after this much game time")
-      ->check(CLI::Range(0.001, 1.0e7))
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            char* end = nullptr;
+            const double v = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end != '\0' || !std::isfinite(v) || v < 0.001 || v > 1.0e7)
+              return std::string("must be a number of seconds from 0.001 to 10000000");
+            return std::string();
+          },
+          "SECONDS", "finite, 0.001 to 1e7"))
       ->capture_default_str();
-  cli.add_option("--levels", options.levels, "Play this many levels through the headless player")
-      ->check(CLI::Range(0, 100000));
+  auto* levelsOption = cli.add_option("--levels", options.levels, "Play this many levels through the headless player")
+                           ->check(CLI::Range(0, 100000));
   std::string inputFile;
   cli.add_option("--input", inputFile,
                  "Play this script of timed pointer actions ('<seconds> press|move <x> <y>' or '<seconds> release' "
-                 "per line) instead of the built-in player");
+                 "per line) instead of the built-in player; not with --levels")
+      ->excludes(levelsOption)
+      ->check(CLI::Validator(
+          [](std::string& value) { return value.empty() ? std::string("the script name must not be empty") : std::string(); },
+          "FILE", "not empty"));
   bool waitOnTerms = false;
   cli.add_flag("--wait-on-terms", waitOnTerms, "Leave the terms screen unanswered (the run waits there)");
   // The local stand-ins of the ads service's platforms, so every path can be tried.

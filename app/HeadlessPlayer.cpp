@@ -16,21 +16,6 @@
 namespace app {
 
 namespace {
-engine::GameObject* FindActive(const std::string& name) {
-  engine::Engine& e = engine::Engine::Current();
-  std::function<engine::GameObject*(engine::GameObject&)> find = [&](engine::GameObject& g) -> engine::GameObject* {
-    if (!g.activeInHierarchy()) return nullptr;
-    if (g.name() == name) return &g;
-    for (auto& child : g.children())
-      if (auto* f = find(*child)) return f;
-    return nullptr;
-  };
-  for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
-    for (auto& root : s->roots())
-      if (auto* g = find(*root)) return g;
-  return nullptr;
-}
-
 // What a person sees of the board: the cells and what stands on them.
 game::SlotManager* VisibleBoard() {
   auto* board = engine::FindFirstObjectOfType<game::SlotManager>();
@@ -42,6 +27,19 @@ engine::Vector2 OnScreen(const engine::Transform& t) {
   if (!cam) return {0, 0};
   engine::Vector3 p = cam->WorldToScreenPoint(t.position());
   return {p.x, p.y};
+}
+
+// Every object of that name in tree order, active or not.
+std::vector<engine::Ref<engine::GameObject>> AllNamed(const std::string& name) {
+  std::vector<engine::Ref<engine::GameObject>> out;
+  std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& g) {
+    if (g.name() == name) out.emplace_back(&g);
+    for (auto& child : g.children()) walk(*child);
+  };
+  engine::Engine& e = engine::Engine::Current();
+  for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
+    for (auto& root : s->roots()) walk(*root);
+  return out;
 }
 
 // What the unit card tells a person of a squad's type: its units' data.
@@ -67,6 +65,23 @@ std::vector<const game::Slot*> OwnSquads(const game::SlotManager& board) {
   return out;
 }
 }  // namespace
+
+engine::GameObject* HeadlessPlayer::FindActive(const std::string& name) {
+  // The handles found once serve the scene they were found in (its first root
+  // object marks it), or until one of them is destroyed.
+  const auto& roots = engine::Engine::Current().activeScene().roots();
+  engine::GameObject* first = roots.empty() ? nullptr : roots.front().get();
+  if (!sceneMark_ || sceneMark_.get() != first) {
+    handles_.clear();
+    sceneMark_ = first;
+  }
+  auto [it, added] = handles_.try_emplace(name);
+  auto& seen = it->second;
+  if (added || std::any_of(seen.begin(), seen.end(), [](const auto& r) { return !r; })) seen = AllNamed(name);
+  for (const auto& r : seen)
+    if (r->activeInHierarchy()) return r.get();
+  return nullptr;
+}
 
 bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
   engine::GameObject* g = FindActive(name);

@@ -3,9 +3,11 @@
 // presses there, through the pointer input only.  It never calls game code.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace app {
@@ -31,12 +33,15 @@ class HeadlessPlayer {
 
  private:
   /// The screen centre of a visible, pressable button of that name, if any.
-  static bool FindButton(const std::string& name, engine::Vector2& at);
-  static bool LookShown(const std::string& buttonName, const std::string& look);
+  bool FindButton(const std::string& name, engine::Vector2& at);
+  bool LookShown(const std::string& buttonName, const std::string& look);
+  /// The first object of that name that is active in the hierarchy, from the
+  /// handles kept in handles_.
+  engine::GameObject* FindActive(const std::string& name);
   /// Screen points of two cells whose equal squads make a stronger one merged.
   static bool FindMerge(engine::Vector2& from, engine::Vector2& to);
   /// Screen points of a squad worth replacing and of the delete cell.
-  static bool FindDeletion(engine::Vector2& from, engine::Vector2& to);
+  bool FindDeletion(engine::Vector2& from, engine::Vector2& to);
   static bool BoardHasEmptyCell();
   static bool BoardHasLockedCell();
   void Tap(engine::Vector2 at);
@@ -52,6 +57,8 @@ class HeadlessPlayer {
   static constexpr int MAX_DELETIONS = 1;
   int deletions_ = 0;
   std::optional<LevelOutcome> outcome_;
+  std::unordered_map<std::string, std::vector<engine::Ref<engine::GameObject>>> handles_;
+  engine::Ref<engine::GameObject> sceneMark_;
 };
 
 }  // namespace app

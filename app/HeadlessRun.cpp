@@ -11,6 +11,7 @@
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileIO.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
@@ -102,9 +103,25 @@ int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& op
 double LastRunGameSeconds() { return lastRunGameSeconds; }
 
 int RunHeadless(const RunOptions& options) {
-  engine::DataFolder::Set(options.dataDir);
-  engine::Debug::SetFile((engine::DataFolder::Get() / "log.txt").string());
+  // A folder that cannot be created, written or locked is an error: a run that
+  // saved nothing, or raced another run's saves, would look like success.
   engine::Debug::SetConsoleLevel(engine::LogLevel::Warning);
+  engine::DataFolderLock lock;
+  std::string folderError;
+  std::error_code made;
+  std::filesystem::create_directories(options.dataDir, made);
+  if (made)
+    folderError = engine::Format("the data folder {0} cannot be created ({1})", options.dataDir.string(), made.message());
+  else if (engine::DataFolder::Set(options.dataDir))
+    lock.Acquire(engine::DataFolder::Get(), folderError);
+  if (!lock.Held()) {
+    if (folderError.empty())
+      folderError = engine::Format("the data folder {0} cannot be created", options.dataDir.string());
+    std::fprintf(stderr, "squadforge: error: %s\n", folderError.c_str());
+    return 1;
+  }
+  engine::RemoveStaleTemporaries(engine::DataFolder::Get());
+  engine::Debug::SetFile((engine::DataFolder::Get() / "log.txt").string());
   engine::Random::InitState(options.seed);
   try {
     game::Content::Set(game::Content::Load(options.contentDir.empty() ? game::Content::DefaultFolder()

@@ -1,10 +1,10 @@
 #include "platform/LocalProductAnalytics.h"
 
 #include <exception>
-#include <fstream>
 
 #include "engine/log/Debug.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileIO.h"
 
 namespace platform {
 
@@ -21,12 +21,14 @@ void LocalProductAnalytics::SendEvent(std::string_view name, const nlohmann::ord
     line["params"] = params.is_null() ? nlohmann::ordered_json::object() : params;
     line["flush"] = flush;
     // An event stream only ever grows, so it is appended to rather than
-    // rewritten whole like the record files.
+    // rewritten whole like the record files; each event goes out as a whole
+    // line or not at all, after a torn line left by a killed run is cut off.
     std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out) out.flush();
-    if (!out)
+    if (repairedFile_ != path) {
+      engine::RepairTornLastLine(path);
+      repairedFile_ = path;
+    }
+    if (!engine::AppendWhole(path, text))
       engine::Debug::LogError(engine::Format("Could not write analytics event {0} to {1}", name, path.string()));
   } catch (const std::exception& e) {
     engine::Debug::LogError(

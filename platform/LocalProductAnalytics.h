@@ -25,6 +25,7 @@ class LocalProductAnalytics : public IProductAnalytics {
 
  private:
   std::optional<ProductAnalyticsConfig> config_;
+  std::filesystem::path repairedFile_;  // the file whose torn last line was looked for
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "engine/log/Debug.h"
 #include "game/battle/IPlayerVehicle.h"
+#include "game/battle/TargetGrid.h"
 #include "game/core/GameStateManager.h"
 #include "game/data/UnitTypes.h"
 
@@ -58,6 +59,7 @@ IEnemyGroup* UnitManager::LastGroup() const {
 void UnitManager::AddUnit(IAlive& unit) {
   if (IndexOf(supportUnits, unit) >= 0) return;
   supportUnits.emplace_back(&unit);
+  TargetGrid::Current().SetRegistryOrder(unit, false, nextListing++);
   supportConnections.push_back(unit.DeadEvent().Subscribe(*this, [this](IAlive& u) { OnUnitDead(u); }));
 }
 
@@ -66,6 +68,7 @@ bool UnitManager::RemoveUnit(IAlive& unit) {
   if (i < 0) return false;
   supportConnections[static_cast<std::size_t>(i)].Disconnect();
   supportUnits.erase(supportUnits.begin() + i);
+  if (TargetGrid* grid = TargetGrid::TryCurrent()) grid->SetRegistryOrder(unit, false, TargetGrid::NOT_LISTED);
   supportConnections.erase(supportConnections.begin() + i);
   return true;
 }
@@ -79,7 +82,10 @@ void UnitManager::AddEnemyGroup(IEnemyGroup& group) {
   if (IndexOf(enemyGroups, group) >= 0) return;
   enemyGroups.emplace_back(&group);
   for (const auto& enemy : group.Enemys())
-    if (enemy) enemyUnits.push_back(enemy);
+    if (enemy) {
+      enemyUnits.push_back(enemy);
+      TargetGrid::Current().SetRegistryOrder(*enemy, true, nextListing++);
+    }
   groupConnections.push_back(group.GroupDefeated().Subscribe(*this, [this](IEnemyGroup& g) { OnGroupDefeated(g); }));
 }
 
@@ -106,7 +112,7 @@ void UnitManager::SwitchOffSquads() {
 }
 
 const std::string& UnitManager::GetUnitPrefab(UnitType unitType) const {
-  auto index = unit_types::IndexOf(unitType);
+  auto index = unit_types::TableIndex(unitType);
   if (!index || *index >= units.size() || units[*index].empty()) {
     engine::Debug::LogError(engine::Format("UnitManager: no unit template for the unit type {0} ({1})",
                                            engine::EnumName(unitType), static_cast<int>(unitType)));
@@ -116,7 +122,7 @@ const std::string& UnitManager::GetUnitPrefab(UnitType unitType) const {
 }
 
 SquadTemplate UnitManager::GetUnitGroupPrefab(int unitType, int level) const {
-  auto index = unit_types::IndexOf(unitType);
+  auto index = unit_types::TableIndex(unitType);
   if (!index || *index >= groups.size() || groups[*index].empty()) {
     engine::Debug::LogError(engine::Format("UnitManager: no squad template for the unit type {0}", unitType));
     return {"", 1};

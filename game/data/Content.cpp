@@ -139,6 +139,10 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   File board = File::Read(folder, "board.json");
   BoardContent& b = c.board;
   b.saveKey = board.Text(board.json, "saveKey", "board");
+  // The key names a file in the data folder; it must not lead out of it.
+  if (!engine::IsPlainFileName(b.saveKey))
+    board.Fail(engine::Format("board: 'saveKey' = \"{0}\" must be a plain file name (no '/', not hidden, not '..')",
+                              b.saveKey));
   b.maxRepeatCount = board.Int(board.json, "maxRepeatCount", "board", 1, MAX_WHOLE);
   b.cellSize = board.Float(board.json, "cellSize", "board", 0.1f, 100);
   const Json& cells = board.List("cells");

@@ -30,6 +30,16 @@ constexpr std::optional<std::size_t> IndexOf(UnitType type) {
 }
 constexpr std::optional<std::size_t> IndexOf(int type) { return IndexOf(static_cast<UnitType>(type)); }
 
+/// The place of a type in the registry's template tables, which run on past
+/// the buyable kinds to the player's vehicle squad (Player; Null's place stays
+/// empty); nullopt outside them.
+constexpr std::optional<std::size_t> TableIndex(UnitType type) {
+  const int t = static_cast<int>(type);
+  if (t < static_cast<int>(FIRST) || t > static_cast<int>(UnitType::Player)) return std::nullopt;
+  return static_cast<std::size_t>(t - static_cast<int>(FIRST));
+}
+constexpr std::optional<std::size_t> TableIndex(int type) { return TableIndex(static_cast<UnitType>(type)); }
+
 /// The kind at that place in the content tables (index < COUNT).
 constexpr UnitType AtIndex(std::size_t index) {
   return static_cast<UnitType>(static_cast<int>(FIRST) + static_cast<int>(index));

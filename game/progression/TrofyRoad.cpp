@@ -27,12 +27,18 @@ TrofySave TrofyRoad::Defaults() const {
 
 void TrofyRoad::Load() {
   // A damaged file has already been logged and set aside by the Saver.
-  auto saved = Saver::LoadRecord<TrofySave>(saveKey);
-  trofySave = saved ? *saved : Defaults();
+  const TrofySave defaults = Defaults();
+  trofySave = Saver::LoadRecord<TrofySave>(saveKey, defaults).value_or(defaults);
 }
 
 void TrofyRoad::LoadPurchaisedUnits() {
-  if (auto saved = Saver::Load<UnitType>(PURCHASED_UNITS_KEY)) purchasedUnits = std::move(*saved);
+  // Any number is a valid entry (one other than t at index t - 1 means "not
+  // bought yet"), so the list is read as plain numbers; an entry that is not a
+  // number reads as not bought.
+  if (auto saved = Saver::Load<int>(PURCHASED_UNITS_KEY, [](std::size_t) { return static_cast<int>(UnitType::Null); })) {
+    purchasedUnits.clear();
+    for (int entry : *saved) purchasedUnits.push_back(static_cast<UnitType>(entry));
+  }
   GrowPurchasedUnits();
 }
 

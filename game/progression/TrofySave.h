@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/storage/Json.h"
 #include "game/data/GameEnums.h"
+#include "game/data/UnitTypes.h"
 
 namespace game {
 
@@ -15,6 +16,14 @@ struct TrofySave {
   bool NewUnitIsReadyToBuy = true;
   bool operator==(const TrofySave&) const = default;
 };
-SF_RECORD(TrofySave, currentUnit, unitForBuy, gemCount, trofyGettedOnLevel, NewUnitIsReadyToBuy)
+/// Rifleman to Terminator: the types a purchase can create.
+inline const engine::Range<UnitType> BUYABLE_UNITS{unit_types::FIRST, unit_types::LAST};
+
+SF_RECORD_FIELDS(TrofySave,
+                 SF_FIELD(currentUnit, BUYABLE_UNITS),
+                 SF_FIELD(unitForBuy, BUYABLE_UNITS),
+                 SF_FIELD(gemCount),
+                 SF_FIELD(trofyGettedOnLevel, engine::AtLeast(0)),
+                 SF_FIELD(NewUnitIsReadyToBuy))
 
 }  // namespace game

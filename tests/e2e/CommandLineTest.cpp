@@ -8,6 +8,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/TempDataFolder.h"
 #include "game/board/SlotStat.h"
 #include "game/core/JsonHelper.h"
@@ -37,7 +38,9 @@ Result RunGame(const std::string& args) {
 }
 
 TEST(CommandLine, BadOptionsAreOneLineErrorsWithStatusTwo) {
-  for (const char* args : {"--bogus", "--seconds abc", "--seconds -1", "--seed x"}) {
+  for (const char* args : {"--bogus", "--seconds abc", "--seconds -1", "--seed x", "--seconds nan", "--seconds inf",
+                           "--seconds -inf", "--seconds 1e400", "--data-dir ''", "--input ''",
+                           "--input x --levels 2"}) {
     Result r = RunGame(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.out.rfind("squadforge: error: ", 0), 0u) << r.out;
@@ -101,6 +104,44 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   EXPECT_EQ(finished, 3);
   Result second = play();
   EXPECT_EQ(second.out, first.out);
+  std::filesystem::remove_all(dir);
+}
+
+// A data folder that cannot be used, or is in use, and a script that cannot be
+// read whole are errors with a non-zero status, before anything is played.
+TEST(CommandLine, UnusableDataFoldersAndScriptsAreErrors) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-folder-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  testsupport::WriteRaw(dir / "file", "x");
+  const std::string data = " --data-dir " + (dir / "data").string();
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;
+  };
+  engine::DataFolderLock held;  // another run on the same folder
+  std::filesystem::create_directories(dir / "busy");
+  std::string error;
+  ASSERT_TRUE(held.Acquire(dir / "busy", error)) << error;
+  const Case cases[] = {
+      {"--seconds 1 --data-dir " + (dir / "file" / "sub").string(), 1, "cannot be created"},
+      {"--seconds 1 --data-dir " + (dir / "busy").string(), 1, "in use by another run"},
+      {data + " --input /dev/zero", 2, "larger than the limit"},
+      {data + " --input " + dir.string(), 2, "is a folder"},
+  };
+  for (const auto& c : cases) {
+    Result r = RunGame(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+  // A start removes the temporary files a killed run left, and nothing else.
+  testsupport::WriteRaw(dir / "data" / ".Level.123-4.tmp", "{");
+  testsupport::WriteRaw(dir / "data" / "Level.tmp", "{}");
+  EXPECT_EQ(RunGame(data + " --seconds 1").status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / ".Level.123-4.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Level.tmp"));
   std::filesystem::remove_all(dir);
 }
 

@@ -20,6 +20,7 @@ class GameTest : public EngineTest {
     game::RegisterTemplates(content());
   }
   ~GameTest() override {
+    engine::testing::DropWritesAfter(-1);
     eng.reset();
     engine::Templates::Clear();
     std::error_code ec;

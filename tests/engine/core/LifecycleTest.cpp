@@ -210,11 +210,12 @@ struct Thrower : engine::Component {
 TEST_F(Lifecycle, AThrowingCallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
   for (const char* callback : {"Start", "FixedUpdate", "Update", "LateUpdate", "Routine"}) {
     SCOPED_TRACE(callback);
+    eng.reset();
     eng = std::make_unique<engine::Engine>();
-    calls.clear();
     Make("bad").AddComponent<Thrower>(callback);
     auto& p = Make("p").AddComponent<Probe>("P");
     p.record = true;
+    calls.clear();
     eng->Step(0.021);
     eng->Step(0.021);
     EXPECT_EQ(calls, (Calls{"P.Start", "P.Fixed", "P.Update", "P.Late", "P.Fixed", "P.Update", "P.Late"}));

@@ -44,15 +44,19 @@ TEST_F(FileIO, CrashBeforeRenameKeepsThePreviousTextAndTheNextWriteSucceeds) {
   const auto file = folder / "Level.json";
   ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
 
-  // What a crash between the flush and the rename leaves: the new text, longer
-  // than the next one, in the temporary file beside the record.
-  testsupport::WriteRaw(folder / ".Level.json.tmp", R"({"level":4,"padding":"a crash left this"})");
+  engine::testing::SimulateCrashBeforeRename(true);
+  EXPECT_FALSE(engine::WriteTextFileAtomic(file, R"({"level":4})"));
+  engine::testing::SimulateCrashBeforeRename(false);
 
   EXPECT_EQ(engine::ReadTextFile(file), R"({"level":3})");
   EXPECT_EQ(Listing().size(), 2u);  // the leftover sits beside the record under another name
 
   ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":5})"));
   EXPECT_EQ(engine::ReadTextFile(file), R"({"level":5})");
+  EXPECT_EQ(Listing().size(), 2u);  // every write has a temporary name of its own
+
+  // The next start removes the leftover and nothing else.
+  EXPECT_EQ(engine::RemoveStaleTemporaries(folder), 1);
   EXPECT_EQ(Listing(), std::vector<std::string>{"Level.json"});
 }
 

@@ -41,6 +41,8 @@ class TempDataFolderTest : public ::testing::Test {
     engine::DataFolder::Set(folder);
   }
   void TearDown() override {
+    engine::testing::SimulateCrashBeforeRename(false);
+    engine::testing::DropWritesAfter(-1);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }
