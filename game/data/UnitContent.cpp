@@ -318,7 +318,8 @@ std::vector<std::string> UnitContent::UnitTemplateNames() const {
 std::vector<std::string> UnitContent::SquadTemplateNames() const {
   std::vector<std::string> out;
   for (auto& u : support) out.push_back(u.squad);
-  out.resize(static_cast<std::size_t>(UnitType::Player));
+  // The registry's table runs on to the vehicle's squad (unit_types::TableIndex).
+  out.resize(*unit_types::TableIndex(UnitType::Player) + 1);
   out.back() = playerSquad;
   return out;
 }
