@@ -175,6 +175,7 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   b.fieldOfView = board.Float(cam, "fieldOfView", "camera", 10, 120);
 
   c.battle = std::make_shared<const BattleContent>(BattleContent::Load(folder, c.units, c));
+  c.progression = ProgressionContent::Load(folder);
   return c;
 }
 
