@@ -41,6 +41,7 @@ struct ColliderEntry {
   btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
   Vector3 lastPosition{0, 0, 0};
   Quaternion lastRotation = QuaternionIdentity();
+  std::uint64_t revision = 0;  // of the transform when last read
 
   // Placement, decided from these values.
   bool placed = false;
@@ -79,6 +80,7 @@ struct BodyEntry {
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   Vector3 lastPosition{0, 0, 0};
   Quaternion lastRotation = QuaternionIdentity();
+  std::uint64_t revision = 0;  // of the transform when last read
 };
 
 }  // namespace physics_detail
@@ -259,6 +261,24 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Everything the broadphase holds along a ray or inside a box: the simulation
+// objects whose boxes (padded by Bullet) meet the query's, never fewer.
+struct RayCandidates : btBroadphaseRayCallback {
+  std::vector<const btCollisionObject*>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+struct BoxCandidates : btBroadphaseAabbCallback {
+  std::vector<const btCollisionObject*>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------- Impl
@@ -317,6 +337,10 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> pairs;  // touching, sorted
   std::vector<TriggerPair> found;  // this step's, reused
   std::vector<TriggerEvent> events;
+
+  // Query scratch, reused.
+  std::vector<const btCollisionObject*> nearObjects;
+  std::vector<ColliderEntry*> candidates;
 
   // ------------------------------------------------------------ filtering
 
@@ -718,6 +742,8 @@ struct PhysicsWorld::Impl {
   void SyncBody(BodyEntry& b) {
     ApplyProperties(b, false);
     Transform& t = b.rb->transform();
+    if (t.revision() == b.revision) return;
+    b.revision = t.revision();
     Vector3 p = t.position();
     Quaternion q = t.rotation();
     if (p == b.lastPosition && q == b.lastRotation) return;
@@ -731,15 +757,20 @@ struct PhysicsWorld::Impl {
       b.body->setInterpolationWorldTransform(tr);
       b.body->activate(true);
     }
+    // Queries ask the broadphase, so its box follows at once.
+    world.updateSingleAabb(b.body.get());
   }
 
   void SyncCollider(ColliderEntry& e) {
     if (!e.placed) return;
     Collider& c = *e.collider;
     Transform& t = c.transform();
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
-    Vector3 s = t.lossyScale();
+    // An unchanged transform is not read again.
+    const bool posed = t.revision() != e.revision;
+    e.revision = t.revision();
+    Vector3 p = posed ? t.position() : e.lastPosition;
+    Quaternion q = posed ? t.rotation() : e.lastRotation;
+    Vector3 s = posed ? t.lossyScale() : e.scale;
     ColliderShape desc;
     c.DescribeShape(desc);
     bool reshaped = !desc.SameAs(e.shape) || s != e.scale;
@@ -778,16 +809,15 @@ struct PhysicsWorld::Impl {
           } else {
             b->compound->updateChildTransform(e.childIndex, local, true);
             UpdateMassProps(*b);
+            world.updateSingleAabb(b->body.get());
           }
         }
       }
     }
     if (e.object) {
       e.object->setWorldTransform(e.worldTransform);
-      if (!e.body && !e.character)
-        world.updateSingleAabb(e.object.get());
-      else
-        e.object->setInterpolationWorldTransform(e.worldTransform);
+      if (e.body || e.character) e.object->setInterpolationWorldTransform(e.worldTransform);
+      world.updateSingleAabb(e.object.get());
     }
   }
 
@@ -823,18 +853,22 @@ struct PhysicsWorld::Impl {
       t.SetRotation(FromBt(tr.getRotation()));
       b.lastPosition = t.position();
       b.lastRotation = t.rotation();
+      b.revision = t.revision();
       for (ColliderEntry* e : b.colliders) {
         if (e->onBodyObject) {
           e->lastPosition = b.lastPosition;
           e->lastRotation = b.lastRotation;
+          e->revision = b.revision;
         }
         e->worldTransform = tr * e->localInBody;
         SetWorldPose(*e);
         if (e->object) {
           e->object->setWorldTransform(e->worldTransform);
           e->object->setInterpolationWorldTransform(e->worldTransform);
+          world.updateSingleAabb(e->object.get());
         }
       }
+      world.updateSingleAabb(b.body.get());
     }
   }
 
@@ -1001,6 +1035,53 @@ struct PhysicsWorld::Impl {
     return MaskHas(layerMask, e.collider->gameObject().layer);
   }
 
+  // The colliders behind the objects the broadphase found, by creation order,
+  // with those waiting for a new home (they answer until the next sync).
+  void CollectCandidates() {
+    candidates.clear();
+    for (const btCollisionObject* o : nearObjects) {
+      ColliderEntry* single = nullptr;
+      for (ColliderEntry* e : SideOf(o, single)) candidates.push_back(e);
+    }
+    candidates.insert(candidates.end(), pending.begin(), pending.end());
+    std::sort(candidates.begin(), candidates.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  }
+
+  // Colliders whose boxes the ray from `origin` along unit `dir` may meet
+  // within maxDistance.
+  void RayCandidatesFor(Vector3 origin, Vector3 dir, float maxDistance) {
+    nearObjects.clear();
+    // An endless ray ends past the far corner of everything in the world.
+    btVector3 mn, mx;
+    broadphase.getBroadphaseAabb(mn, mx);
+    btVector3 o = ToBt(origin), far;
+    for (int i = 0; i < 3; ++i) far[i] = std::max(std::fabs(o[i] - mn[i]), std::fabs(o[i] - mx[i]));
+    float length = std::min(maxDistance, far.length() + 1.0f) + QUERY_PAD;
+    if (std::isfinite(length)) {
+      RayCandidates ray;
+      ray.out = &nearObjects;
+      for (int i = 0; i < 3; ++i) {
+        // Bullet's broadphase boxes are padded well beyond a hair of drift.
+        ray.m_rayDirectionInverse[i] = std::fabs(dir[i]) < 1e-12f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+        ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+      }
+      ray.m_lambda_max = length;
+      broadphase.rayTest(o, o + ToBt(dir) * length, ray);
+    }
+    CollectCandidates();
+  }
+
+  void SphereCandidatesFor(Vector3 center, float radius) {
+    nearObjects.clear();
+    btVector3 reach(radius + QUERY_PAD, radius + QUERY_PAD, radius + QUERY_PAD);
+    BoxCandidates box;
+    box.out = &nearObjects;
+    broadphase.aabbTest(ToBt(center) - reach, ToBt(center) + reach, box);
+    CollectCandidates();
+  }
+
   bool HitsTriggers(QueryTriggerInteraction q) const {
     return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && owner.queriesHitTriggers);
   }
@@ -1151,7 +1232,8 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   const ColliderEntry* best = nullptr;
   float bestDistance = maxDistance;
   Vector3 bestNormal(0, 0, 0);
-  for (auto& ep : impl_->colliders) {
+  impl_->RayCandidatesFor(origin, dir, maxDistance);
+  for (const ColliderEntry* ep : impl_->candidates) {
     const ColliderEntry& e = *ep;
     if (!impl_->Accepts(e, layerMask, triggers)) continue;
     if (!RayHitsAabb(origin, dir, bestDistance, e.aabbMin, e.aabbMax)) continue;
@@ -1181,7 +1263,8 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
   if (!(length > VECTOR_EPSILON) || !(maxDistance >= 0)) return;
   Vector3 dir = direction / length;
   bool triggers = impl_->HitsTriggers(q);
-  for (auto& ep : impl_->colliders) {
+  impl_->RayCandidatesFor(origin, dir, maxDistance);
+  for (const ColliderEntry* ep : impl_->candidates) {
     const ColliderEntry& e = *ep;
     if (!impl_->Accepts(e, layerMask, triggers)) continue;
     if (!RayHitsAabb(origin, dir, maxDistance, e.aabbMin, e.aabbMax)) continue;
@@ -1201,7 +1284,8 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, Que
   if (!(radius >= 0)) return 0;
   bool triggers = impl_->HitsTriggers(q);
   std::size_t count = 0;
-  for (auto& ep : impl_->colliders) {
+  impl_->SphereCandidatesFor(center, radius);
+  for (const ColliderEntry* ep : impl_->candidates) {
     const ColliderEntry& e = *ep;
     if (!impl_->Accepts(e, layerMask, triggers) || !impl_->SphereTouches(e, center, radius)) continue;
     if (all) {
