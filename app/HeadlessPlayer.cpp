@@ -11,6 +11,10 @@
 #include "game/battle/BaseUnit.h"
 #include "game/board/Slot.h"
 #include "game/board/SlotManager.h"
+#include "game/services/AdsManager.h"
+#include "engine/log/Format.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/core/UnitModel.h"
 
 namespace app {
@@ -194,18 +198,125 @@ void HeadlessPlayer::BeforeFrame() {
   if (options_.play) Play();
 }
 
+int HeadlessPlayer::ShownNumber(const std::string& counter) {
+  engine::GameObject* g = FindActive(counter);
+  auto* text = g ? g->GetComponentInChildren<engine::Text>() : nullptr;
+  if (!text || text->text.empty()) return -1;
+  try {
+    return std::stoi(text->text);
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+namespace {
+// A video can play now (the ads service has one loaded).
+bool VideoReady() { return game::AdsManager::HasLoadedAd(game::AdsManager::EAdType::REWARDED, false); }
+
+}  // namespace
+
+bool HeadlessPlayer::PageShown(const std::string& name) {
+  engine::GameObject* g = FindActive(name);
+  auto* group = g ? g->GetComponent<engine::CanvasGroup>() : nullptr;
+  return group && group->alpha() > 0.5f;
+}
+
+bool HeadlessPlayer::Affordable(const std::string& buyButton) {
+  if (!LookShown(buyButton, "DollarLook")) return false;
+  // The look follows the last dollar change, not a price rise: compare the numbers on screen.
+  const int dollars = ShownNumber("MoneyCounter");
+  engine::GameObject* look = FindActive(buyButton);
+  int price = -1;
+  if (look)
+    for (auto& child : look->children())
+      if (child->name() == "DollarLook")
+        if (auto* text = child->GetComponent<engine::Text>()) price = std::atoi(text->text.c_str());
+  return dollars < 0 || price < 0 || dollars >= price;
+}
+
+bool HeadlessPlayer::AnswerOffers() {
+  engine::Vector2 at;
+  for (const char* card : {"GemCardButton", "UnitCardButton", "SkinCardButton"})
+    if (FindButton(card, at)) return Tap(at), true;
+  if (FindButton("BonusLevelButton", at)) {
+    Tap(at);
+    wait_ = 60;  // the curtain closes and the bonus level loads
+    return true;
+  }
+  for (const char* vehicle : {"GoldHelicopter", "GoldMecha"}) {
+    const std::string answer = std::string(vehicle) + (VideoReady() ? "Get" : "Cancel");
+    if (FindButton(answer, at)) return Tap(at), true;
+  }
+  // The multiplier: taken when a video can play, else declined by moving on.
+  if (!offerAnswered_ && FindButton("GetRewardButton", at) && VideoReady()) {
+    offerAnswered_ = true;
+    Tap(at);
+    wait_ = 150;  // the video plays, then the next level loads
+    return true;
+  }
+  return false;
+}
+
+bool HeadlessPlayer::ShopSkins() {
+  engine::Vector2 at;
+  if (!FindButton("UpgradeTabButton", at)) return false;  // not in the upgrade window
+  if (skinsDone_) {
+    if (PageShown("SkinPage")) return Tap(at), true;  // back to the upgrades
+    return false;
+  }
+  if (!PageShown("SkinPage")) {
+    if (FindButton("SkinTabButton", at)) return Tap(at), true;
+    return false;
+  }
+  const int spare = ShownNumber("UpgradeMoneyCounter") / 2;
+  if (skinPicked_ >= 0) {
+    skinPicked_ = -1;
+    skinsDone_ = true;
+    if (LookShown("SkinShopButton", "BuyForDollars") && FindButton("SkinShopButton", at)) return Tap(at), true;
+    return true;
+  }
+  for (int i = 0;; ++i) {
+    const std::string card = engine::Format("SkinCard{0}", i);
+    engine::GameObject* g = FindActive(card);
+    if (!g) break;
+    if (!LookShown(card, "GoldPanel") || !FindButton(card, at)) continue;
+    int price = -1;
+    for (auto& child : g->children())
+      if (child->name() == "GoldPanel")
+        if (auto* text = child->GetComponentInChildren<engine::Text>()) price = std::atoi(text->text.c_str());
+    if (price > 0 && price <= spare) {
+      skinPicked_ = i;
+      return Tap(at), true;
+    }
+  }
+  // Nothing affordable here: look at the other pages once, then give up for this level.
+  engine::Vector2 next;
+  if (skinPagesSeen_ < 4 && FindButton("SkinNextPage", next)) {
+    ++skinPagesSeen_;
+    return Tap(next), true;
+  }
+  skinsDone_ = true;
+  return true;
+}
+
 void HeadlessPlayer::Play() {
   engine::Vector2 at, to;
   // A finished level: note the result once, then answer what is asked.
   bool won = FindActive("NextLevelButton") != nullptr && FindButton("NextLevelButton", at);
   bool lost = FindButton("RestartButton", to);
-  if ((won || lost) && !sawResult_) {
+  // The complete window's multiplier shows before its next-level button.
+  if ((won || lost || FindButton("GetRewardButton", to)) && !sawResult_) {
     sawResult_ = true;
+    won = !lost;
+    skinsDone_ = false;
+    skinPagesSeen_ = 0;
     outcome_ = LevelOutcome{won};
   }
   if (FindButton("RateNotVeryButton", at)) return Tap(at);
+  if (AnswerOffers()) return;
   if (FindButton("GetUnitButton", at)) return Tap(at);
   if (won && FindButton("NextLevelButton", at)) {
+    offerAnswered_ = false;
     Tap(at);
     wait_ = 60;  // the curtain closes and the next level loads
     return;
@@ -215,23 +326,28 @@ void HeadlessPlayer::Play() {
     wait_ = 60;
     return;
   }
+  if (ShopSkins()) return;
+  if (FindButton("UpgradeTabButton", to) && FindButton("CloseButton", to)) return Tap(to);  // leave the upgrade window
   if (!FindButton("AttackButton", at)) return;
   if (sawResult_) deletions_ = 0;  // a new level's preparation
   sawResult_ = false;
+  offerAnswered_ = false;
   // The preparation screen: keep the board full, merge where it makes the army
   // stronger, buy cells when the board is full, make room for better squads,
   // then attack.
-  const bool canBuyUnit = LookShown("BuyUnitButton", "DollarLook") && FindButton("BuyUnitButton", to);
+  const bool canBuyUnit = Affordable("BuyUnitButton") && FindButton("BuyUnitButton", to);
   if (BoardHasEmptyCell() && canBuyUnit) return Tap(to);
   engine::Vector2 from;
   if (FindMerge(from, to)) return Drag(from, to);
-  if (!BoardHasEmptyCell() && BoardHasLockedCell() && LookShown("BuyCellButton", "DollarLook") &&
+  if (!BoardHasEmptyCell() && BoardHasLockedCell() && Affordable("BuyCellButton") &&
       FindButton("BuyCellButton", to))
     return Tap(to);
   if (!BoardHasEmptyCell() && canBuyUnit && deletions_ < MAX_DELETIONS && FindDeletion(from, to)) {
     ++deletions_;
     return Drag(from, to);
   }
+  // Now and then a skin: when the counter shows a few thousand spare dollars.
+  if (!skinsDone_ && ShownNumber("MoneyCounter") >= 3000 && FindButton("UpgradeButton", to)) return Tap(to);
   if (VisibleBoard()) Tap(at);
 }
 

@@ -47,11 +47,26 @@ class HeadlessPlayer {
   void Tap(engine::Vector2 at);
   void Drag(engine::Vector2 from, engine::Vector2 to);
   void Play();
+  /// Answers the offers and cards on screen: the trophy road's card, the
+  /// bonus level, a gold vehicle, the reward multiplier.
+  bool AnswerOffers();
+  /// In the upgrade window: buys one dollar skin the spare dollars allow
+  /// (half of what the counter shows) and leaves the skin page.
+  bool ShopSkins();
+  /// The buy button shows its dollar look and a price the dollar counter covers.
+  bool Affordable(const std::string& buyButton);
+  /// The number a counter shows, or -1.
+  int ShownNumber(const std::string& counter);
+  bool PageShown(const std::string& name);
 
   PlayerOptions options_;
   std::vector<std::pair<int, engine::Vector2>> script_;  // 0 press, 1 move, 2 release
   int wait_ = 0;
   bool sawResult_ = false;
+  bool skinsDone_ = false;     // this level's look at the skin shop is over
+  int skinPicked_ = -1;        // the card tapped, waiting for the shop button
+  int skinPagesSeen_ = 0;
+  bool offerAnswered_ = false;  // this level's multiplier was answered
   /// Squads given to the delete cell in this preparation; one at most, so an
   /// unlucky shop cannot keep the player deleting.
   static constexpr int MAX_DELETIONS = 1;

@@ -3,6 +3,7 @@
 #include "engine/log/Debug.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameStateManager.h"
+#include "game/progression/SkinShop.h"
 #include "game/ui/UnitCardDisplay.h"
 
 namespace game {
@@ -82,7 +83,8 @@ void WindowsManager::OpenUpgradeMenu() {
 
 void WindowsManager::CloseUpgradeMenu() {
   SwapWindow(WindowType::PrepareToBattle);
-  // The menu camera and the selected skin join with the cameras and the skin shop.
+  // The menu camera joins with the cameras.
+  if (skinPageManager) skinPageManager->ReturnToSelectedSkin();
   if (stateManager) stateManager->ChangeState(GameState::PrepareToBattle);
 }
 

@@ -34,20 +34,6 @@ struct File : ContentFile {
     return text;
   }
 
-  float Float(const Json& obj, const char* key, const std::string& where, float min, float max) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_number()) Fail(engine::Format("{0}: '{1}' must be a number", where, key));
-    auto f = v.get<double>();
-    if (!(f >= min && f <= max)) Fail(engine::Format("{0}: '{1}' = {2} is outside {3}..{4}", where, key, f, min, max));
-    return static_cast<float>(f);
-  }
-
-  std::string Text(const Json& obj, const char* key, const std::string& where) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_string() || v.get<std::string>().empty()) Fail(engine::Format("{0}: '{1}' must be a text", where, key));
-    return v.get<std::string>();
-  }
-
   const Json& List(const char* key) const { return ContentFile::List(json, key, "file"); }
 
   int Int(const Json& obj, const char* key, const std::string& where, int min) const {
@@ -182,6 +168,7 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   b.fieldOfView = board.Float(cam, "fieldOfView", "camera", 10, 120);
 
   c.battle = std::make_shared<const BattleContent>(BattleContent::Load(folder, c.units, c));
+  c.progression = ProgressionContent::Load(folder);
   return c;
 }
 

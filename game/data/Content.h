@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/EconomicSO.h"
+#include "game/data/ProgressionContent.h"
 #include "game/data/SoundSO.h"
 #include "game/data/UnitContent.h"
 #include "game/data/GameEnums.h"
@@ -76,6 +77,7 @@ struct GameContent {
   EconomicSO economy;
   std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order
   std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value
+  ProgressionContent progression;              // skins and the trophy road
   /// The services layer's settings object (QuillfenCustomSettings.json).
   QuillfenCustomSettings servicesSettings;
 };

@@ -53,6 +53,28 @@ struct ContentFile {
       if (auto e = engine::EnumFromName<E>(v.get<std::string>())) return *e;
     Fail(engine::Format("{0}: '{1}' = {2} is not a known value", where, key, v.dump()));
   }
+  /// A whole number in min..max.
+  int Int(const Json& obj, const char* key, const std::string& where, int min, int max) const {
+    const Json& v = Field(obj, key, where);
+    if (!v.is_number_integer()) Fail(engine::Format("{0}: '{1}' must be a whole number", where, key));
+    auto n = v.get<long long>();
+    if (n < min || n > max) Fail(engine::Format("{0}: '{1}' = {2} is outside {3}..{4}", where, key, n, min, max));
+    return static_cast<int>(n);
+  }
+  /// A number in min..max.
+  float Float(const Json& obj, const char* key, const std::string& where, float min, float max) const {
+    const Json& v = Field(obj, key, where);
+    if (!v.is_number()) Fail(engine::Format("{0}: '{1}' must be a number", where, key));
+    auto f = v.get<double>();
+    if (!(f >= min && f <= max)) Fail(engine::Format("{0}: '{1}' = {2} is outside {3}..{4}", where, key, f, min, max));
+    return static_cast<float>(f);
+  }
+  /// A text that is not empty.
+  std::string Text(const Json& obj, const char* key, const std::string& where) const {
+    const Json& v = Field(obj, key, where);
+    if (!v.is_string() || v.get<std::string>().empty()) Fail(engine::Format("{0}: '{1}' must be a text", where, key));
+    return v.get<std::string>();
+  }
   const Json& List(const Json& obj, const char* key, const std::string& where) const {
     const Json& list = Field(obj, key, where);
     if (!list.is_array()) Fail(engine::Format("{0}: '{1}' must be a list", where, key));

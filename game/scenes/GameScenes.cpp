@@ -36,6 +36,8 @@
 #include "game/core/ServicesInstaller.h"
 #include "game/data/Content.h"
 #include "game/progression/ADManager.h"
+#include "game/progression/SkinShop.h"
+#include "game/scenes/ProgressionUi.h"
 #include "game/scenes/UiBuild.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -149,7 +151,9 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   windows.openUpgradeMenu = &ui::CreateButton(prepare, "UpgradeButton", ui::Centered({220, 220}, {-380, -700}), "Upgrade");
   auto& upgrade = *page[static_cast<int>(WindowType::Upgrade)];
   windows.closeUpgradeMenu = &ui::CreateButton(upgrade, "CloseButton", ui::Centered({160, 160}, {420, 820}), "Close");
-  prepare.CreateChild("TrofyRoad").AddComponent<TrofyRoad>();
+  ui::BuildPreparationHud(prepare);
+  ui::BuildUpgradeHud(upgrade);
+  windows.skinPageManager = &ui::BuildSkinShop(upgrade, content);
 
   // The steering stick covers the lower half of the battle screen.
   auto& gamePage = *page[static_cast<int>(WindowType::Game)];
@@ -162,6 +166,7 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   knob.AddComponent<engine::Image>();
   stick.background = base.GetComponent<engine::RectTransform>();
   stick.handle = knob.GetComponent<engine::RectTransform>();
+  ui::BuildBattleHud(gamePage);
 
   auto& shop = holder.AddComponent<Shop>();
   shop.economicSO = content.economy;
@@ -178,7 +183,10 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   complete.fillImage->raycastTarget = false;
   auto& controls = ui::CreateChild(completePage, "NextControls", ui::Stretch());
   complete.nextButton = &controls.AddComponent<engine::CanvasGroup>();
-  ui::CreateButton(controls, "NextLevelButton", ui::Centered({520, 200}, {0, -600}), "Next").gameObject().AddComponent<NextLevelButton>();
+  auto& next = ui::CreateButton(controls, "NextLevelButton", ui::Centered({520, 200}, {0, -600}), "Next");
+  next.gameObject().AddComponent<NextLevelButton>().canShowBonusPanel = true;
+  ui::BuildCompleteOffers(completePage, next);
+  ui::BuildBonusLevelOffer(*page[static_cast<int>(WindowType::BonusLevelPanel)]);
 
   auto& bonusVictory = *page[static_cast<int>(WindowType::BonusLevelVictory)];
   ui::CreateButton(bonusVictory, "NextLevelButton", ui::Centered({520, 200}, {0, -600}), "Next")
@@ -239,6 +247,12 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   panel.acceptButton = &ui::CreateButton(gdprPage, "AcceptButton", ui::Centered({600, 160}, {0, -300}), "Accept");
   panel.PRIVACY_POLICY = content.links.privacyPolicy;
   panel.TERMS_OF_SERVICE = content.links.termsOfService;
+
+  // Last on the preparation window, so its cards cover the rest.
+  ui::BuildTrofyRoad(prepare, content,
+                     {attack.GetComponent<engine::Button>(), shop.unitButton->GetComponent<engine::Button>(),
+                      shop.cellButton->GetComponent<engine::Button>(), windows.openUpgradeMenu.get(),
+                      settings.openButton.get()});
   return windows;
 }
 
@@ -290,6 +304,7 @@ void BuildGame(engine::Scene& scene) {
   scene.CreateGameObject("AudioManager").AddComponent<AudioManager>();
 
   BuildUi(scene);
+  ui::BuildAttackRadius(scene);
 
   auto& installer = scene.CreateGameObject("ServicesInstaller").AddComponent<ServicesInstaller>();
   installer.stateManager = &state;

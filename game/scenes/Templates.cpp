@@ -13,6 +13,7 @@
 #include "game/core/Level.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
+#include "game/scenes/ProgressionUi.h"
 #include "game/scenes/UiBuild.h"
 #include "game/services/AdsManager.h"
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
@@ -69,7 +70,10 @@ void RegisterTemplates(const GameContent& content) {
   for (const auto& level : content.bonusLevels) RegisterLevel(level, battle);
   engine::Templates::Register(ui::TOAST_TEMPLATE, BuildToast);
   for (const auto& clip : content.clips) engine::AudioClip::Register(clip.name, clip.length);
-  RegisterUnitTemplates(content.units, MakeBattleHooks(battle, content.sounds));
+  UnitTemplateHooks hooks = MakeBattleHooks(battle, content.sounds);
+  hooks.squad = ui::AddSquadStars;
+  RegisterUnitTemplates(content.units, hooks);
+  ui::RegisterProgressionTemplates();
   RegisterBattleTemplates(battle);
   // The player's vehicle squad holds no units of its own: the vehicle fights for it.
   if (!content.units.playerSquad.empty() && !engine::Templates::Has(content.units.playerSquad))
@@ -78,6 +82,7 @@ void RegisterTemplates(const GameContent& content) {
       auto& group = root->AddComponent<UnitGroup>();
       group.unitType = UnitType::Player;
       group.isPlayer = true;
+      ui::AddPlayerCrown(*root);
       return root;
     });
 }

@@ -83,8 +83,18 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   };
   Result first = play();
   ASSERT_EQ(first.status, 0) << first.out;
-  EXPECT_NE(first.out.find("level 1, type NORMAL, result won, reward 300"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("level 2, type NORMAL, result won, reward 400"), std::string::npos) << first.out;
+  // The multiplier is taken whenever a video can play: three times the level's reward.
+  EXPECT_NE(first.out.find("level 1, type NORMAL, result won, reward 900, dollars 900, gems 0, units Rifleman, skin 0, "
+                           "multiplied x3"),
+            std::string::npos)
+      << first.out;
+  EXPECT_NE(first.out.find("level 2, type NORMAL, result won, reward 1200"), std::string::npos) << first.out;
+  // The road paid 70 gems on level 2 and gave its skin on level 3.
+  EXPECT_NE(first.out.find("gems 70, units Rifleman, skin 1"), std::string::npos) << first.out;
+  EXPECT_EQ(testsupport::ReadRaw(dir / "RewardButtonSettings"), R"({"rewardAmount":3,"isGetReward":true})");
+  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinSave.json"), R"({"ID":1})");
+  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinButtonSave.json"), R"({"Items":[1,0,0,0,0,0,0,0]})");
+  EXPECT_NE(testsupport::ReadRaw(dir / "TrofySave").find(R"("trofyGettedOnLevel":3)"), std::string::npos);
   EXPECT_NE(first.out.find("3 levels played, 3 won"), std::string::npos) << first.out;
   // The files agree with what was printed: the record is on the third level
   // (the run ends at its result window), the wallet holds the last printed
