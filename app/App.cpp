@@ -21,7 +21,7 @@ namespace app {
 namespace {
 
 // The payload is handed over as it is: the game treats it as outside input.
-bool ReadConversionPayload(const std::string& file, std::string& error) {
+bool ReadConversionPayload(const std::string& file, std::string& payload, std::string& error) {
   constexpr std::uintmax_t LIMIT = 64 * 1024;
   std::error_code ec;
   std::uintmax_t size = std::filesystem::file_size(file, ec);
@@ -35,7 +35,7 @@ bool ReadConversionPayload(const std::string& file, std::string& error) {
     error = "--conversion: " + file + " cannot be read";
     return false;
   }
-  platform::LocalAttributionSettings::Defaults().conversionPayload = std::move(text);
+  payload = std::move(text);
   return true;
 }
 
@@ -130,12 +130,15 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "squadforge: error: %s (see --help)\n", e.what());
     return 2;
   }
+  auto& platforms = options.platforms;
   if (!conversionFile.empty()) {
     std::string error;
-    if (!ReadConversionPayload(conversionFile, error)) {
+    platform::LocalAttributionSettings attribution;
+    if (!ReadConversionPayload(conversionFile, attribution.conversionPayload.emplace(), error)) {
       std::fprintf(stderr, "squadforge: error: %s (see --help)\n", error.c_str());
       return 2;
     }
+    platforms.attribution = std::make_shared<platform::LocalAttribution>(std::move(attribution));
   }
   options.acceptTerms = !waitOnTerms;
 
@@ -160,7 +163,6 @@ int Run(int argc, char** argv) {
   if (consent == "required") consentScript.statusAfterUpdate = Status::Required;
   if (consent == "not-required") consentScript.statusAfterUpdate = Status::NotRequired;
   if (consent == "unknown") consentScript.statusAfterUpdate = Status::Unknown;
-  auto& platforms = game::ServicePlatforms::Current();
   platforms.mediation = std::make_shared<platform::ScriptedAdMediation>(ads);
   platforms.consent = std::make_shared<platform::ScriptedConsent>(consentScript);
   platforms.reachability = std::make_shared<platform::FixedReachability>(!offline);

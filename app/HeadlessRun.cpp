@@ -188,16 +188,14 @@ int RunHeadless(const RunOptions& options) {
   engine::RemoveStaleTemporaries(engine::DataFolder::Get());
   engine::Debug::SetFile((engine::DataFolder::Get() / "log.txt").string());
   engine::Random::InitState(options.seed);
+  game::GameContent content;
   try {
-    game::GameContent content = game::Content::Load(options.contentDir.empty() ? game::Content::DefaultFolder()
-                                                                               : options.contentDir);
+    content = game::Content::Load(options.contentDir.empty() ? game::Content::DefaultFolder() : options.contentDir);
     if (options.developer) content.developer.cheatIsOn = true;
-    game::Content::Set(std::move(content));
   } catch (const game::ContentError& e) {
     std::fprintf(stderr, "squadforge: content error: %s\n", e.what());
     return 1;
   }
-  game::RegisterTemplates(game::Content::Get());
 
   std::optional<InputScript> script;
   if (!options.inputScript.empty()) {
@@ -211,8 +209,11 @@ int RunHeadless(const RunOptions& options) {
 
   int status = 0;
   {
+    // The content, the templates and every by-name table belong to this engine.
     engine::Engine eng;
-    eng.SetBuildList(game::BuildList());
+    game::Content::Set(std::move(content));
+    game::RegisterTemplates(game::Content::Get());
+    eng.SetBuildList(game::BuildList(options.platforms));
     if (!eng.LoadScene(game::LOADER_SCENE)) return 1;
     HeadlessPlayer player({options.acceptTerms, options.levels > 0});
     if (options.levels > 0) {

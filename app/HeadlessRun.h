@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "game/services/ServiceLinks.h"
+
 namespace app {
 
 struct RunOptions {
@@ -14,6 +16,7 @@ struct RunOptions {
   std::filesystem::path inputScript;  // timed pointer actions to play instead of the player
   int levels = 0;  // play this many levels (0: idle for `seconds`)
   double levelBudgetSeconds = 300;  // game time a level may take before the run gives up
+  game::ServicePlatforms platforms;  // what the services run on (empty entries: the local stand-ins)
 };
 
 /// Runs the game on the virtual clock from the loader scene on; returns the

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/anim/AnimatorControllers.h"
+#include "engine/core/Engine.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/data/Content.h"
 
@@ -32,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text = fuzzing::Text(data + 1, size - 1);
   const std::size_t pick = data[0] % (FILES.size() + 1);
   if (pick == FILES.size()) {
+    engine::Engine eng;  // the controller table goes with it
     engine::AnimatorControllers::LoadJson(text, "fuzz");
-    engine::AnimatorControllers::Clear();
     return 0;
   }
   const auto file = copy / FILES[pick];

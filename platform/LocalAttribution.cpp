@@ -13,11 +13,6 @@ nlohmann::ordered_json ToObject(const TextValues& values) {
 }
 }  // namespace
 
-LocalAttributionSettings& LocalAttributionSettings::Defaults() {
-  static LocalAttributionSettings defaults;
-  return defaults;
-}
-
 std::filesystem::path LocalAttribution::FilePath() { return DataFile(FILE_NAME); }
 
 LocalAttribution::LocalAttribution(LocalAttributionSettings settings) : settings_(std::move(settings)) {}

@@ -15,9 +15,6 @@ namespace platform {
 struct LocalAttributionSettings {
   /// The conversion data to report, a JSON object as text; none: organic.
   std::optional<std::string> conversionPayload;
-
-  /// The settings every LocalAttribution made from now on starts with.
-  static LocalAttributionSettings& Defaults();
 };
 
 class LocalAttribution : public IAttribution {
@@ -26,7 +23,7 @@ class LocalAttribution : public IAttribution {
   static constexpr const char* ORGANIC_PAYLOAD = R"({"af_status":"Organic","is_first_launch":false})";
   static std::filesystem::path FilePath();
 
-  explicit LocalAttribution(LocalAttributionSettings settings = LocalAttributionSettings::Defaults());
+  explicit LocalAttribution(LocalAttributionSettings settings = {});
 
   void SetOutOfStore(std::string_view) override {}
   void SetIsDebug(bool) override {}

@@ -3,15 +3,18 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/storage/FileIO.h"
 
 namespace engine {
 
 namespace {
+struct ControllerTable {
+  std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> byName;
+};
 std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Table() {
-  static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> table;
-  return table;
+  return Engine::Current().Owned<ControllerTable>().byName;
 }
 }  // namespace
 
@@ -58,6 +61,8 @@ bool AnimatorControllers::Unregister(std::string_view name) {
   return true;
 }
 
-void AnimatorControllers::Clear() { Table().clear(); }
+void AnimatorControllers::Clear() {
+  if (Engine::TryCurrent()) Table().clear();  // without an engine there is no table
+}
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// The controllers the game has loaded, by name.  Registered once at start (from
-// content/) and shared by every Animator that plays them; a controller stays
+// The controllers the game has loaded, by name, in the running engine's table.
+// Registered once at start (from content/) and shared by every Animator that plays them; a controller stays
 // alive while an animator still plays it, even after it is replaced here.
 #include <filesystem>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorSystem.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 
 #include "engine/anim/Animator.h"

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioBackend.h"
 
+#include "engine/core/Engine.h"
+
 #include <cmath>
 
 namespace engine {

@@ -3,15 +3,16 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
 
 namespace {
-std::map<std::string, AudioClip, std::less<>>& Registry() {
-  static std::map<std::string, AudioClip, std::less<>> clips;
-  return clips;
-}
+struct ClipTable {
+  std::map<std::string, AudioClip, std::less<>> byName;
+};
+std::map<std::string, AudioClip, std::less<>>& Registry() { return Engine::Current().Owned<ClipTable>().byName; }
 }  // namespace
 
 AudioClip::AudioClip(std::string name, float lengthSeconds)
@@ -33,6 +34,8 @@ AudioClip AudioClip::Find(std::string_view name) {
   return {};
 }
 
-void AudioClip::ClearRegistry() { Registry().clear(); }
+void AudioClip::ClearRegistry() {
+  if (Engine::TryCurrent()) Registry().clear();  // without an engine there is no table
+}
 
 }  // namespace engine

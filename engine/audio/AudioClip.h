@@ -19,7 +19,8 @@ class AudioClip {
   explicit operator bool() const { return !empty(); }
   bool operator==(const AudioClip&) const = default;
 
-  /// Adds or replaces a clip in the registry (an empty name is ignored).
+  /// Adds or replaces a clip in the running engine's registry (an empty name
+  /// is ignored).
   static void Register(std::string name, float lengthSeconds);
   static bool Has(std::string_view name);
   /// The registered clip, or the empty clip (with a warning) for an unknown

@@ -50,6 +50,7 @@ Engine::~Engine() {
   componentGraveyard_.clear();
   systems_.clear();
   modules_.clear();
+  owned_.clear();
   current = nullptr;
 }
 
@@ -470,6 +471,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   if (object.scene_ == persistentScene_.get() || !object.scene_) return;
   auto owned = object.scene_->TakeRoot(object);
   if (!owned) return;
+  object.scene_->container().MoveBindingsOf(object, persistentScene_->container());
   persistentScene_->roots_.push_back(std::move(owned));
   object.SetWorld(persistentScene_.get(), true);
 }

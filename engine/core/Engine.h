@@ -9,11 +9,14 @@
 //   and delayed tasks -> animation -> tweens -> LateUpdate -> end-of-frame
 //   routines -> destroy queue -> pending scene load
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -23,22 +26,6 @@
 #include "engine/time/Routine.h"
 
 namespace engine {
-
-/// A module that joins the frame at its phases (input, physics, animation,
-/// tweens, ...).  Modules register with Engine::AddSystem.
-class EngineSystem {
- public:
-  virtual ~EngineSystem() = default;
-  virtual void OnInput() {}
-  virtual void OnFixedStep() {}
-  /// After the fixed steps, before Update.
-  virtual void OnUpdateStart() {}
-  virtual void OnAnimate() {}
-  virtual void OnTween() {}
-  virtual void OnEndOfFrame() {}
-  /// The active scene is about to be replaced.
-  virtual void OnSceneUnload() {}
-};
 
 struct SceneEntry {
   std::string name;
@@ -89,8 +76,17 @@ class Engine {
   /// the same frame is ignored.
   bool LoadSceneAsync(int buildIndex);
   bool sceneLoadPending() const { return pendingLoad_ >= 0; }
+  /// Moves a root object (and the services its components bound in their
+  /// scene's container) to the scene kept across loads.
   void DontDestroyOnLoad(GameObject& object);
   Container& projectContainer() { return projectContainer_; }
+  /// The service of type T bound in the active scene's container (or the
+  /// project's), else the one bound by an object kept across loads; null if none.
+  template <class T>
+  T* Service() const {
+    if (T* t = activeScene_->container().template Resolve<T>()) return t;
+    return persistentScene_->container().template Resolve<T>();
+  }
 
   // --- objects ---
   /// A new root object in the active scene (callbacks run as for AddComponent).
@@ -135,6 +131,16 @@ class Engine {
     modules_.push_back(std::move(made));
     AddSystem(ref);
     return ref;
+  }
+
+  /// This engine's own instance of a piece of state that no object carries
+  /// (the by-name tables, the loaded content), made on first use; it goes
+  /// with the engine, after the engine's objects.  One per type.
+  template <class T>
+  T& Owned() {
+    std::shared_ptr<void>& slot = owned_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
   }
 
   // --- routines (used by Component) ---
@@ -187,6 +193,7 @@ class Engine {
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<EngineSystem*> systems_;
   std::vector<std::unique_ptr<EngineSystem>> modules_;
+  std::map<std::type_index, std::shared_ptr<void>> owned_;
   MainThreadQueue mainThread_;
   bool tearingDown_ = false;
 };

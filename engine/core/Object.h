@@ -30,6 +30,11 @@ class Object {
   std::string name_;
 
  private:
+  friend class ObjectPool;
+  /// A new identity for the same object (a pooled copy back in its pool):
+  /// handles made before read null, and the instance ID changes.
+  void Renew();
+
   std::uint64_t id_;
   std::shared_ptr<ObjectLife> life_;
 };

@@ -6,7 +6,24 @@
 namespace engine {
 
 void Container::Inject(GameObject& root) {
-  for (Component* c : root.GetComponentsInChildren<Component>(true)) c->Inject(*this);
+  const auto components = root.GetComponentsInChildren<Component>(true);
+  for (Component* c : components)
+    if (auto* provider = dynamic_cast<ServiceProvider*>(c)) provider->ProvideTo(*this);
+  for (Component* c : components) c->Inject(*this);
+}
+
+void Container::MoveBindingsOf(const GameObject& root, Container& to) {
+  for (auto it = services_.begin(); it != services_.end();) {
+    auto* c = dynamic_cast<Component*>(it->second.get());
+    bool inSubtree = false;
+    for (const GameObject* g = c ? &c->gameObject() : nullptr; g && !inSubtree; g = g->parent()) inSubtree = g == &root;
+    if (inSubtree) {
+      to.services_[it->first] = std::move(it->second);
+      it = services_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 GameObject* Container::InstantiateTemplate(std::string_view name, Transform* parent, Vector3 position,

@@ -2,7 +2,8 @@
 // Dependency-injection container: services are existing scene objects bound as
 // single instances by type; components pull them in their Inject override.
 // A scene's container falls back to the project container for services that
-// live across scene loads.
+// live across scene loads.  A binding whose object was destroyed is dropped at
+// the next look-up, so it no longer resolves.
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +16,17 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Container;
+
+/// A component that offers itself as a service of the container that injects
+/// its object (before any component of the subtree is injected).
+class ServiceProvider {
+ public:
+  virtual void ProvideTo(Container& container) = 0;
+
+ protected:
+  ~ServiceProvider() = default;
+};
 
 class Container {
  public:
@@ -26,16 +38,27 @@ class Container {
     services_[std::type_index(typeid(T))] = Ref<Object>(static_cast<Object*>(&instance));
   }
 
+  /// Binds `instance` unless a live service of type T is bound here already.
+  template <class T>
+  void BindIfUnbound(T& instance) {
+    auto [it, added] = services_.try_emplace(std::type_index(typeid(T)));
+    if (added || !it->second) it->second = Ref<Object>(static_cast<Object*>(&instance));
+  }
+
   /// The bound service of type T, or null.
   template <class T>
   T* Resolve() const {
     auto it = services_.find(std::type_index(typeid(T)));
     if (it != services_.end()) {
       if (Object* o = it->second.get()) return dynamic_cast<T*>(o);
-      return nullptr;
+      services_.erase(it);
     }
     return parent_ ? parent_->Resolve<T>() : nullptr;
   }
+
+  /// Moves the bindings of the components of `root`'s subtree to `to`, as
+  /// the subtree moves to the scene that owns `to`.
+  void MoveBindingsOf(const GameObject& root, Container& to);
 
   /// Runs Inject on every component of the subtree, in hierarchy order.
   void Inject(GameObject& root);
@@ -49,7 +72,7 @@ class Container {
 
  private:
   Container* parent_;
-  std::map<std::type_index, Ref<Object>> services_;
+  mutable std::map<std::type_index, Ref<Object>> services_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/input/Keyboard.h"
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 void Keyboard::OnInput() {

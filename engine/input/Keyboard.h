@@ -3,7 +3,7 @@
 // whether a key went down in this frame.
 #include <set>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/input/Pointer.h"
 
+#include "engine/core/Engine.h"
+
 #include "engine/ui/EventSystem.h"
 
 namespace engine {

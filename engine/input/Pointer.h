@@ -6,7 +6,7 @@
 // action's listeners.
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/event/Event.h"
 #include "engine/math/Math.h"
 

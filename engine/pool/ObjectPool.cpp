@@ -174,6 +174,13 @@ void ObjectPool::Release(GameObject& object) {
   }
   entry.free = true;
   pool.freeSlots.push_back(slot);
+  // Back in the pool the copy is a new object: handles kept from its last use
+  // read null, so they never reach its next use.
+  self->byId_.erase(entry.id);
+  pooled.Renew();
+  entry.object = Ref<GameObject>(pooled);
+  entry.id = pooled.GetInstanceID();
+  self->byId_[entry.id] = Location{&pool, slot};
   Ref<GameObject> keep(pooled);
   Ref<GameObject> root(self->PoolRoot(pool));
   // The pool is not touched after the callbacks: one may load a scene.

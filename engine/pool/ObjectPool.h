@@ -11,7 +11,10 @@
 // Pooled copies are injected by the scene's container when they are built and
 // run Awake on their first Take, after they are placed.  Take activates a copy
 // (OnEnable), Release deactivates it (OnDisable) and moves it back under the
-// pool's root if game code reparented it.  A pooled copy destroyed by game
+// pool's root if game code reparented it.  A released copy's object gets a new
+// identity: a Ref<GameObject> (or instance ID) kept from its last use no
+// longer resolves to it.  Handles to its components stay, since the copy's own
+// parts and the engine's modules hold those.  A pooled copy destroyed by game
 // code simply leaves its pool.
 #include <cstdint>
 #include <map>

@@ -2,15 +2,16 @@
 
 #include <map>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
 
 namespace {
-std::map<std::string, Material, std::less<>>& Registry() {
-  static std::map<std::string, Material, std::less<>> registry;
-  return registry;
-}
+struct MaterialTable {
+  std::map<std::string, Material, std::less<>> byName;
+};
+std::map<std::string, Material, std::less<>>& Registry() { return Engine::Current().Owned<MaterialTable>().byName; }
 
 // Materials carry a handful of properties, so a linear search beats a map.
 template <class P>
@@ -73,6 +74,8 @@ Material Material::Find(std::string_view name) {
   return it->second;
 }
 
-void Material::Clear() { Registry().clear(); }
+void Material::Clear() {
+  if (Engine::TryCurrent()) Registry().clear();  // without an engine there is no table
+}
 
 }  // namespace engine

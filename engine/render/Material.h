@@ -57,7 +57,7 @@ class Material {
 
   bool operator==(const Material&) const = default;
 
-  // ---- the registry, filled from content at start ----
+  // ---- the running engine's registry, filled from content at start ----
   /// Adds or replaces the material of that name.
   static void Register(Material material);
   static bool Has(std::string_view name);

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
 
 namespace {
-std::map<std::string, Mesh, std::less<>>& Registry() {
-  static std::map<std::string, Mesh, std::less<>> registry;
-  return registry;
-}
+struct MeshTable {
+  std::map<std::string, Mesh, std::less<>> byName;
+};
+std::map<std::string, Mesh, std::less<>>& Registry() { return Engine::Current().Owned<MeshTable>().byName; }
 }  // namespace
 
 Mesh::Mesh(std::string name, std::vector<Vector3> vertices) : name_(std::move(name)) {
@@ -46,6 +47,8 @@ Mesh Mesh::Find(std::string_view name) {
   return it->second;
 }
 
-void Mesh::Clear() { Registry().clear(); }
+void Mesh::Clear() {
+  if (Engine::TryCurrent()) Registry().clear();  // without an engine there is no table
+}
 
 }  // namespace engine

@@ -30,7 +30,7 @@ class Mesh {
   const Bounds& bounds() const { return bounds_; }
   bool empty() const { return name_.empty() && vertices_.empty(); }
 
-  // ---- the registry, filled from content at start ----
+  // ---- the running engine's registry, filled from content at start ----
   static void Register(Mesh mesh);
   static bool Has(std::string_view name);
   /// A copy of the registered mesh; an unknown name logs a warning and gives

@@ -1,6 +1,7 @@
 #pragma once
 // Assets loaded by name: configuration objects registered from content at
-// start and looked up by type and name wherever they are needed.
+// start and looked up by type and name wherever they are needed; the table
+// belongs to the running engine.
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +29,6 @@ class Resources {
     return static_cast<const T*>(it->second.get());
   }
 
-  static void Clear() { Registry().clear(); }
 
  private:
   using Key = std::pair<std::type_index, std::string>;

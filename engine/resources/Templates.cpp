@@ -8,9 +8,11 @@
 namespace engine {
 
 namespace {
+struct TemplateTable {
+  std::map<std::string, Templates::Builder, std::less<>> byName;
+};
 std::map<std::string, Templates::Builder, std::less<>>& Registry() {
-  static std::map<std::string, Templates::Builder, std::less<>> registry;
-  return registry;
+  return Engine::Current().Owned<TemplateTable>().byName;
 }
 }  // namespace
 
@@ -27,7 +29,9 @@ std::unique_ptr<GameObject> Templates::Build(std::string_view name) {
   return it->second();
 }
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() {
+  if (Engine::TryCurrent()) Registry().clear();  // without an engine there is no table
+}
 
 namespace detail {
 GameObject* PlaceTemplate(std::string_view name, Transform* parent, Vector3 position, Quaternion rotation,

@@ -1,6 +1,7 @@
 #pragma once
 // Named templates: functions that build an object subtree from content.  The
-// game registers its templates once at start; the engine builds them on
+// game registers its templates once the engine is made (the table is that
+// engine's and goes with it); the engine builds them on
 // request, with injection (Container::InstantiateTemplate) or as a plain copy
 // (Instantiate).
 #include <functional>

@@ -15,8 +15,14 @@
 namespace engine {
 
 namespace {
-bool simulateCrashBeforeRename = false;
-int writesBeforeDrop = -1;
+WriteInterruption& Interruption() {
+  static WriteInterruption interruption;
+  return interruption;
+}
+bool Interrupted(WriteStage stage, const std::filesystem::path& path) {
+  const WriteInterruption& interruption = Interruption();
+  return interruption && interruption(stage, path);
+}
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
@@ -82,10 +88,7 @@ bool Fail(const std::filesystem::path& path, std::string_view what, int error) {
 }
 }  // namespace
 
-namespace testing {
-void SimulateCrashBeforeRename(bool on) { simulateCrashBeforeRename = on; }
-void DropWritesAfter(int count) { writesBeforeDrop = count < 0 ? -1 : count; }
-}  // namespace testing
+void SetWriteInterruption(WriteInterruption interruption) { Interruption() = std::move(interruption); }
 
 void ProtectFromWrites(const std::filesystem::path& path) {
   auto& p = ProtectedPaths();
@@ -195,8 +198,7 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text) {
   try {
     if (!path.has_filename()) return Fail(path, "no file name", EINVAL);
-    if (writesBeforeDrop == 0) return false;
-    if (writesBeforeDrop > 0) --writesBeforeDrop;
+    if (Interrupted(WriteStage::Begin, path)) return false;
     if (IsProtectedFromWrites(path)) {
       Debug::LogError(Format("Not writing {0}: the file there could not be read or set aside, so it is kept as it is",
                              path.string()));
@@ -225,7 +227,7 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
       return Fail(path, step, error);
     }
 
-    if (simulateCrashBeforeRename) return false;
+    if (Interrupted(WriteStage::BeforeRename, path)) return false;
 
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
       error = errno;

@@ -3,6 +3,7 @@
 // are logged with the file's path and reported through the result.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,14 +69,14 @@ bool RepairTornLastLine(const std::filesystem::path& path);
 /// Renames `path` to `path` + `suffix`, replacing an older file of that name.
 bool MoveAside(const std::filesystem::path& path, std::string_view suffix);
 
-namespace testing {
-/// While on, WriteTextFileAtomic stops after the temporary file is on disk and
-/// returns false without renaming, as if the process had died there.
-void SimulateCrashBeforeRename(bool on);
-/// After `count` more calls of WriteTextFileAtomic every call returns false
-/// without touching the disk, as if the process had been killed there; a
-/// negative count turns this off.
-void DropWritesAfter(int count);
-}  // namespace testing
+/// The points of WriteTextFileAtomic at which a process can die: before
+/// anything touches the disk, and with the temporary file on disk but not yet
+/// renamed over the target.
+enum class WriteStage { Begin, BeforeRename };
+/// Asked at each stage; true stops the write there and it returns false
+/// without a log line, as if the process had died.  Tests install one to play
+/// a crash; empty (the default) lets every write through.
+using WriteInterruption = std::function<bool(WriteStage, const std::filesystem::path&)>;
+void SetWriteInterruption(WriteInterruption interruption);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
+#include "engine/core/Engine.h"
+
 #include "engine/log/Debug.h"
 #include "engine/tween/TweenCore.h"
 

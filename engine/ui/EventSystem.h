@@ -3,7 +3,9 @@
 // pointer: the element itself or its nearest parent that handles the event.
 // A press that hits no UI element goes to the world (the game's own input
 // reads the pointer action and asks IsPointerOverUI).
-#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -42,10 +43,11 @@ struct PoolEntry {
   int prewarm = 0;
 };
 
-std::vector<PoolEntry>& Pools() {
-  static std::vector<PoolEntry> pools;
-  return pools;
-}
+// The pools the registered templates fill, kept by the running engine.
+struct PoolList {
+  std::vector<PoolEntry> entries;
+};
+std::vector<PoolEntry>& Pools() { return engine::Engine::Current().Owned<PoolList>().entries; }
 
 std::string HitParticleTemplateName(const std::string& particle) { return "Fx_Hit_" + particle; }
 
@@ -223,11 +225,6 @@ void RegisterBattleTemplates(const BattleContent& battle) {
     engine::Templates::Register(ProjectileTemplateName(p.name), [p] { return BuildProjectile(p); });
     pools.push_back({p.name, ProjectileTemplateName(p.name), p.prewarm});
   }
-  engine::Templates::Register(FORMATION_POINT_TEMPLATE, [] {
-    auto root = std::make_unique<GameObject>(FORMATION_POINT_TEMPLATE);
-    root->AddComponent<UnitPosition>();
-    return root;
-  });
 }
 
 void CreateProjectilePools() {

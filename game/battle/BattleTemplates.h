@@ -37,7 +37,6 @@ void FillLevelTemplate(engine::GameObject& level, const LevelLayoutInfo& layout)
 /// The template name of a projectile of projectiles.json.
 std::string ProjectileTemplateName(std::string_view projectile);
 
-inline constexpr const char* FORMATION_POINT_TEMPLATE = "FormationPoint";
 /// How far around its fighters an enemy group notices the player's units.
 inline constexpr float GROUP_WAKE_MARGIN = 8;
 inline constexpr float GROUP_WAKE_HEIGHT = 6;

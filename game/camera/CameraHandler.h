@@ -18,7 +18,7 @@ class VirtualCamera;
 /// shakes the live one.
 class CameraHandler : public Singleton<CameraHandler> {
  public:
-  // Editor values.
+  // Set by the scene builder.
   /// By CameraType value; ten of them.
   std::vector<engine::Ref<VirtualCamera>> cameras;
   engine::Ref<CameraTarget> cameraTarget;
@@ -71,7 +71,7 @@ class CameraHandler : public Singleton<CameraHandler> {
 /// is dragged to aim on the bonus level.
 class CameraTarget : public Singleton<CameraTarget> {
  public:
-  // Editor values.
+  // Set by the scene builder.
   engine::Vector3 bonusLevelPos{0, 6, 20};
   engine::Ref<engine::Transform> target;
   float clampXMin = -15, clampXMax = 15, clampYMin = 2, clampYMax = 20;

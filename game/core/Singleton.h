@@ -1,26 +1,32 @@
 #pragma once
-// Base of the game's scene singletons.  Each instance stores itself when it is
-// created (a later one replaces an earlier one); Instance searches the loaded
-// scenes only when the slot is empty or its object was destroyed, e.g. after a
-// scene reload and before the new object's creation step.
+// Base of the game's scene managers.  A manager is bound as the single
+// service of its type in the container of the scene it lives in: when the
+// scene's objects are injected, if it is active then (so it is found before its
+// own creation step), and again at its creation step (a later one replaces an
+// earlier one).  Instance resolves through the running engine's containers; a
+// destroyed manager no longer resolves, and nothing outlives the engine.
 #include "engine/core/Engine.h"
 
 namespace game {
 
 template <class T>
-class Singleton : public engine::Component {
+class Singleton : public engine::Component, public engine::ServiceProvider {
  public:
   static T* Instance() {
-    if (!slot_) slot_ = engine::FindFirstObjectOfType<T>();
-    return slot_.get();
+    engine::Engine* e = engine::Engine::TryCurrent();
+    return e ? e->Service<T>() : nullptr;
   }
 
  protected:
   /// Derived classes that extend the creation step call this first.
-  void Awake() override { slot_ = static_cast<T*>(this); }
+  void Awake() override {
+    if (engine::Scene* scene = gameObject().scene()) scene->container().BindInstance<T>(static_cast<T&>(*this));
+  }
 
  private:
-  static inline engine::Ref<T> slot_;
+  void ProvideTo(engine::Container& container) final {
+    if (gameObject().activeInHierarchy()) container.BindIfUnbound<T>(static_cast<T&>(*this));
+  }
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/app/Executable.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Format.h"
 #include "engine/storage/FileIO.h"
 #include "game/data/ContentFile.h"
@@ -16,10 +17,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::optional<GameContent>& Loaded() {
-  static std::optional<GameContent> content;
-  return content;
-}
+// The running engine's content: a new engine loads the shipped files again.
+struct LoadedContent {
+  std::optional<GameContent> content;
+};
+std::optional<GameContent>& Loaded() { return engine::Engine::Current().Owned<LoadedContent>().content; }
 
 // Whole numbers in these files (prices, amounts, counts) stay below the int limit.
 constexpr int MAX_WHOLE = 2000000000;

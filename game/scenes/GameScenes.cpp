@@ -64,16 +64,16 @@ namespace game {
 namespace {
 
 // The services live for the whole run; the loader moves on once ads are ready.
-void BuildLoader(engine::Scene& scene) {
+void BuildLoader(engine::Scene& scene, const ServicePlatforms& platforms) {
   const GameContent& content = Content::Get();
   auto& analytics = scene.CreateGameObject("AnalyticsManager");
-  analytics.AddComponent<AppMetricaComp>();
-  analytics.AddComponent<AppsFlyerComp>();
+  analytics.AddComponent<AppMetricaComp>(platforms.productAnalytics);
+  analytics.AddComponent<AppsFlyerComp>(platforms.attribution);
   analytics.AddComponent<AnalyticsManager>();
   auto& ads = scene.CreateGameObject("AdsManager");
-  AdsManager::AddTo(ads, ServicePlatforms::Current());
-  ads.AddComponent<FirebaseComp>();
-  scene.CreateGameObject("FacebookManager").AddComponent<FacebookManager>();
+  AdsManager::AddTo(ads, platforms);
+  ads.AddComponent<FirebaseComp>(platforms.secondAnalytics);
+  scene.CreateGameObject("FacebookManager").AddComponent<FacebookManager>(platforms.social);
   scene.CreateGameObject("ADManager").AddComponent<ADManager>();
   scene.CreateGameObject("GameLoader").AddComponent<GameLoader>().cheatIsOn = content.developer.cheatIsOn;
 
@@ -379,6 +379,9 @@ void BuildGame(engine::Scene& scene) {
 
 }  // namespace
 
-std::vector<engine::SceneEntry> BuildList() { return {{"Loader", BuildLoader}, {"Game", BuildGame}}; }
+std::vector<engine::SceneEntry> BuildList(ServicePlatforms platforms) {
+  return {{"Loader", [platforms = std::move(platforms)](engine::Scene& s) { BuildLoader(s, platforms); }},
+          {"Game", BuildGame}};
+}
 
 }  // namespace game

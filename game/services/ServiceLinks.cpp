@@ -1,15 +1,9 @@
 #include "game/services/ServiceLinks.h"
 
+#include "engine/core/Engine.h"
+
 namespace game {
 
-ServiceLinks& ServiceLinks::Current() {
-  static ServiceLinks links;
-  return links;
-}
-
-ServicePlatforms& ServicePlatforms::Current() {
-  static ServicePlatforms platforms;
-  return platforms;
-}
+ServiceLinks& ServiceLinks::Current() { return engine::Engine::Current().Owned<ServiceLinks>(); }
 
 }  // namespace game

@@ -11,6 +11,13 @@
 #include "platform/IConsentPlatform.h"
 #include "platform/INetworkReachability.h"
 
+namespace platform {
+class IAttribution;
+class IProductAnalytics;
+class ISecondAnalytics;
+class ISocialPlatform;
+}  // namespace platform
+
 namespace game {
 
 struct ServiceLinks {
@@ -25,10 +32,12 @@ struct ServiceLinks {
   /// there is no analytics manager to start.
   std::function<bool()> initAnalytics;
 
+  /// The running engine's links (they go with it).
   static ServiceLinks& Current();
 };
 
-/// The platforms a new ads-service object is built with.  Empty entries get
+/// The platforms the loader scene builds its services on, chosen by the
+/// executable or a test and handed to the scene builder.  Empty entries get
 /// the local stand-ins with their default scripts.
 struct ServicePlatforms {
   std::shared_ptr<platform::IAdMediation> mediation;
@@ -36,9 +45,10 @@ struct ServicePlatforms {
   std::shared_ptr<platform::INetworkReachability> reachability;
   /// Where the internet check sends its HEAD request.
   std::string internetCheckUrl = "https://www.example.com/";
-
-  /// What the loader scene builds its ads service with.
-  static ServicePlatforms& Current();
+  std::shared_ptr<platform::IProductAnalytics> productAnalytics = nullptr;
+  std::shared_ptr<platform::IAttribution> attribution = nullptr;
+  std::shared_ptr<platform::ISecondAnalytics> secondAnalytics = nullptr;
+  std::shared_ptr<platform::ISocialPlatform> social = nullptr;
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@ namespace game {
 /// One button of the developer level selector: jumps to its level.
 class LevelPanel : public engine::Component {
  public:
-  int loadLevel = 1;  // editor value
+  int loadLevel = 1;  // set by the scene builder
 
   /// Sets the level and shows it in the label.
   void SetLevelIndex(int _level);

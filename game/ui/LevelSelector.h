@@ -7,7 +7,7 @@ namespace game {
 /// The developer level selector: a panel of level buttons with an exit.
 class LevelSelector : public engine::Component {
  public:
-  // Editor values.
+  // Set by the scene builder.
   engine::Ref<engine::CanvasGroup> canvasGroup;
   engine::Ref<engine::Button> exitButton;
 

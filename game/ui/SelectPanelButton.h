@@ -7,7 +7,7 @@ namespace game {
 /// Opens the developer level selector, only while the developer switch is on.
 class SelectPanelButton : public engine::Component {
  public:
-  // Editor values.
+  // Set by the scene builder.
   engine::Ref<engine::CanvasGroup> canvasGroup;  // the level selector's
   engine::Ref<engine::Button> button;
 

@@ -23,7 +23,7 @@ class Settings : public engine::Component {
  public:
   static constexpr const char* SAVE_KEY = "Settings";
 
-  // Editor values.
+  // Set by the scene builder.
   std::string on = "sound_on";
   std::string off = "sound_off";
   engine::Ref<engine::Image> soundIcon;

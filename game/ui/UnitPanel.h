@@ -12,7 +12,7 @@ class SlotManager;
 /// a random empty cell, nothing on a full board.
 class UnitPanel : public engine::Component {
  public:
-  // Editor values.
+  // Set by the scene builder.
   UnitType unitType = UnitType::Rifleman;
   engine::Ref<engine::Button> button;
   engine::Ref<engine::Text> text;

@@ -11,7 +11,7 @@ class UnitSelector : public Singleton<UnitSelector> {
  public:
   static constexpr int SHOW_DOLLARS = 1000;
 
-  // Editor values.
+  // Set by the scene builder.
   engine::Ref<engine::CanvasGroup> canvasGroup;
   engine::Ref<engine::Button> exitButton;
 

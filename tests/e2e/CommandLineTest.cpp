@@ -20,6 +20,12 @@
 
 namespace {
 
+// The shipped board, read from the content folder (no engine runs here).
+const game::BoardContent& ShippedBoard() {
+  static const game::GameContent content = game::Content::Load(game::Content::DefaultFolder());
+  return content.board;
+}
+
 struct Result {
   int status;
   std::string out;
@@ -200,7 +206,7 @@ TEST(CommandLine, TheHeadlessPlayerMergesOnlyForStrengthAndMakesRoomOnAFullBoard
   using game::SlotStat;
   using game::SlotState;
   using game::UnitType;
-  std::vector<SlotStat> board(game::Content::Get().board.cells.size(), SlotStat{SlotState::Busy, UnitType::Humvee, 3});
+  std::vector<SlotStat> board(ShippedBoard().cells.size(), SlotStat{SlotState::Busy, UnitType::Humvee, 3});
   board[0] = {SlotState::Busy, UnitType::MachineGunner, 1};
   board[2] = {SlotState::Busy, UnitType::Player, 1};
   {
@@ -228,7 +234,7 @@ TEST(CommandLine, TheHeadlessPlayerMergesOnlyForStrengthAndMakesRoomOnAFullBoard
 // Where a world point of the board shows on screen, through the game's own camera set-up.
 engine::Vector2 BoardPointOnScreen(engine::Vector3 world) {
   engine::Engine eng;
-  const auto& b = game::Content::Get().board;
+  const auto& b = ShippedBoard();
   auto& g = eng.CreateGameObject("cam");
   auto& cam = g.AddComponent<engine::Camera>();
   cam.fieldOfView = b.fieldOfView;
@@ -241,7 +247,7 @@ engine::Vector2 BoardPointOnScreen(engine::Vector3 world) {
 TEST(CommandLine, AScriptOfPointerActionsBuysAndDragsAndTheBoardComesBack) {
   auto dir = std::filesystem::temp_directory_path() / ("sf-input-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
-  const auto& cells = game::Content::Get().board.cells;
+  const auto& cells = ShippedBoard().cells;
   engine::Vector2 from = BoardPointOnScreen({cells[2].x, 0, cells[2].z});  // the vehicle's squad
   engine::Vector2 to = BoardPointOnScreen({cells[7].x, 0, cells[7].z});
   std::filesystem::create_directories(dir);

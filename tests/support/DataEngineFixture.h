@@ -17,7 +17,6 @@ class DataEngineTest : public EngineTest {
   DataEngineTest() : folder(testsupport::UniqueTempFolder()) { engine::DataFolder::Set(folder); }
   ~DataEngineTest() override {
     eng.reset();
-    game::ServiceLinks::Current() = {};
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }

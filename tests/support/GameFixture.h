@@ -25,13 +25,18 @@ class GameTest : public EngineTest {
     game::RegisterTemplates(content());
   }
   ~GameTest() override {
-    engine::testing::DropWritesAfter(-1);
+    engine::SetWriteInterruption(nullptr);
     eng.reset();
-    engine::Templates::Clear();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }
   static const game::GameContent& content() { return game::Content::Get(); }
+  /// A fresh engine with the game's content and templates, as a new run has.
+  void RestartEngine() {
+    eng.reset();
+    eng = std::make_unique<engine::Engine>();
+    game::RegisterTemplates(content());
+  }
   /// Loads the game scene the way the loader would.
   void LoadGameScene() {
     eng->SetBuildList(game::BuildList());

@@ -54,8 +54,6 @@ inline platform::ConsentScript InstantConsent() {
 
 class ServicesTest : public GameTest {
  protected:
-  ~ServicesTest() override { game::ServiceLinks::Current() = {}; }
-
   /// Creates the services; with `withFacade` also the game-side ads facade.
   /// The consent flow and the mediation's start have run when it returns.
   void MakeServices(bool withFacade = true) {

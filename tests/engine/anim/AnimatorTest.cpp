@@ -62,7 +62,6 @@ class AnimatorTest : public testing_support::EngineTest {
     recorder = &go.AddComponent<Recorder>();
     animator->SetController(Soldier());
   }
-  void TearDown() override { engine::AnimatorControllers::Unregister("TestSoldier"); }
   engine::AnimatorStateInfo Now() const { return animator->GetCurrentAnimatorStateInfo(0); }
 
   Animator* animator = nullptr;
@@ -329,6 +328,7 @@ TEST(AnimatorControllerJsonTest, ErrorsNameTheFieldAtFault) {
 }
 
 TEST(AnimatorControllerJsonTest, LoadingABadListRegistersNothing) {
+  engine::Engine eng;  // the controller table is the engine's
   engine::ScopedLogCapture cap;
   EXPECT_FALSE(engine::AnimatorControllers::LoadJson(
       R"([{"name": "TestGood", "states": [{"name": "S", "length": 1}]}, {"name": "TestBad", "states": 3}])",
@@ -339,7 +339,6 @@ TEST(AnimatorControllerJsonTest, LoadingABadListRegistersNothing) {
 
   EXPECT_TRUE(engine::AnimatorControllers::LoadJson(R"({"name": "TestGood", "states": [{"name": "S", "length": 1}]})"));
   EXPECT_TRUE(engine::AnimatorControllers::Find("TestGood"));
-  engine::AnimatorControllers::Unregister("TestGood");
 }
 
 }  // namespace

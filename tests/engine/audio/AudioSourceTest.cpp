@@ -19,7 +19,6 @@ class Audio : public testing_support::EngineTest {
     AudioClip::Register("shot", 0.5f);
     AudioClip::Register("engine", 2.0f);
   }
-  void TearDown() override { AudioClip::ClearRegistry(); }
 
   const std::vector<engine::PlayedSound>& Played() { return eng->Module<AudioBackend>().played(); }
   AudioSource& Source(const char* name, const char* clip = "") {

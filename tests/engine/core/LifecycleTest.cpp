@@ -33,7 +33,6 @@ using Calls = std::vector<std::string>;
 class Lifecycle : public testing_support::EngineTest {
  protected:
   void SetUp() override { calls.clear(); }
-  void TearDown() override { engine::Templates::Clear(); }
 };
 
 TEST_F(Lifecycle, SceneLoadBuildsAllThenInjectsThenAwakesInCreationOrder) {

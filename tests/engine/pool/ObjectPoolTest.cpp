@@ -41,7 +41,6 @@ class ObjectPoolTest : public testing_support::EngineTest {
     });
     engine::Templates::Register("Crate", [] { return std::make_unique<GameObject>("Crate"); });
   }
-  void TearDown() override { engine::Templates::Clear(); }
 
   bool NoErrorsOrWarnings() const {
     for (auto& line : log.lines())
@@ -79,6 +78,30 @@ TEST_F(ObjectPoolTest, TakePlacesAndActivatesAPrewarmedCopyAndReleaseReturnsIt) 
   EXPECT_EQ(again, shell);
   EXPECT_EQ(again->awakes, 1);
   EXPECT_EQ(again->enables, 2);
+  EXPECT_TRUE(NoErrorsOrWarnings());
+}
+
+TEST_F(ObjectPoolTest, AReleasedCopyIsANewObjectToHandlesKeptFromItsLastUse) {
+  ASSERT_TRUE(ObjectPool::CreatePool("shells", "Shell", 1));
+  Shell* shell = ObjectPool::Take<Shell>("shells", {0, 0, 0});
+  ASSERT_NE(shell, nullptr);
+  GameObject& go = shell->gameObject();
+  engine::Ref<GameObject> lastUse(go);
+  const auto lastId = go.GetInstanceID();
+  ObjectPool::Release(*shell);
+  EXPECT_EQ(lastUse.get(), nullptr);
+  EXPECT_NE(go.GetInstanceID(), lastId);
+
+  // Still the pool's own copy: handed out again, found from a child, released.
+  ASSERT_EQ(ObjectPool::Take<Shell>("shells", {0, 0, 0}), shell);
+  EXPECT_EQ(lastUse.get(), nullptr);
+  engine::Ref<GameObject> nextUse(go);
+  EXPECT_TRUE(ObjectPool::IsPooled(go));
+  ObjectPool::Release(*go.transform().Find("tracer"));
+  EXPECT_FALSE(go.activeSelf());
+  EXPECT_EQ(nextUse.get(), nullptr);
+  EXPECT_EQ(ObjectPool::CountFree("shells"), 1);
+  EXPECT_EQ(ObjectPool::CountAll("shells"), 1);
   EXPECT_TRUE(NoErrorsOrWarnings());
 }
 

@@ -20,13 +20,7 @@ void ExpectNear(Vector3 a, Vector3 b) {
   EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-class RendererTest : public testing_support::EngineTest {
- protected:
-  void TearDown() override {
-    Material::Clear();
-    Mesh::Clear();
-  }
-};
+class RendererTest : public testing_support::EngineTest {};
 
 TEST_F(RendererTest, MaterialPropertiesByName) {
   Material m("Tank", "Standard");

@@ -44,9 +44,9 @@ TEST_F(FileIO, CrashBeforeRenameKeepsThePreviousTextAndTheNextWriteSucceeds) {
   const auto file = folder / "Level.json";
   ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
 
-  engine::testing::SimulateCrashBeforeRename(true);
+  testsupport::SimulateCrashBeforeRename(true);
   EXPECT_FALSE(engine::WriteTextFileAtomic(file, R"({"level":4})"));
-  engine::testing::SimulateCrashBeforeRename(false);
+  testsupport::SimulateCrashBeforeRename(false);
 
   EXPECT_EQ(engine::ReadTextFile(file), R"({"level":3})");
   EXPECT_EQ(Listing().size(), 2u);  // the leftover sits beside the record under another name

@@ -33,6 +33,32 @@ inline void WriteRaw(const std::filesystem::path& path, const std::string& text)
   std::ofstream(path, std::ios::binary) << text;
 }
 
+/// Plays a process dying inside the record writer, through its write seam.
+/// While on, a write stops with its temporary file on disk, before the rename.
+inline void SimulateCrashBeforeRename(bool on) {
+  if (on)
+    engine::SetWriteInterruption([](engine::WriteStage stage, const std::filesystem::path&) {
+      return stage == engine::WriteStage::BeforeRename;
+    });
+  else
+    engine::SetWriteInterruption(nullptr);
+}
+
+/// After `count` more writes every write stops before touching the disk, as if
+/// the process had been killed there; a negative count turns this off.
+inline void DropWritesAfter(int count) {
+  if (count < 0) {
+    engine::SetWriteInterruption(nullptr);
+    return;
+  }
+  engine::SetWriteInterruption([left = count](engine::WriteStage stage, const std::filesystem::path&) mutable {
+    if (stage != engine::WriteStage::Begin) return false;
+    if (left == 0) return true;
+    --left;
+    return false;
+  });
+}
+
 /// Points DataFolder at a new temporary folder for each test.
 class TempDataFolderTest : public ::testing::Test {
  protected:
@@ -41,8 +67,7 @@ class TempDataFolderTest : public ::testing::Test {
     engine::DataFolder::Set(folder);
   }
   void TearDown() override {
-    engine::testing::SimulateCrashBeforeRename(false);
-    engine::testing::DropWritesAfter(-1);
+    engine::SetWriteInterruption(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/storage/FileIO.h"
 #include "engine/storage/TempDataFolder.h"
 #include "game/data/BattleContent.h"
@@ -41,6 +42,7 @@ class BattleContentTest : public ::testing::Test {
     game::BattleContent::Load(folder, Units(), game::Content::Get());
   }
   std::filesystem::path folder = testsupport::UniqueTempFolder();
+  engine::Engine eng;  // the shipped content is the running engine's
 };
 
 TEST_F(BattleContentTest, TheShippedContentGivesEveryShotAFlightAndEveryLevelALayout) {

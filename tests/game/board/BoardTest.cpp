@@ -350,8 +350,7 @@ TEST_F(Board, ARewardedSquadLandsOnlyInATrulyEmptyCellBeforeTheAttack) {
       for (auto* g : Cell(carried).GetComponentsInChildren<UnitGroup>()) live += g->gameObject().activeInHierarchy();
       EXPECT_EQ(live, 1);
     }
-    eng.reset();
-    eng = std::make_unique<engine::Engine>();
+    RestartEngine();
     mediation = std::make_shared<platform::ScriptedAdMediation>(testing_support::InstantAds());
     std::filesystem::remove(folder / "SlotManager");
     std::filesystem::remove(folder / "MoneyAndGems");
@@ -486,9 +485,9 @@ TEST_F(Board, AKillBetweenTheWritesOfOneActionLeavesAConsistentBoardAndWallet) {
       const Squads squads0 = squadsOnDisk();
       Start();
 
-      engine::testing::DropWritesAfter(writes);
+      testsupport::DropWritesAfter(writes);
       action.run(*this);
-      engine::testing::DropWritesAfter(-1);
+      engine::SetWriteInterruption(nullptr);
 
       const Squads squads = squadsOnDisk();
       const int dollars = dollarsOnDisk();

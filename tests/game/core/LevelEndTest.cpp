@@ -52,8 +52,7 @@ TEST_F(LevelEnd, EventsPaymentAndAnalyticsInOrder) {
     gsm->ChangeState(c.end);
     gsm->ChangeState(c.end);  // the second has no effect
     EXPECT_EQ(trace, c.expected) << engine::EnumName(c.end) << " rated " << c.rated;
-    eng.reset();
-    eng = std::make_unique<engine::Engine>();
+    RestartEngine();
     std::filesystem::remove(folder / "MoneyAndGems");
   }
 }

@@ -69,7 +69,6 @@ TEST_F(PauseAndSound, EffectsOverlapAndADisabledManagerPlaysNothing) {
   g.GetComponent<engine::AudioSource>()->SetEnabled(false);
   audio.PlayEffect(shot);
   EXPECT_EQ(played.size(), 2u);
-  engine::AudioClip::ClearRegistry();
 }
 
 }  // namespace

@@ -155,10 +155,10 @@ TEST_F(SaverTest, InterruptedWriteKeepsThePreviousRecord) {
   Saver::Save(LevelRecord{MapType::Plains, false, 1, 1}, "Level");
   Saver::SaveToJson(LevelRecord{MapType::Plains, false, 1, 1}, "Level");
 
-  engine::testing::SimulateCrashBeforeRename(true);
+  testsupport::SimulateCrashBeforeRename(true);
   Saver::Save(LevelRecord{MapType::Desert, true, 2, 2}, "Level");
   Saver::SaveToJson(LevelRecord{MapType::Desert, true, 2, 2}, "Level");
-  engine::testing::SimulateCrashBeforeRename(false);
+  testsupport::SimulateCrashBeforeRename(false);
 
   EXPECT_EQ(Saver::LoadRecord<LevelRecord>("Level")->level, 1);
   EXPECT_EQ(Saver::TryLoadFromJson<LevelRecord>("Level").level, 1);

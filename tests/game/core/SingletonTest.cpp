@@ -9,9 +9,23 @@ struct Service : game::Singleton<Service> {
   int generation = 0;
 };
 
+// Kept across loads from its creation step on.
+struct Kept : game::Singleton<Kept> {
+  void Awake() override {
+    Singleton<Kept>::Awake();
+    engine::DontDestroyOnLoad(gameObject());
+  }
+};
+
+// Asks for the service from its own creation step.
+struct Asker : engine::Component {
+  Service* seen = nullptr;
+  void Awake() override { seen = Service::Instance(); }
+};
+
 class SingletonInstance : public testing_support::EngineTest {};
 
-TEST_F(SingletonInstance, StoresItselfAndSearchesAfterAReload) {
+TEST_F(SingletonInstance, BindsItselfAndTheReloadedSceneBindsItsOwn) {
   int generation = 0;
   eng->SetBuildList({{"Game", [&](engine::Scene& s) {
                         s.CreateGameObject("svc").AddComponent<Service>().generation = ++generation;
@@ -20,8 +34,6 @@ TEST_F(SingletonInstance, StoresItselfAndSearchesAfterAReload) {
   ASSERT_NE(Service::Instance(), nullptr);
   EXPECT_EQ(Service::Instance()->generation, 1);
   ASSERT_TRUE(eng->LoadScene(0));
-  // Here the new object has already run its creation step; also check the
-  // search path: a fresh object whose creation step has not run yet.
   EXPECT_EQ(Service::Instance()->generation, 2);
   engine::Destroy(Service::Instance()->gameObject());
   Frame();
@@ -43,6 +55,44 @@ TEST_F(SingletonInstance, FindsAnObjectWhoseCreationStepHasNotRunYet) {
   Frame();
   inactive.SetActive(true);  // now active, but ask before anything else
   EXPECT_EQ(Service::Instance(), &late);
+}
+
+TEST_F(SingletonInstance, AnActiveManagerIsFoundBeforeItsCreationStepAnInactiveOneNot) {
+  Asker* asker = nullptr;
+  Asker* askerOfHidden = nullptr;
+  eng->SetBuildList({{"Game", [&](engine::Scene& s) {
+                        asker = &s.CreateGameObject("asker").AddComponent<Asker>();
+                        s.CreateGameObject("svc").AddComponent<Service>().generation = 3;
+                      }},
+                     {"Hidden", [&](engine::Scene& s) {
+                        askerOfHidden = &s.CreateGameObject("asker").AddComponent<Asker>();
+                        auto& hidden = s.CreateGameObject("svc");
+                        hidden.AddComponent<Service>();
+                        hidden.SetActive(false);
+                      }}});
+  ASSERT_TRUE(eng->LoadScene(0));
+  ASSERT_NE(asker->seen, nullptr);
+  EXPECT_EQ(asker->seen->generation, 3);
+  ASSERT_TRUE(eng->LoadScene(1));
+  EXPECT_EQ(askerOfHidden->seen, nullptr);
+  EXPECT_EQ(Service::Instance(), nullptr);
+}
+
+TEST_F(SingletonInstance, AManagerKeptAcrossLoadsIsFoundAfterThemAndNothingOutlivesTheEngine) {
+  eng->SetBuildList({{"Loader", [](engine::Scene& s) { s.CreateGameObject("kept").AddComponent<Kept>(); }},
+                     {"Game", [](engine::Scene& s) { s.CreateGameObject("svc").AddComponent<Service>(); }}});
+  ASSERT_TRUE(eng->LoadScene(0));
+  Kept* kept = Kept::Instance();
+  ASSERT_NE(kept, nullptr);
+  ASSERT_TRUE(eng->LoadScene(1));
+  EXPECT_EQ(Kept::Instance(), kept);
+  EXPECT_NE(Service::Instance(), nullptr);
+
+  eng.reset();
+  EXPECT_EQ(Kept::Instance(), nullptr);
+  eng = std::make_unique<engine::Engine>();
+  EXPECT_EQ(Kept::Instance(), nullptr);
+  EXPECT_EQ(Service::Instance(), nullptr);
 }
 
 }  // namespace

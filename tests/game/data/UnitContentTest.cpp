@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/math/Random.h"
 #include "engine/storage/TempDataFolder.h"
 #include "game/data/Content.h"
@@ -37,6 +38,7 @@ class UnitContentTest : public ::testing::Test {
     return "";
   }
   std::filesystem::path dir;
+  engine::Engine eng;  // the shipped content is the running engine's
 };
 
 TEST_F(UnitContentTest, ShippedContentHasEveryTypeAndTier) {

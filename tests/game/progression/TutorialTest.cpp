@@ -64,10 +64,7 @@ class Tutorial : public testing_support::ServicesTest {
     eng->SetBuildList(list);
     eng->LoadScene(game::GAME_SCENE);
   }
-  void NewEngine() {
-    eng.reset();
-    eng = std::make_unique<engine::Engine>();
-  }
+  void NewEngine() { RestartEngine(); }
 
   /// Loads the game scene; `stored` is the step found under the key, if any.
   void Start(std::optional<int> stored = std::nullopt) {

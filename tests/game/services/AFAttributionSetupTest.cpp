@@ -45,7 +45,7 @@ class AFAttributionSetupTest : public testing_support::DataEngineTest {
   std::shared_ptr<platform::FakeProductAnalytics> analytics = std::make_shared<platform::FakeProductAnalytics>();
 };
 
-TEST_F(AFAttributionSetupTest, TheFirstRunsEditorRulesAreSavedAndLaterEditorRulesIgnored) {
+TEST_F(AFAttributionSetupTest, TheFirstRunsConfiguredRulesAreSavedAndLaterOnesIgnored) {
   ExpectRules(AFAttributionSetup::GetPrioritizedICDData(Rules(10, 20, 25)), 10, 20, 25, ICDSource::LOCAL);
   ExpectRules(AFAttributionSetup::GetPrioritizedICDData(Rules(0, 30, 30)), 10, 20, 25, ICDSource::LOCAL);
   auto saved = AFAttributionSetup::ICD_LIST_SAVED();
@@ -75,8 +75,8 @@ TEST_F(AFAttributionSetupTest, TheHighestSourceWinsAndANewEntryReplacesItsSource
   ExpectRules(AFAttributionSetup::GetPrioritizedICDData(Rules(0, 0, 0)), 1, 2, 3, ICDSource::NON_ORGANIC);
 }
 
-// A damaged saved list is no list: the editor rules take its place.
-TEST_F(AFAttributionSetupTest, ADamagedSavedListGivesWayToTheEditorRules) {
+// A damaged saved list is no list: the configured rules take its place.
+TEST_F(AFAttributionSetupTest, ADamagedSavedListGivesWayToTheConfiguredRules) {
   engine::Prefs::SetString(AFAttributionSetup::AF_ICD_DATA_SAVEKEY_NEW, "this is not Base64!");
   ExpectRules(AFAttributionSetup::GetPrioritizedICDData(Rules(10, 20, 25)), 10, 20, 25, ICDSource::LOCAL);
   EXPECT_TRUE(log.Contains("[Quillfen] Stored record afattrdataset2 is unreadable", engine::LogLevel::Warning));

@@ -32,7 +32,7 @@ TEST_F(AnalyticsWiring, ConsentStartsAttributionOnceAndAdsReportTheirEvents) {
   MakeServices();
   EXPECT_EQ(attribution->startCount, 1);
   EXPECT_TRUE(log.Contains("[Quillfen] AppsFlyer is INITIALIZED!"));
-  // The editor rules were saved on this first run.
+  // The configured rules were saved on this first run.
   EXPECT_TRUE(game::AFAttributionSetup::ICD_LIST_SAVED().has_value());
 
   std::size_t from = analytics->events.size();

@@ -55,8 +55,7 @@ class DeveloperPanels : public testing_support::GameTest {
 
 TEST_F(DeveloperPanels, TheLevelSelectorOpensOnlyWithTheSwitchAndClosesWithout) {
   for (bool developer : {false, true}) {
-    eng.reset();
-    eng = std::make_unique<engine::Engine>();
+    RestartEngine();
     Start(developer);
     engine::CanvasGroup& selector = Panel("LevelSelectorPanel");
     Button("LevelSelectButton").Click();
