@@ -4,6 +4,7 @@
 // record that reads writes back to a text that reads the same.
 #include <cstdlib>
 
+#include "engine/core/Engine.h"
 #include "engine/storage/Base64.h"
 #include "engine/storage/Json.h"
 #include "fuzz/FuzzSupport.h"
@@ -35,6 +36,7 @@ void TryBoth(std::string_view input, const char* key) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzing::Folder();  // quiet logs
+  engine::Engine eng;  // the services' settings are the running engine's
   std::string_view input = fuzzing::Text(data, size);
   TryBoth<game::ICDVariants>(input, "afattrdataset2");
   TryBoth<game::ROFData>(input, "afrofdataset");
