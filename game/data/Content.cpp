@@ -7,6 +7,7 @@
 #include "engine/storage/FileIO.h"
 #include "game/data/ContentFile.h"
 #include "game/data/BattleContent.h"
+#include "game/data/BossContent.h"
 #include "game/data/VehicleContent.h"
 
 namespace game {
@@ -173,6 +174,7 @@ GameContent Content::Load(const std::filesystem::path& folder) {
 
   c.battle = std::make_shared<const BattleContent>(BattleContent::Load(folder, c.units, c));
   c.vehicle = std::make_shared<const VehicleContent>(VehicleContent::Load(folder, c));
+  c.bosses = std::make_shared<const BossContent>(BossContent::Load(folder, c));
   return c;
 }
 

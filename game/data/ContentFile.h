@@ -7,6 +7,7 @@
 
 #include "engine/core/Enum.h"
 #include "engine/log/Format.h"
+#include "engine/math/Math.h"
 #include "engine/storage/FileIO.h"
 #include "game/data/Content.h"
 
@@ -52,6 +53,34 @@ struct ContentFile {
     if (v.is_string())
       if (auto e = engine::EnumFromName<E>(v.get<std::string>())) return *e;
     Fail(engine::Format("{0}: '{1}' = {2} is not a known value", where, key, v.dump()));
+  }
+  // Checked values: a number or whole number within bounds, a non-empty text,
+  // a point of three numbers within -1000..1000.
+  double Number(const Json& obj, const char* key, const std::string& where, double min, double max) const {
+    const Json& v = Field(obj, key, where);
+    if (!v.is_number() || !(v.get<double>() >= min && v.get<double>() <= max))
+      Fail(engine::Format("{0}: '{1}' must be a number in {2}..{3}", where, key, min, max));
+    return v.get<double>();
+  }
+  int Whole(const Json& obj, const char* key, const std::string& where, int min, int max) const {
+    const Json& v = Field(obj, key, where);
+    if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max)
+      Fail(engine::Format("{0}: '{1}' must be a whole number in {2}..{3}", where, key, min, max));
+    return static_cast<int>(v.get<long long>());
+  }
+  std::string Text(const Json& obj, const char* key, const std::string& where) const {
+    const Json& v = Field(obj, key, where);
+    if (!v.is_string() || v.get<std::string>().empty()) Fail(engine::Format("{0}: '{1}' must be a text", where, key));
+    return v.get<std::string>();
+  }
+  engine::Vector3 Vector(const Json& obj, const char* key, const std::string& where) const {
+    const Json& v = Field(obj, key, where);
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+      Fail(engine::Format("{0}: '{1}' must be a list of three numbers", where, key));
+    engine::Vector3 out{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    for (int i = 0; i < 3; ++i)
+      if (!(out[i] >= -1000 && out[i] <= 1000)) Fail(engine::Format("{0}: '{1}' is outside -1000..1000", where, key));
+    return out;
   }
   const Json& List(const Json& obj, const char* key, const std::string& where) const {
     const Json& list = Field(obj, key, where);
