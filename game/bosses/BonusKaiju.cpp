@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -202,6 +203,14 @@ bool BonusLevelWeapon::Shoot(float damagePoints) {
   cameras->FollowShell(*shell);
   if (AudioManager* audio = audioManager.get(); audio && !shootSound.clip.empty()) audio->PlayEffect(shootSound);
   return true;
+}
+
+// --- the vehicle's place ---
+
+void PlayerSpawnPoint::Start() {
+  engine::Scene* scene = gameObject().scene();
+  if (!scene || squadTemplate.empty()) return;
+  spawned = scene->container().InstantiateTemplate(squadTemplate, &transform(), transform().position(), transform().rotation());
 }
 
 // --- aiming ---

@@ -135,6 +135,20 @@ class BonusLevelWeapon : public engine::Component, public IBonusWeapon {
   int shellsFired = 0;
 };
 
+/// Brings the player's vehicle squad onto the bonus level, where no board
+/// holds it; the squad registers its vehicle as on the board.
+class PlayerSpawnPoint : public engine::Component {
+ public:
+  std::string squadTemplate;
+  engine::GameObject* Spawned() const { return spawned.get(); }
+
+ protected:
+  void Start() override;
+
+ private:
+  engine::Ref<engine::GameObject> spawned;
+};
+
 /// Turns the turret and the barrel towards the camera target on the bonus
 /// level, and puts the shells' target point where that aim lands.
 class WeaponLookAt : public engine::Component {

@@ -86,10 +86,11 @@ Holder& AddHolder(GameObject& owner) {
   return holder.AddComponent<Holder>();
 }
 
-UnitModel& AddModel(GameObject& g, const UnitData& data, FractionSide side) {
+UnitModel& AddModel(GameObject& g, const UnitData& data) {
   auto& model = g.AddComponent<UnitModel>();
   model.unitData = data;
-  model.unitData.fractionSide = side;
+  // Stats as given: the side is the fighter's own.
+  model.unitData.fractionSide = FractionSide::Enemy;
   return model;
 }
 
@@ -148,7 +149,7 @@ Tower& BuildTower(GameObject& parent, const std::string& name, const BossTowerIn
   obj.transform().SetLocalPosition(t.position);
   const Vector3 size{3, 6, 3};
   Body(obj, size);
-  AddModel(obj, t.data, side);
+  AddModel(obj, t.data);
   Tower& tower = friendly ? obj.AddComponent<FriendTower>() : obj.AddComponent<Tower>();
   tower.fractionSide = side;
   tower.towerMesh = &Look(obj, "Body", {0, size.y * 0.5f, 0}, side == FractionSide::Enemy ? ENEMY_LOOK : FRIEND_LOOK);
@@ -173,7 +174,7 @@ void BuildCamp(GameObject& level, const CampInfo& info) {
   camp.transform().SetLocalPosition(info.position);
   const Vector3 size{14, 5, 8};
   Body(camp, size);
-  AddModel(camp, info.data, FractionSide::Enemy);
+  AddModel(camp, info.data);
   auto& up = camp.AddComponent<UpCameraArea>();
   up.isCamp = true;
   auto& boss = camp.AddComponent<EnemyCamp>();
@@ -202,7 +203,7 @@ std::unique_ptr<GameObject> BuildKaiju(std::size_t index, const UnitData& data) 
   const Vector3 size{8, 12, 6};
   Body(monster, size);
   monster.AddComponent<engine::Animator>().SetController(BossContent::KAIJU_CONTROLLER);
-  AddModel(monster, data, FractionSide::Enemy);
+  AddModel(monster, data);
   monster.AddComponent<KaijuAnimationManager>();
   auto& up = monster.AddComponent<UpCameraArea>();
   auto& mesh = monster.CreateChild("Mesh");
@@ -253,7 +254,7 @@ void BuildMiniBoss(GameObject& level, const MiniBossInfo& info) {
   agent.speed = info.data.moveSpeed;
   agent.acceleration = 8;
   agent.stoppingDistance = 0.1f;
-  AddModel(tank, info.data, FractionSide::Enemy);
+  AddModel(tank, info.data);
   auto& live = tank.AddComponent<Live>();
   live.isMiniBoss = true;
   live.targetPoint = &AimPoint(tank, size.y * 0.5f);
@@ -313,7 +314,10 @@ void BuildBonus(GameObject& level, const BonusInfo& info) {
     Tower& tower = BuildTower(level, engine::Format("TowerPoint_{0}", i + 1), info.towers[i], FractionSide::Support, true);
     kaiju.towersPoints.emplace_back(&tower.gameObject().AddComponent<TowerPoint>());
   }
-  auto& player = level.CreateChild("PlayerPoint").AddComponent<TowerPoint>();
+  auto& spawn = level.CreateChild("PlayerSpawnPoint");
+  spawn.transform().SetLocalPosition(info.vehiclePosition);
+  spawn.AddComponent<PlayerSpawnPoint>().squadTemplate = Content::Get().units.playerSquad;
+  auto& player = spawn.AddComponent<TowerPoint>();
   player.standsForPlayer = true;
   kaiju.towersPoints.emplace_back(&player);
 }

@@ -112,6 +112,7 @@ BossContent BossContent::Load(const std::filesystem::path& folder, const GameCon
   const Json& bonus = f.Field(f.json, "bonus", "file");
   f.Controller(BONUS_KAIJU_CONTROLLER, {"Idle", "Move", "Melee Attack", "Death"});
   c.bonus.position = f.Vector(bonus, "position", "bonus");
+  c.bonus.vehiclePosition = f.Vector(bonus, "vehiclePosition", "bonus");
   c.bonus.moveSpeed = static_cast<float>(f.Number(bonus, "moveSpeed", "bonus", 0.1, 50));
   c.bonus.attackDistance = static_cast<float>(f.Number(bonus, "attackDistance", "bonus", 1, 100));
   c.bonus.towers = f.Towers(bonus, "bonus", 0);

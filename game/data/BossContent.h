@@ -38,6 +38,7 @@ struct MiniBossInfo {
 
 struct BonusInfo {
   engine::Vector3 position{0, 0, 90};  // where the monster starts
+  engine::Vector3 vehiclePosition{0, 0, 0};
   float moveSpeed = 1.5f;
   float attackDistance = 10;
   std::vector<BossTowerInfo> towers;  // the target points besides the vehicle
