@@ -6,6 +6,9 @@
 
 #include "app/HeadlessRun.h"
 #include "engine/storage/DataFolder.h"
+#include "game/services/ServiceLinks.h"
+#include "platform/ScriptedAdMediation.h"
+#include "platform/ScriptedConsent.h"
 
 namespace app {
 
@@ -28,6 +31,36 @@ int Run(int argc, char** argv) {
                  "per line) instead of the built-in player");
   bool waitOnTerms = false;
   cli.add_flag("--wait-on-terms", waitOnTerms, "Leave the terms screen unanswered (the run waits there)");
+  // The local stand-ins of the ads service's platforms, so every path can be tried.
+  std::string consent = "obtained", adFill = "ok", adShow = "reward";
+  int initFailures = 0;
+  bool offline = false;
+  std::string checkUrl = game::ServicePlatforms{}.internetCheckUrl;
+  cli.add_option("--consent", consent, "Consent platform's answer: obtained, required (a form the player answers), "
+                                       "not-required, unknown, error or silent")
+      ->check(CLI::IsMember({"obtained", "required", "not-required", "unknown", "error", "silent"}))
+      ->capture_default_str();
+  cli.add_option("--ad-fill", adFill, "Every ad load: ok, silent, or fail:CODE (627 is retried after 60 s)")
+      ->check([](const std::string& v) {
+        if (v == "ok" || v == "silent") return std::string();
+        if (v.rfind("fail:", 0) == 0 && v.size() > 5 && v.find_first_not_of("0123456789", 5) == std::string::npos &&
+            v.size() < 14)
+          return std::string();
+        return std::string("must be ok, silent or fail:CODE");
+      })
+      ->capture_default_str();
+  cli.add_option("--ad-show", adShow, "How every ad ends: reward (watched, then closed), close or fail (not displayed)")
+      ->check(CLI::IsMember({"reward", "close", "fail"}))
+      ->capture_default_str();
+  cli.add_option("--ad-init-failures", initFailures, "The ad mediation's first this many starts fail")
+      ->check(CLI::Range(0, 1000));
+  cli.add_flag("--offline", offline, "The device reports no network (the internet check fails at once)");
+  cli.add_option("--internet-check-url", checkUrl, "Address the internet check sends its HEAD request to (http/https)")
+      ->check([](const std::string& v) {
+        return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0 ? std::string()
+                                                                            : std::string("must be http or https");
+      })
+      ->capture_default_str();
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -41,6 +74,33 @@ int Run(int argc, char** argv) {
     return 2;
   }
   options.acceptTerms = !waitOnTerms;
+
+  platform::MediationScript ads;
+  ads.initFailures = initFailures;
+  platform::LoadStep load;
+  if (adFill == "silent") load.kind = platform::LoadStep::Kind::Silent;
+  if (adFill.rfind("fail:", 0) == 0) load = {platform::LoadStep::Kind::Fail, std::stoi(adFill.substr(5)), 2.0};
+  platform::ShowStep show = adShow == "close"  ? platform::ShowStep::CloseOnly
+                            : adShow == "fail" ? platform::ShowStep::DisplayFailure
+                                               : platform::ShowStep::RewardThenClose;
+  for (platform::AdScript* kind : {&ads.rewarded, &ads.interstitial}) {
+    kind->loads = {load};
+    kind->shows = {show};
+  }
+  ads.banner = load;
+  platform::ConsentScript consentScript;
+  using Answer = platform::ConsentScript::Answer;
+  using Status = platform::ConsentStatus;
+  if (consent == "error") consentScript.update = Answer::Error;
+  if (consent == "silent") consentScript.update = Answer::Silence;
+  if (consent == "required") consentScript.statusAfterUpdate = Status::Required;
+  if (consent == "not-required") consentScript.statusAfterUpdate = Status::NotRequired;
+  if (consent == "unknown") consentScript.statusAfterUpdate = Status::Unknown;
+  auto& platforms = game::ServicePlatforms::Current();
+  platforms.mediation = std::make_shared<platform::ScriptedAdMediation>(ads);
+  platforms.consent = std::make_shared<platform::ScriptedConsent>(consentScript);
+  platforms.reachability = std::make_shared<platform::FixedReachability>(!offline);
+  platforms.internetCheckUrl = checkUrl;
   options.inputScript = inputFile;
   options.dataDir = dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(dataDir);
   return RunHeadless(options);

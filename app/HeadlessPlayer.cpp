@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
@@ -19,19 +21,32 @@
 namespace app {
 
 namespace {
+// The first active object of each name, in the order a search of the active
+// scene and then the persistent one meets them; built once per look at the
+// screen (BeforeFrame), since the player asks for many names each time.
+std::unordered_map<std::string, engine::GameObject*> index;
+bool indexStale = true;
+
 engine::GameObject* FindActive(const std::string& name) {
   engine::Engine& e = engine::Engine::Current();
-  std::function<engine::GameObject*(engine::GameObject&)> find = [&](engine::GameObject& g) -> engine::GameObject* {
-    if (!g.activeInHierarchy()) return nullptr;
-    if (g.name() == name) return &g;
-    for (auto& child : g.children())
-      if (auto* f = find(*child)) return f;
-    return nullptr;
-  };
-  for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
-    for (auto& root : s->roots())
-      if (auto* g = find(*root)) return g;
-  return nullptr;
+  if (indexStale) {
+    index.clear();
+    indexStale = false;
+    std::vector<engine::GameObject*> stack;
+    for (engine::Scene* s : {&e.persistentScene(), &e.activeScene()})
+      for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back(it->get());
+    // Pre-order, first the active scene's roots in order: the stack pops them first.
+    while (!stack.empty()) {
+      engine::GameObject* g = stack.back();
+      stack.pop_back();
+      if (!g->activeInHierarchy()) continue;
+      index.try_emplace(g->name(), g);
+      const auto& children = g->children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+    }
+  }
+  auto found = index.find(name);
+  return found == index.end() ? nullptr : found->second;
 }
 
 // What a person sees of the board: the cells and what stands on them.
@@ -48,8 +63,25 @@ engine::Vector2 OnScreen(const engine::Transform& t) {
 }
 }  // namespace
 
-bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
-  engine::GameObject* g = FindActive(name);
+engine::GameObject* HeadlessPlayer::FindUnique(const std::string& name) {
+  engine::Ref<engine::GameObject>& slot = unique_[name];
+  if (!slot) slot = FindActive(name);
+  engine::GameObject* g = slot.get();
+  return g && g->activeInHierarchy() ? g : nullptr;
+}
+
+namespace {
+bool Pressable(engine::GameObject* g, engine::Vector2& at);
+}  // namespace
+
+bool HeadlessPlayer::FindUniqueButton(const std::string& name, engine::Vector2& at) {
+  return Pressable(FindUnique(name), at);
+}
+
+bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) { return Pressable(FindActive(name), at); }
+
+namespace {
+bool Pressable(engine::GameObject* g, engine::Vector2& at) {
   if (!g) return false;
   auto* button = g->GetComponent<engine::Button>();
   auto* rect = g->GetComponent<engine::RectTransform>();
@@ -61,6 +93,7 @@ bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
     if (t == g) return true;
   return false;
 }
+}  // namespace
 
 bool HeadlessPlayer::LookShown(const std::string& buttonName, const std::string& look) {
   engine::GameObject* g = FindActive(buttonName);
@@ -107,6 +140,7 @@ void HeadlessPlayer::Drag(engine::Vector2 from, engine::Vector2 to) {
 std::optional<LevelOutcome> HeadlessPlayer::TakeOutcome() { return std::exchange(outcome_, std::nullopt); }
 
 void HeadlessPlayer::BeforeFrame() {
+  indexStale = true;
   if (!script_.empty()) {
     auto [op, at] = script_.front();
     script_.erase(script_.begin());
@@ -121,7 +155,8 @@ void HeadlessPlayer::BeforeFrame() {
     return;
   }
   engine::Vector2 at;
-  if (options_.acceptTerms && FindButton("AcceptButton", at)) return Tap(at);
+  // Either terms screen: the game's own, or the services layer's panel.
+  if (options_.acceptTerms && (FindButton("TermsAcceptButton", at) || FindButton("AcceptButton", at))) return Tap(at);
   if (options_.play) Play();
 }
 
@@ -132,7 +167,7 @@ void HeadlessPlayer::ReleaseStick() {
 }
 
 bool HeadlessPlayer::Steer() {
-  engine::GameObject* area = FindActive("Joystick");
+  engine::GameObject* area = FindUnique("Joystick");
   auto* rect = area ? area->GetComponent<engine::RectTransform>() : nullptr;
   game::PlayerController* car = game::PlayerController::Instance();
   game::UnitManager* units = game::UnitManager::Instance();
@@ -176,17 +211,17 @@ bool HeadlessPlayer::Steer() {
 
 bool HeadlessPlayer::Upgrade() {
   engine::Vector2 at;
-  if (!FindButton("TierUpgradeButton", at) && !FindButton("HealthBarButton", at)) return false;
-  if (FindButton("TierUpgradeButton", at)) return Tap(at), true;
+  if (!FindUniqueButton("TierUpgradeButton", at) && !FindUniqueButton("HealthBarButton", at)) return false;
+  if (FindUniqueButton("TierUpgradeButton", at)) return Tap(at), true;
   for (const char* bar : {"HealthBarButton", "DamageBarButton"}) {
     // The gem look and enough gems for the price it shows.
     game::UpgradeMenu* menu = game::UpgradeMenu::Instance();
     auto* wallet = engine::FindFirstObjectOfType<game::MoneyWallet>();
-    if (!menu || !wallet || !LookShown(bar, "GemLook") || !FindButton(bar, at)) continue;
+    if (!menu || !wallet || !LookShown(bar, "GemLook") || !FindUniqueButton(bar, at)) continue;
     auto type = std::string(bar) == "HealthBarButton" ? game::UpgradeType::Health : game::UpgradeType::Damage;
     if (wallet->GemCount() >= menu->CheckPrise(type)) return Tap(at), true;
   }
-  if (FindButton("CloseButton", at)) return Tap(at), true;
+  if (FindUniqueButton("CloseButton", at)) return Tap(at), true;
   return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game the way a person would: it looks at what is on screen and
 // presses there, through the pointer input only.  It never calls game code.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ class HeadlessPlayer {
  private:
   /// The screen centre of a visible, pressable button of that name, if any.
   static bool FindButton(const std::string& name, engine::Vector2& at);
+  /// FindButton for a name only one object of the game scene carries: found once per scene.
+  bool FindUniqueButton(const std::string& name, engine::Vector2& at);
+  engine::GameObject* FindUnique(const std::string& name);
   static bool LookShown(const std::string& buttonName, const std::string& look);
   /// Screen points of two cells whose squads look alike and may merge.
   static bool FindMerge(engine::Vector2& from, engine::Vector2& to);
@@ -55,6 +59,7 @@ class HeadlessPlayer {
   bool visitedUpgrade_ = false;
   bool steering_ = false;
   engine::Vector2 stickAt_{0, 0};
+  std::map<std::string, engine::Ref<engine::GameObject>> unique_;
   std::optional<LevelOutcome> outcome_;
 };
 

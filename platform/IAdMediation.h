@@ -1,53 +1,88 @@
 #pragma once
-// The ad-mediation platform: keeps a rewarded video and an interstitial loaded,
-// shows them on request and reports how each one ended.  Notifications arrive
-// on the main thread, never from inside a Show call.
+// The ad-mediation platform: a start with the app key, a consent flag,
+// rewarded-video, interstitial and banner ad objects with load and show, and
+// their notifications.  Every notification arrives on the main thread, from
+// the platform's Update, never from inside the call that caused it.
+#include <memory>
 #include <string>
 
 #include "engine/event/Event.h"
 
 namespace platform {
 
-struct AdMediationConfig {
-  std::string appKey;
-  bool useRewardeds = true;
-  bool useInters = true;
-  bool useBanners = true;
+struct AdError {
+  int code = 0;
+  std::string message;
+};
+
+/// What the platform tells about one ad (for logs and analytics).
+struct AdInfo {
+  std::string adUnitId;
+  std::string network;
+  std::string ToString() const { return "adUnitId: " + adUnitId + ", network: " + network; }
+};
+
+/// A rewarded video or an interstitial.
+class FullscreenAd {
+ public:
+  virtual ~FullscreenAd() = default;
+  virtual void Load() = 0;
+  virtual bool IsReady() const = 0;
+  /// Uses the loaded ad up; its end comes as closed (after rewarded, for a
+  /// watched video) or display failed.
+  virtual void Show() = 0;
+
+  engine::Event<AdInfo> onLoaded;
+  engine::Event<AdError> onLoadFailed;
+  engine::Event<AdInfo> onDisplayed;
+  engine::Event<AdInfo, AdError> onDisplayFailed;
+  engine::Event<AdInfo> onRewarded;  // rewarded videos only
+  engine::Event<AdInfo> onClosed;
 };
 
 struct BannerConfig {
+  /// -1: the platform's full-width adaptive banner.
+  int width = -1;
   bool topPosition = false;
-  /// Show the banner as soon as it has loaded.
   bool displayOnLoad = true;
+  bool respectSafeArea = false;
+};
+
+class BannerAd {
+ public:
+  virtual ~BannerAd() = default;
+  virtual void Load() = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual bool IsVisible() const = 0;
+
+  engine::Event<AdInfo> onLoaded;
+  engine::Event<AdError> onLoadFailed;
 };
 
 class IAdMediation {
  public:
   virtual ~IAdMediation() = default;
 
-  /// Starts the platform; ads begin loading afterwards.
-  virtual void Init(const AdMediationConfig& config) = 0;
+  /// Whether the user agreed to personalised ads; set before Init.
+  virtual void SetConsent(bool hasConsent) = 0;
+  virtual void SetMetaData(const std::string& /*key*/, const std::string& /*value*/) {}
+  virtual void SetAdaptersDebug(bool /*on*/) {}
+  virtual void ValidateIntegration() {}
+  virtual void LaunchTestSuite() {}
+
+  /// One start attempt; answered by onInitSuccess or onInitFailed.
+  virtual void Init(const std::string& appKey) = 0;
   /// Called by the owner once per frame on the main thread.
   virtual void Update() {}
 
-  virtual bool IsRewardedReady() const = 0;
-  virtual bool IsInterstitialReady() const = 0;
-  virtual void ShowRewarded() = 0;
-  virtual void ShowInterstitial() = 0;
+  virtual std::shared_ptr<FullscreenAd> CreateRewardedAd(const std::string& adUnitId) = 0;
+  virtual std::shared_ptr<FullscreenAd> CreateInterstitialAd(const std::string& adUnitId) = 0;
+  virtual std::shared_ptr<BannerAd> CreateBannerAd(const std::string& adUnitId, const BannerConfig& config) = 0;
 
-  virtual void CreateBanner(const BannerConfig& config) = 0;
-  virtual bool HasBanner() const = 0;
-  virtual void ShowBanner() = 0;
-  virtual void HideBanner() = 0;
-  virtual bool IsBannerVisible() const = 0;
-
-  // A rewarded video watched to the end reports onRewardedEarned, then
-  // onRewardedClosed; one closed early reports only onRewardedClosed.
-  engine::Event<> onRewardedEarned;
-  engine::Event<> onRewardedClosed;
-  engine::Event<std::string> onRewardedDisplayFailed;
-  engine::Event<> onInterstitialClosed;
-  engine::Event<std::string> onInterstitialDisplayFailed;
+  engine::Event<> onInitSuccess;
+  engine::Event<AdError> onInitFailed;
+  engine::Event<std::string> onImpressionData;
 };
 
 }  // namespace platform

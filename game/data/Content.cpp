@@ -117,6 +117,13 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   c.links = {links.Link(links.json, "privacyPolicy"), links.Link(links.json, "termsOfService"),
              links.Link(links.json, "settingsPrivacy"), links.Link(links.json, "store")};
 
+  File services = File::Read(folder, "QuillfenCustomSettings.json");
+  try {
+    c.servicesSettings = engine::FromJson<QuillfenCustomSettings>(services.json.dump());
+  } catch (const engine::JsonError& e) {
+    services.Fail(e.what());
+  }
+
   File sounds = File::Read(folder, "sounds.json");
   const Json& clips = sounds.List("clips");
   for (std::size_t i = 0; i < clips.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "game/data/SoundSO.h"
 #include "game/data/UnitContent.h"
 #include "game/data/GameEnums.h"
+#include "game/services/QuillfenCustomSettings.h"
 
 namespace game {
 
@@ -81,6 +82,8 @@ struct GameContent {
   EconomicSO economy;
   std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order
   std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value
+  /// The services layer's settings object (QuillfenCustomSettings.json).
+  QuillfenCustomSettings servicesSettings;
 };
 
 class Content {

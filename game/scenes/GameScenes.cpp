@@ -56,7 +56,7 @@ namespace {
 void BuildLoader(engine::Scene& scene) {
   const GameContent& content = Content::Get();
   scene.CreateGameObject("AnalyticsManager").AddComponent<AnalyticsManager>();
-  scene.CreateGameObject("AdsManager").AddComponent<AdsManager>();
+  AdsManager::AddTo(scene.CreateGameObject("AdsManager"), ServicePlatforms::Current());
   scene.CreateGameObject("ADManager").AddComponent<ADManager>();
   scene.CreateGameObject("GameLoader").AddComponent<GameLoader>();
 

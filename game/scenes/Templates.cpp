@@ -12,7 +12,11 @@
 #include "game/data/BattleContent.h"
 #include "game/board/UnitGroup.h"
 #include "game/core/Level.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
 #include "game/scenes/UiBuild.h"
+#include "game/services/AdsManager.h"
+#include "game/services/TermsAndPrivacyPolicyFlow.h"
 #include "game/ui/UIPopupMessage.h"
 #include "game/ui/UIShowHideElement.h"
 #include "game/vehicle/VehicleTemplates.h"
@@ -47,9 +51,26 @@ std::unique_ptr<engine::GameObject> BuildToast() {
   toast.SHE = &she;
   return root;
 }
+// The services layer's terms panel: full screen, over the rest of its canvas.
+std::unique_ptr<engine::GameObject> BuildTermsPanel(const std::string& privacyLink) {
+  auto root = ui::CreateDetached(UITermsPanel::TEMPLATE, ui::Stretch());
+  root->AddComponent<engine::Image>();
+  auto& accept = ui::CreateButton(*root, "TermsAcceptButton", ui::Centered({600, 160}, {0, -300}), "Accept");
+  auto& privacy = ui::CreateButton(*root, "PrivacyButton", ui::Centered({600, 120}, {0, 200}), "Privacy");
+  auto& terms = ui::CreateButton(*root, "TermsButton", ui::Centered({600, 120}, {0, 40}), "Terms");
+  auto& panel = root->AddComponent<UITermsPanel>();
+  panel.AcceptButton = &accept;
+  panel.PrivacyButton = &privacy;
+  panel.TermsButton = &terms;
+  panel.PrivacyLink = privacyLink;
+  return root;
+}
 }  // namespace
 
 void RegisterTemplates(const GameContent& content) {
+  engine::Resources::Register<QuillfenCustomSettings>(AdsManager::SETTINGS_FILE_NAME, content.servicesSettings);
+  engine::Templates::Register(UITermsPanel::TEMPLATE,
+                              [link = content.links.privacyPolicy] { return BuildTermsPanel(link); });
   const BattleContent& battle = *content.battle;
   for (const auto& level : content.levels) RegisterLevel(level, battle, content.bosses);
   for (const auto& level : content.bonusLevels) RegisterLevel(level, battle, content.bosses);

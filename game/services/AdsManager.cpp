@@ -4,125 +4,239 @@
 #include <utility>
 
 #include "engine/log/Debug.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/KeyValueStore.h"
-#include "platform/LocalAdMediation.h"
+#include "game/services/LevelPlayComp.h"
+#include "game/services/PlaytimeDataSaver.h"
+#include "game/services/TermsAndPrivacyPolicyFlow.h"
+#include "platform/HttpHead.h"
 
 namespace game {
 
 namespace {
 constexpr const char* NO_MANAGER = "[Quillfen] Ads Manager doesn't exist!";
+
+void Guarded(const char* what, const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(engine::Format("[Quillfen] {0} failed: {1}", what, e.what()));
+  }
+}
+}  // namespace
+
+AdsManager::AdsManager(std::shared_ptr<platform::INetworkReachability> reachability, std::string internetCheckUrl)
+    : reachability_(reachability ? std::move(reachability) : std::make_shared<platform::FixedReachability>()),
+      internetCheckUrl_(std::move(internetCheckUrl)) {}
+
+AdsManager& AdsManager::AddTo(engine::GameObject& obj, const ServicePlatforms& platforms) {
+  obj.AddComponent<LevelPlayComp>(platforms.mediation);
+  obj.AddComponent<TermsAndPrivacyPolicyFlow>(platforms.consent);
+  obj.AddComponent<PlaytimeDataSaver>();
+  return obj.AddComponent<AdsManager>(platforms.reachability, platforms.internetCheckUrl);
 }
 
-AdsManager::AdsManager(std::shared_ptr<platform::IAdMediation> mediation)
-    : mediation_(mediation ? std::move(mediation) : std::make_shared<platform::LocalAdMediation>()) {}
-
 void AdsManager::Awake() {
-  if (instance_) {
+  if (m_instance) {
     engine::Debug::LogError("[Quillfen] Two AdsManagers at the same time!");
     engine::Destroy(gameObject());
     return;
   }
-  instance_ = this;
+  m_instance = this;
   engine::DontDestroyOnLoad(gameObject());
-  // The platform reports a watched video as earned, then closed: the first
-  // report decides the callback and the second finds nothing waiting.
-  mediation_->onRewardedEarned.Subscribe(*this, [this] { OnAdEnded(true); });
-  mediation_->onRewardedClosed.Subscribe(*this, [this] { OnAdEnded(false); });
-  mediation_->onRewardedDisplayFailed.Subscribe(*this, [this](const std::string&) { OnAdEnded(false); });
-  mediation_->onInterstitialClosed.Subscribe(*this, [this] { OnAdEnded(true); });
-  mediation_->onInterstitialDisplayFailed.Subscribe(*this, [this](const std::string&) { OnAdEnded(true); });
+  // The wrapper is a required companion, the play clock is added when missing.
+  LevelPlayComp* wrapper = GetComponent<LevelPlayComp>();
+  if (!wrapper) wrapper = &gameObject().AddComponent<LevelPlayComp>();
+  m_levelPlayComp = wrapper;
+  PlaytimeDataSaver* saver = GetComponent<PlaytimeDataSaver>();
+  if (!saver) saver = &gameObject().AddComponent<PlaytimeDataSaver>();
+  m_playtimeDataSaver = saver;
 }
 
 void AdsManager::Start() {
-  if (instance_ != this) return;
-  try {
-    mediation_->Init(mediationConfig);
-    if (mediationConfig.useBanners) {
-      platform::BannerConfig banner;
-      banner.displayOnLoad = engine::Prefs::GetInt(DISPLAY_BANNER_ON_LOAD_KEY, 1) != 0;
-      mediation_->CreateBanner(banner);
-    }
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(engine::Format("[Quillfen] Ads mediation failed to start: {0}", e.what()));
+  if (m_instance != this || !m_initializeOnStart) return;
+  TermsAndPrivacyPolicyFlow* flow = GetComponent<TermsAndPrivacyPolicyFlow>();
+  if (!flow) {
+    // A manager made on demand has no consent flow: it stays not ready.
+    engine::Debug::LogError("[Quillfen] No TermsAndPrivacyPolicyFlow beside the AdsManager: ads stay off");
+    return;
   }
-  ready_ = true;
-}
-
-void AdsManager::Update() {
-  try {
-    mediation_->Update();
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(engine::Format("[Quillfen] Ads mediation update failed: {0}", e.what()));
-  }
+  m_termsFlow = flow;
+  flow->e_onTermsAccepted.Subscribe(*this, [this](bool hasConsent) { OnTermsFlowAcceptedEvent(hasConsent); });
+  flow->StartFlow();
 }
 
 void AdsManager::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  if (m_instance == this) m_instance.Reset();
+}
+
+void AdsManager::OnTermsFlowAcceptedEvent(bool hasConsent) {
+  if (termsAnswered_) return;
+  termsAnswered_ = true;
+  if (m_debugLogsOn) engine::Debug::LogWarning(engine::Format("ON TERMS AND ATT FLOW RESULT: {0}", hasConsent));
+  const ServiceLinks& links = ServiceLinks::Current();
+  // The flow ends only with true, also when the consent platform's status is
+  // still required or undetermined.  The mediation is told of consent only
+  // when the platform has it or the user accepted our terms.
+  bool consentKnown = m_termsFlow && (m_termsFlow->consent().GetConsentStatus() == platform::ConsentStatus::Obtained ||
+                                      TermsAndPrivacyPolicyFlow::QuillfenTermsAcceptedFlag());
+  if (LevelPlayComp* wrapper = m_levelPlayComp.get()) wrapper->mediation().SetConsent(hasConsent && consentKnown);
+  if (links.setConsentValues) Guarded("Passing the consent", [&] { links.setConsentValues(hasConsent); });
+  Initialize();
+  if (links.initAnalytics) {
+    bool started = false;
+    Guarded("Starting analytics", [&] { started = links.initAnalytics(); });
+    if (!started) engine::Debug::LogError("[Quillfen] Error in initializing Analytics! It doesn't exist on Scene!");
+  }
+}
+
+void AdsManager::Initialize() {
+  const ServiceLinks& links = ServiceLinks::Current();
+  if (links.prioritizedIcdData) {
+    ICDData local = m_icd;
+    Guarded("Reading the cooldown rules", [&] { m_icd = links.prioritizedIcdData(local); });
+  }
+  if (m_debugLogsOn) engine::Debug::Log(m_icd.ToString());
+  m_lastVideoAdShown = 0;
+  QuillfenCustomSettings settings = LoadQuillfenCustomSettings();
+  if (LevelPlayComp* wrapper = m_levelPlayComp.get()) {
+    wrapper->Init(settings);
+    wrapper->e_onFinishAds.Subscribe(*this, [this](bool finished) { OnFinishAds(finished); });
+    wrapper->e_onAdLoaded.Subscribe(*this, [](EAdType type) { e_onNewAdLoaded.Invoke(type); });
+    wrapper->e_onInterDismissed.Subscribe(*this, [this] { OnInterDismissed(); });
+    wrapper->e_onDisplayAdError.Subscribe(
+        *this, [this](const platform::AdInfo& info, const platform::AdError& error, EAdType type) {
+          OnDisplayAdError(info, error, type);
+        });
+    wrapper->e_onBannerAdLoaded.Subscribe(*this, [this](const platform::AdInfo&) {
+      if (m_canShowBanner) e_onBannerShown.Invoke();
+    });
+  }
+  m_ready = true;
+  e_onAdsManagerInitialized.Invoke();
 }
 
 AdsManager* AdsManager::Existing() {
-  AdsManager* self = instance_.get();
+  AdsManager* self = m_instance.get();
   if (!self) engine::Debug::LogError(NO_MANAGER);
   return self;
 }
 
-bool AdsManager::Ready() {
-  AdsManager* self = instance_.get();
-  return self && self->ready_;
+bool AdsManager::Exist() { return static_cast<bool>(m_instance); }
+
+AdsManager& AdsManager::Instance() {
+  if (AdsManager* self = m_instance.get()) return *self;
+  engine::Debug::LogError("[Quillfen] AdsManager wasn't created yet!");
+  return engine::Engine::Current().CreateGameObject("AdsManager").AddComponent<AdsManager>();
 }
+
+void AdsManager::Destroy(bool /*immediate*/) {
+  // Our engine destroys at the end of the frame; the instance is forgotten now.
+  AdsManager* self = m_instance.get();
+  if (!self) return;
+  m_instance.Reset();
+  engine::Destroy(self->gameObject());
+}
+
+bool AdsManager::Ready() {
+  AdsManager* self = m_instance.get();
+  return self && self->m_ready;
+}
+
+QuillfenCustomSettings AdsManager::LoadQuillfenCustomSettings() {
+  const auto* settings = engine::Resources::Load<QuillfenCustomSettings>(SETTINGS_FILE_NAME);
+  return settings ? *settings : QuillfenCustomSettings{};
+}
+
+LevelPlayComp* AdsManager::levelPlayComp() const { return m_levelPlayComp.get(); }
+PlaytimeDataSaver* AdsManager::playtimeDataSaver() const { return m_playtimeDataSaver.get(); }
 
 void AdsManager::CancelAllAds(bool disableInters, bool disableBanners) {
   AdsManager* self = Existing();
   if (!self) return;
-  if (disableInters) self->intersOn_ = false;
+  if (disableInters) self->m_intersOn = false;
   if (disableBanners) {
-    self->canShowBanner_ = false;
-    if (self->mediation_->HasBanner()) self->mediation_->HideBanner();
+    self->m_canShowBanner = false;
+    if (LevelPlayComp* wrapper = self->levelPlayComp()) wrapper->ToggleBanner(false);
     engine::Prefs::SetInt(DISPLAY_BANNER_ON_LOAD_KEY, 0);
   }
 }
 
 void AdsManager::ToggleBanner(bool show) {
   AdsManager* self = Existing();
-  if (!self || !self->mediation_->HasBanner()) return;
-  if (show && self->canShowBanner_)
-    self->mediation_->ShowBanner();
-  else
-    self->mediation_->HideBanner();
+  if (!self) return;
+  if (LevelPlayComp* wrapper = self->levelPlayComp()) wrapper->ToggleBanner(show && self->m_canShowBanner);
+}
+
+bool AdsManager::CanShowBanner() { return Exist() && m_instance->m_canShowBanner; }
+
+AdsManager::EResultCode AdsManager::ShowRewarded(engine::GameObject* instigator, Callback callback,
+                                                 std::string_view placement) {
+  AdsManager* self = Existing();
+  if (!self) return EResultCode::ERROR;
+  LevelPlayComp* wrapper = self->levelPlayComp();
+  if (wrapper && wrapper->IsReady(EAdType::REWARDED))
+    return self->Show(EAdType::REWARDED, instigator, std::move(callback), placement);
+  self->StartRoutine(self->InternetCheck());
+  return EResultCode::NOT_LOADED;
 }
 
 AdsManager::EResultCode AdsManager::ShowInter(engine::GameObject* instigator, Callback onAdDismissed,
                                               std::string_view placement) {
   AdsManager* self = Existing();
   if (!self) return EResultCode::ERROR;
-  if (!self->intersOn_) return EResultCode::ADS_FREE;
-  if (!self->InterstitialCooldownAllows()) return EResultCode::ON_COOLDOWN;
-  return self->TryShow(EAdType::INTER, instigator, std::move(onAdDismissed), placement);
+  if (!self->m_intersOn) return EResultCode::ADS_FREE;
+  if (!self->m_icd.IsShowConditionsMet(self->m_lastVideoAdShown, self->playtimeDataSaver()))
+    return EResultCode::ON_COOLDOWN;
+  LevelPlayComp* wrapper = self->levelPlayComp();
+  if (!wrapper || !wrapper->IsReady(EAdType::INTER)) return EResultCode::NOT_LOADED;
+  return self->Show(EAdType::INTER, instigator, std::move(onAdDismissed), placement);
 }
 
 AdsManager::EResultCode AdsManager::ShowInter(std::string_view placement) {
   return ShowInter(nullptr, nullptr, placement);
 }
 
+AdsManager::EResultCode AdsManager::ShowInterForced(engine::GameObject* instigator, Callback onAdDismissed,
+                                                    std::string_view placement) {
+  AdsManager* self = m_instance.get();
+  if (!self) return EResultCode::ERROR;
+  LevelPlayComp* wrapper = self->levelPlayComp();
+  if (!wrapper || !wrapper->IsReady(EAdType::INTER)) return EResultCode::NOT_LOADED;
+  return self->Show(EAdType::INTER, instigator, std::move(onAdDismissed), placement);
+}
+
 bool AdsManager::ShowRewardedWithSubstitution(engine::GameObject* instigator, Callback callback,
                                               std::string_view placement) {
   if (!instigator || !instigator->IsAlive()) return false;
-  AdsManager* self = Existing();
-  if (!self) return false;
-  if (self->TryShow(EAdType::REWARDED, instigator, callback, placement) == EResultCode::OK) return true;
+  if (ShowRewarded(instigator, callback, placement) == EResultCode::OK) return true;
   std::string substitute = std::string(placement) + "_i";
-  return self->TryShow(EAdType::INTER, instigator, std::move(callback), substitute) == EResultCode::OK;
+  return ShowInterForced(instigator, std::move(callback), substitute) == EResultCode::OK;
+}
+
+bool AdsManager::ShowInterWithSubstitution(engine::GameObject* instigator, Callback callback,
+                                           std::string_view placement) {
+  if (!instigator || !instigator->IsAlive()) return false;
+  EResultCode inter = ShowInter(instigator, callback, placement);
+  if (inter == EResultCode::OK) return true;
+  if (inter != EResultCode::NOT_LOADED) return false;
+  std::string substitute = std::string(placement) + "_r";
+  return ShowRewarded(instigator, std::move(callback), substitute) == EResultCode::OK;
 }
 
 bool AdsManager::HasLoadedAd(EAdType adType, bool checkConditionsMet) {
-  AdsManager* self = instance_.get();
+  AdsManager* self = m_instance.get();
   if (!self) return false;
+  LevelPlayComp* wrapper = self->levelPlayComp();
+  if (!wrapper) return false;
   switch (adType) {
     case EAdType::REWARDED:
-      return self->mediation_->IsRewardedReady();
+      return wrapper->IsReady(EAdType::REWARDED);
     case EAdType::INTER:
-      if (checkConditionsMet && !(self->intersOn_ && self->InterstitialCooldownAllows())) return false;
-      return self->mediation_->IsInterstitialReady();
+      if (checkConditionsMet &&
+          !(self->m_intersOn && self->m_icd.IsShowConditionsMet(self->m_lastVideoAdShown, self->playtimeDataSaver())))
+        return false;
+      return wrapper->IsReady(EAdType::INTER);
     case EAdType::BANNER:
       break;
   }
@@ -130,34 +244,131 @@ bool AdsManager::HasLoadedAd(EAdType adType, bool checkConditionsMet) {
 }
 
 // The placement only labels analytics events; the mediation never sees it.
-AdsManager::EResultCode AdsManager::TryShow(EAdType type, engine::GameObject* instigator, Callback callback,
-                                            std::string_view /*placement*/) {
-  bool loaded = type == EAdType::REWARDED ? mediation_->IsRewardedReady() : mediation_->IsInterstitialReady();
-  if (!loaded) return EResultCode::NOT_LOADED;
-  instigator_ = instigator;
-  callbackPending_ = std::move(callback);
-  if (type == EAdType::REWARDED)
-    mediation_->ShowRewarded();
-  else
-    mediation_->ShowInterstitial();
+AdsManager::EResultCode AdsManager::Show(EAdType type, engine::GameObject* instigator, Callback callback,
+                                         std::string_view placement) {
+  m_adsInstigatorObj = instigator;
+  m_callbackPending = std::move(callback);
+  m_currentAdInfo = AdInfo{std::string(placement), type, true, "available"};
+  AdInfo info = *m_currentAdInfo;
+  e_onAdAvailable.Invoke(info);
+  e_onAdStarted.Invoke(info);
+  if (LevelPlayComp* wrapper = levelPlayComp()) {
+    if (type == EAdType::REWARDED)
+      wrapper->ShowRewarded();
+    else
+      wrapper->ShowInter();
+  }
   return EResultCode::OK;
 }
 
-void AdsManager::OnAdEnded(bool result) {
-  if (!callbackPending_) return;
-  // Cleared before the call, so the callback may ask for the next ad.
-  Callback callback = std::exchange(callbackPending_, nullptr);
-  engine::GameObject* instigator = instigator_.get();
-  instigator_.Reset();
-  if (!instigator) {
-    engine::Debug::LogWarning("[Quillfen] Ads Instigator was destroyed or nulled");
+AdsManager::Callback AdsManager::TakePendingCallback(bool warnWhenGone) {
+  engine::GameObject* instigator = m_adsInstigatorObj.get();
+  m_adsInstigatorObj.Reset();
+  Callback callback = std::exchange(m_callbackPending, nullptr);
+  if (instigator && instigator->IsAlive()) return callback;
+  if (warnWhenGone) engine::Debug::LogWarning("[Quillfen] Ads Instigator was destroyed or nulled");
+  return nullptr;
+}
+
+// The wrapper reports an earned reward and then the close: the first report
+// decides the callback, the second finds nothing pending.
+void AdsManager::OnFinishAds(bool finished) {
+  Callback callback = TakePendingCallback(m_currentAdInfo.has_value());
+  if (callback) Guarded("The ad callback", [&] { callback(finished); });
+  if (!m_currentAdInfo) return;
+  AdInfo info = *std::exchange(m_currentAdInfo, std::nullopt);
+  info.Availability = finished ? "watched" : "canceled";
+  m_lastVideoAdShown = PlaytimeDataSaver::TimeUnscaled();
+  e_onAdShown.Invoke(info);
+}
+
+void AdsManager::OnInterDismissed() {
+  Callback callback = TakePendingCallback(true);
+  if (callback) Guarded("The ad callback", [&] { callback(true); });
+  m_lastVideoAdShown = PlaytimeDataSaver::TimeUnscaled();
+  if (!m_currentAdInfo) return;
+  AdInfo info = *std::exchange(m_currentAdInfo, std::nullopt);
+  e_onAdShown.Invoke(info);
+}
+
+void AdsManager::OnDisplayAdError(const platform::AdInfo& info, const platform::AdError& error, EAdType type) {
+  if (m_currentAdInfo) e_onAdDisplayError.Invoke(info, error, type, m_currentAdInfo->Placement);
+}
+
+engine::Routine AdsManager::InternetCheck() {
+  bool result = true;
+  if (!reachability_->IsReachable()) {
+    result = false;
+  } else {
+    // Lives in the routine's frame: dropped (and the transfer cancelled) with it.
+    platform::HttpHeadRequest request(internetCheckUrl_, INTERNET_CHECK_TIMEOUT);
+    platform::HttpHeadRequest* pending = &request;
+    co_await engine::WaitUntil{[pending] { return pending->Poll(); }};
+    if (request.outcome() != platform::HttpHeadRequest::Outcome::Ok) {
+      engine::Debug::LogWarning("[Quillfen] Some problem with connection.");
+      result = false;
+    }
+  }
+  if (m_currentAdInfo) {
+    m_currentAdInfo->HasInternet = result;
+    m_currentAdInfo->Availability = "not_available";
+    AdInfo info = *m_currentAdInfo;
+    e_onAdAvailable.Invoke(info);
+  }
+  m_hasInternet = result;
+}
+
+float AdsManager::CooldownLeft() {
+  AdsManager* self = m_instance.get();
+  if (!self) return -1;
+  return self->m_icd.CooldownLeft(self->m_lastVideoAdShown, self->playtimeDataSaver());
+}
+
+int AdsManager::GetCooldownBetweenInters() { return Exist() ? m_instance->m_icd.cooldownBetween : 0; }
+int AdsManager::GetSessionCooldown() { return Exist() ? m_instance->m_icd.cooldownSession : 0; }
+
+void AdsManager::RestartInterstitialCooldown() {
+  if (Exist()) m_instance->m_lastVideoAdShown = PlaytimeDataSaver::TimeUnscaled();
+}
+
+void AdsManager::UpdateInstallDate(UtcTime date) {
+  if (!Exist()) return;
+  if (PlaytimeDataSaver* saver = m_instance->playtimeDataSaver())
+    if (PlaytimeData* data = saver->Data()) data->installDate = date;
+}
+
+void AdsManager::UpdateICDData(const ICDData* data) {
+  if (!data || !Exist()) return;
+  m_instance->m_icd = *data;
+  if (m_instance->m_debugLogsOn) engine::Debug::Log(m_instance->m_icd.ToString());
+}
+
+void AdsManager::SetTutorialComplete(bool complete) {
+  if (!Exist()) {
+    engine::Debug::LogError("[Quillfen] AdsManager doesn't exist!");
     return;
   }
-  try {
-    callback(result);
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(engine::Format("[Quillfen] Ad callback failed: {0}", e.what()));
-  }
+  if (PlaytimeDataSaver* saver = m_instance->playtimeDataSaver())
+    if (PlaytimeData* data = saver->Data()) data->tutorialComplete = complete;
+}
+
+bool AdsManager::IsGDPR() {
+  AdsManager* self = m_instance.get();
+  TermsAndPrivacyPolicyFlow* flow = self ? self->GetComponent<TermsAndPrivacyPolicyFlow>() : nullptr;
+  if (!flow) return false;
+  auto status = flow->consent().GetPrivacyOptionsRequirementStatus();
+  const char* names[] = {"Unknown", "NotRequired", "Required"};
+  engine::Debug::LogWarning(engine::Format("[Quillfen] UMP requirement status: {0}", names[static_cast<int>(status)]));
+  return status == platform::PrivacyOptionsStatus::Required;
+}
+
+void AdsManager::ShowCMPFlow() {
+  if (!Ready()) return;
+  TermsAndPrivacyPolicyFlow* flow = m_instance->GetComponent<TermsAndPrivacyPolicyFlow>();
+  if (!flow) return;
+  flow->consent().ShowPrivacyOptionsForm([](std::optional<platform::ConsentError> error) {
+    if (error) engine::Debug::LogError("OnPrivacyOptionsFormDissmissed error: " + error->message);
+  });
 }
 
 }  // namespace game

@@ -2,7 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -56,10 +58,16 @@ TEST(CommandLine, FirstRunWaitsOnTheTermsOrAcceptsThemAndStartsLevelOne) {
   EXPECT_NE(r.out.find("scene 'Game', level 1, state PrepareToBattle, window PrepareToBattle"), std::string::npos)
       << r.out;
   std::ifstream events(dir / "product_analytics.jsonl");
-  std::string line;
-  ASSERT_TRUE(std::getline(events, line));
-  EXPECT_EQ(line.rfind(R"({"event":"level_start","params":{"level_number":1,"level_name":"01_Green")", 0), 0u) << line;
-  EXPECT_FALSE(std::getline(events, line)) << "one event only";
+  // The game's first level, and each run's report of the ads service's
+  // mediation start (the consent platform answered in both).
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(events, line);) lines.push_back(line);
+  const std::string mediation = R"({"event":"LevelPlayInit","params":{"init_success":null},"flush":false})";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), mediation), 2);
+  std::erase(lines, mediation);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind(R"({"event":"level_start","params":{"level_number":1,"level_name":"01_Green")", 0), 0u)
+      << lines[0];
   std::filesystem::remove_all(dir);
   EXPECT_EQ(RunGame("--version").status, 0);
 }

@@ -1,14 +1,17 @@
 #pragma once
-// The run-long services (ads, analytics, the ads facade) over scripted fakes,
-// placed the way the loader places them, for tests of the game scene.
+// The run-long services (ads, analytics, the ads facade) over scripted
+// platforms, placed the way the loader places them, for tests of the game
+// scene and of the services themselves.
 #include <memory>
 #include <string>
 
 #include "game/progression/ADManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "platform/FakeAdMediation.h"
+#include "game/services/ServiceLinks.h"
 #include "platform/FakeProductAnalytics.h"
+#include "platform/ScriptedAdMediation.h"
+#include "platform/ScriptedConsent.h"
 #include "support/GameFixture.h"
 
 namespace testing_support {
@@ -26,15 +29,43 @@ class TracingAnalytics : public platform::FakeProductAnalytics {
   std::string& trace_;
 };
 
+/// A mediation that starts at once; ads load only when the test makes them
+/// ready, and end when it says so.
+inline platform::MediationScript InstantAds() {
+  platform::MediationScript script;
+  script.initDelay = 0;
+  for (auto* kind : {&script.rewarded, &script.interstitial}) {
+    kind->loads = {platform::LoadStep{platform::LoadStep::Kind::Silent, 0, 0}};
+    kind->showSeconds = 1e9;  // until FinishShow
+  }
+  script.banner = {platform::LoadStep::Kind::Ok, 0, 0};
+  return script;
+}
+
+/// Consent obtained at once.
+inline platform::ConsentScript InstantConsent() {
+  platform::ConsentScript script;
+  script.updateDelay = 0;
+  return script;
+}
+
 class ServicesTest : public GameTest {
  protected:
+  ~ServicesTest() override { game::ServiceLinks::Current() = {}; }
+
   /// Creates the services; with `withFacade` also the game-side ads facade.
+  /// The consent flow and the mediation's start have run when it returns.
   void MakeServices(bool withFacade = true) {
     Persist("AnalyticsManager").AddComponent<game::AnalyticsManager>(analytics);
-    Persist("AdsManager").AddComponent<game::AdsManager>(mediation);
+    game::AdsManager::AddTo(Persist("AdsManager"), platforms());
     if (withFacade) Persist("ADManager").AddComponent<game::ADManager>();
-    Frame();  // the ads manager's start-up step
+    for (int i = 0; i < 5; ++i) Frame();
+    // No cooldown unless a test sets one.
+    game::ICDData open;
+    open.cooldownSession = open.cooldownBetween = 0;
+    game::AdsManager::UpdateICDData(&open);
   }
+  game::ServicePlatforms platforms() const { return {mediation, consent, reachability, internetCheckUrl}; }
   engine::GameObject& Persist(const char* name) {
     auto& g = Make(name);
     engine::DontDestroyOnLoad(g);
@@ -43,7 +74,11 @@ class ServicesTest : public GameTest {
 
   std::string trace;
   std::shared_ptr<TracingAnalytics> analytics = std::make_shared<TracingAnalytics>(trace);
-  std::shared_ptr<platform::FakeAdMediation> mediation = std::make_shared<platform::FakeAdMediation>();
+  std::shared_ptr<platform::ScriptedAdMediation> mediation =
+      std::make_shared<platform::ScriptedAdMediation>(InstantAds());
+  std::shared_ptr<platform::ScriptedConsent> consent = std::make_shared<platform::ScriptedConsent>(InstantConsent());
+  std::shared_ptr<platform::FixedReachability> reachability = std::make_shared<platform::FixedReachability>(false);
+  std::string internetCheckUrl = "http://127.0.0.1:9/";
 };
 
 }  // namespace testing_support

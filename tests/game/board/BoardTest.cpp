@@ -204,7 +204,7 @@ TEST_F(Board, RewardedPurchaseCreatesOnlyWhenAVideoPaysAndNotAfterTheShopIsGone)
   Start();
   auto* wallet = game::MoneyWallet::Instance();
   wallet->Get(wallet->DollarCount(), game::MoneyType::Dollar);  // no dollars: the video look
-  mediation->rewardedReady = true;
+  mediation->rewarded()->MakeReady();
   auto* shop = game::Shop::Instance();
   shop->BuyUnit();
   std::size_t busy = board->BusySlots().size();

@@ -3,7 +3,7 @@
 #include "engine/ui/Screen.h"
 #include "game/core/GameLoader.h"
 #include "game/services/AdsManager.h"
-#include "platform/FakeAdMediation.h"
+#include "platform/ScriptedConsent.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -22,7 +22,9 @@ TEST_F(GameLoaderTest, NeverLoadsWhileTheAdsServiceIsNotReady) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 0);
   auto& ads = Make("AdsManager");
   engine::DontDestroyOnLoad(ads);
-  ads.AddComponent<game::AdsManager>(std::make_shared<platform::FakeAdMediation>());
+  platform::ConsentScript consent;
+  consent.updateDelay = 0;
+  game::AdsManager::AddTo(ads, {nullptr, std::make_shared<platform::ScriptedConsent>(consent), nullptr});
   Advance(0.1);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 1);
   EXPECT_EQ(engine::Screen::sleepTimeout, engine::SleepTimeout::NEVER_SLEEP);

@@ -23,15 +23,15 @@ class ADManagerTest : public testing_support::ServicesTest {
 
 TEST_F(ADManagerTest, InterstitialHookContinuesAtOnceWhenInterstitialsAreOff) {
   game::AdsManager::CancelAllAds(true, true);
-  mediation->interstitialReady = true;
+  mediation->interstitial()->MakeReady();
   int calls = 0;
   facade->ShowInterAfterLevel([&](bool r) { calls += r ? 1 : 100; });
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(mediation->interstitialShows, 0);
+  EXPECT_EQ(mediation->interstitial()->shows, 0);
 }
 
 TEST_F(ADManagerTest, InterstitialHookContinuesOnceAtDismissalWhenShown) {
-  mediation->interstitialReady = true;
+  mediation->interstitial()->MakeReady();
   int calls = 0;
   facade->ShowInterAfterLevel([&](bool) { ++calls; });
   EXPECT_EQ(calls, 0);
@@ -41,7 +41,7 @@ TEST_F(ADManagerTest, InterstitialHookContinuesOnceAtDismissalWhenShown) {
 }
 
 TEST_F(ADManagerTest, SubstitutedInterstitialShowsNoToastAndPaysLater) {
-  mediation->interstitialReady = true;
+  mediation->interstitial()->MakeReady();
   int result = -1;
   facade->ShowReward([&](bool r) { result = r; }, ADManager::REWARD_UNIT_BUTTON_PLACEMENT);
   Advance(0.1);

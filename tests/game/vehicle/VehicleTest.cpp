@@ -465,7 +465,7 @@ TEST_F(VehicleWithAds, ARewardedPurchaseTakesNoGems) {
   Start();
   auto* wallet = game::MoneyWallet::Instance();
   wallet->Get(wallet->GemCount(), game::MoneyType::Gem);
-  mediation->rewardedReady = true;
+  mediation->rewarded()->MakeReady();
   auto* bar = engine::FindFirstObjectOfType<game::UpgradeBar>();
   bar->CheckButton(0);
   EXPECT_EQ(bar->button->ButtonState(), game::ButtonStates::ADS);
@@ -480,7 +480,7 @@ TEST_F(VehicleWithAds, ARewardedPurchaseTakesNoGems) {
 
 TEST_F(VehicleWithAds, TheOfferComesWhenTheSeededRollIsWithinTheChance) {
   Start();
-  mediation->rewardedReady = true;
+  mediation->rewarded()->MakeReady();
   auto* gold = engine::FindFirstObjectOfType<game::GoldVehicleManager>();
   int offers = 0;
   gold->TryShowVehiclePanel.Subscribe([&](game::GoldVehicleType) { ++offers; });
@@ -507,7 +507,7 @@ TEST_F(VehicleWithAds, TheBonusLevelNeitherOffersNorWrites) {
   auto* gold = engine::FindFirstObjectOfType<game::GoldVehicleManager>();
   int offers = 0;
   gold->TryShowVehiclePanel.Subscribe([&](game::GoldVehicleType) { ++offers; });
-  mediation->rewardedReady = true;
+  mediation->rewarded()->MakeReady();
   gold->CheckOffer();
   EXPECT_EQ(offers, 0);
   EXPECT_EQ(ReadFile(folder / "GoldPanelShowChance.json"), R"({"chance":300})");

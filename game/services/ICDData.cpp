@@ -1,0 +1,67 @@
+#include "game/services/ICDData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/log/Debug.h"
+#include "game/services/PlaytimeDataSaver.h"
+
+namespace game {
+
+namespace {
+
+bool CountsLifetimePlay(int cooldownGeneral) { return cooldownGeneral >= 2 && cooldownGeneral <= 3599; }
+
+// Seconds counted against the general cooldown; infinite when the rule is met
+// by having no install date.
+double GeneralElapsed(int cooldownGeneral, const PlaytimeDataSaver& saver) {
+  if (CountsLifetimePlay(cooldownGeneral)) return saver.TotalPlaytimeSec();
+  const PlaytimeData* data = saver.Data();
+  if (!data || data->installDate == UtcTime{}) return std::numeric_limits<double>::infinity();
+  return SecondsBetween(data->installDate, UtcNow());
+}
+
+bool BetweenMet(int cooldownBetween, float last) {
+  return last == 0 || PlaytimeDataSaver::TimeUnscaled() - last > static_cast<float>(cooldownBetween);
+}
+
+}  // namespace
+
+bool ICDData::IsShowConditionsMet(float lastInterShowTime, const PlaytimeDataSaver* saver) const {
+  if (!saver) {
+    engine::Debug::LogError("This is Wrong! PlaytimeDataSaver is NULL!");
+    return BetweenMet(cooldownBetween, lastInterShowTime);
+  }
+  if (tutorialRequired) {
+    const PlaytimeData* data = saver->Data();
+    if (!data || !data->tutorialComplete) return false;
+  }
+  if (GeneralElapsed(cooldownGeneral, *saver) < cooldownGeneral) return false;
+  if (PlaytimeDataSaver::TimeUnscaled() < static_cast<float>(cooldownSession)) return false;
+  return BetweenMet(cooldownBetween, lastInterShowTime);
+}
+
+float ICDData::CooldownLeft(float lastInterShowTime, const PlaytimeDataSaver* saver) const {
+  float clock = PlaytimeDataSaver::TimeUnscaled();
+  float sessionLeft = static_cast<float>(cooldownSession) - clock;
+  if (saver) {
+    double elapsed = GeneralElapsed(cooldownGeneral, *saver);
+    if (elapsed < cooldownGeneral) {
+      float generalLeft = static_cast<float>(cooldownGeneral - static_cast<long long>(std::floor(elapsed)));
+      return std::max(generalLeft, sessionLeft);
+    }
+    if (sessionLeft > 0) return sessionLeft;
+  }
+  if (lastInterShowTime == 0) return 0;  // nothing shown yet in this run
+  return std::max(0.0f, lastInterShowTime + static_cast<float>(cooldownBetween) - clock);
+}
+
+std::string ICDData::ToString() const {
+  return engine::Format("cooldownGeneral = {0}, cooldownSession = {1}, cooldownBetween = {2},", cooldownGeneral,
+                        cooldownSession, cooldownBetween) +
+         engine::Format("tutorialRequiredFlag = {0}, icdSource = {1}", tutorialRequired ? "True" : "False",
+                        engine::EnumName(icdSource));
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The interstitial cooldown rules and their gate.  All times are seconds; the
+// clock is PlaytimeDataSaver::TimeUnscaled.
+//
+// The general cooldown counts lifetime play when it is from 2 to 3599 s, and
+// wall-clock time since the install date otherwise (a rule met at once while
+// no install date is known).  IsShowConditionsMet and CooldownLeft share that
+// rule.
+#include <string>
+
+#include "engine/core/Enum.h"
+#include "engine/storage/Json.h"
+
+namespace game {
+
+class PlaytimeDataSaver;
+
+/// Where a rule set came from; a higher value has priority.
+SF_ENUM(ICDSource, LOCAL = 0, REMOTE = 1, NON_ORGANIC = 2)
+
+struct ICDData {
+  int cooldownGeneral = 0;
+  int cooldownSession = 30;
+  int cooldownBetween = 30;
+  bool tutorialRequired = false;
+  ICDSource icdSource = ICDSource::LOCAL;
+
+  /// The gate.  `lastInterShowTime` is the clock when the last rewarded video
+  /// or interstitial ended, 0 for none yet in this run.  Without a play-time
+  /// component only the between rule decides (with an error line).
+  bool IsShowConditionsMet(float lastInterShowTime, const PlaytimeDataSaver* playtimeDataSaver) const;
+  /// Seconds until the gate may open, for display; 0 when it is open by time.
+  float CooldownLeft(float lastInterShowTime, const PlaytimeDataSaver* playtimeDataSaver) const;
+
+  std::string ToString() const;
+};
+SF_RECORD(ICDData, cooldownGeneral, cooldownSession, cooldownBetween, tutorialRequired, icdSource)
+
+}  // namespace game

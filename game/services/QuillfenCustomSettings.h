@@ -1,0 +1,40 @@
+#pragma once
+// The services layer's settings object: which ad kinds to use, the ad-unit
+// ids and the platforms' keys.  Content (content/QuillfenCustomSettings.json),
+// registered as a resource under its name and looked up each time it is needed.
+#include <string>
+
+#include "engine/storage/Json.h"
+
+namespace game {
+
+struct QuillfenCustomSettings {
+  bool bUseRewardeds = true;
+  bool bUseInters = true;
+  bool bUseBanners = true;
+  bool bShowMediationDebugger = false;
+  std::string BannerID;
+  std::string InterstitialID;
+  std::string RewardedID;
+  std::string BannerID_IOS;
+  std::string InterstitialID_IOS;
+  std::string RewardedID_IOS;
+  std::string BannerBackground = "#000000FF";
+  std::string appmetricaKey;
+  std::string appsFlyerID_ios;
+  std::string overrideAppsFlyerSdkKey;
+  std::string levelPlayKey;
+  std::string levelPlayKey_ios;
+  bool useTopBannerPosition = false;
+  bool displayBannersOnLoad = true;
+  bool bSpareSwitchA = false;
+  bool bSpareSwitchB = false;
+
+  void Set(const QuillfenCustomSettings& other) { *this = other; }
+};
+SF_RECORD(QuillfenCustomSettings, bUseRewardeds, bUseInters, bUseBanners, bShowMediationDebugger, BannerID,
+          InterstitialID, RewardedID, BannerID_IOS, InterstitialID_IOS, RewardedID_IOS, BannerBackground, appmetricaKey,
+          appsFlyerID_ios, overrideAppsFlyerSdkKey, levelPlayKey, levelPlayKey_ios, useTopBannerPosition,
+          displayBannersOnLoad, bSpareSwitchA, bSpareSwitchB)
+
+}  // namespace game
