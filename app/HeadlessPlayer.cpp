@@ -1,6 +1,7 @@
 #include "app/HeadlessPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -10,7 +11,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "game/board/Slot.h"
+#include "game/bosses/BonusKaiju.h"
+#include "game/bosses/Live.h"
+#include "game/camera/CameraHandler.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/LevelManager.h"
 #include "game/board/SlotManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/UnitManager.h"
@@ -21,13 +28,23 @@
 namespace app {
 
 namespace {
-// The first active object of each name, in the order a search of the active
+// How the bonus-level aim is dragged: each frame some pixels per metre of
+// miss (up for farther, sideways for the side), at most so many; let go when
+// near enough or after a while; then a pause for the view to settle and the
+// gun to re-arm.
+constexpr float AIM_GAIN = 2.5f;     // pixels per metre of miss
+constexpr float AIM_MAX_STEP = 40;   // pixels per frame
+constexpr float AIM_TOLERANCE = 1.5f;  // metres
+constexpr int AIM_MAX_FRAMES = 240;
+constexpr int AIM_SETTLE_FRAMES = 45;
+
+// The active objects of each name, in the order a search of the active
 // scene and then the persistent one meets them; built once per look at the
 // screen (BeforeFrame), since the player asks for many names each time.
-std::unordered_map<std::string, engine::GameObject*> index;
+std::unordered_map<std::string, std::vector<engine::GameObject*>> index;
 bool indexStale = true;
 
-engine::GameObject* FindActive(const std::string& name) {
+const std::vector<engine::GameObject*>& FindAllActive(const std::string& name) {
   engine::Engine& e = engine::Engine::Current();
   if (indexStale) {
     index.clear();
@@ -40,13 +57,19 @@ engine::GameObject* FindActive(const std::string& name) {
       engine::GameObject* g = stack.back();
       stack.pop_back();
       if (!g->activeInHierarchy()) continue;
-      index.try_emplace(g->name(), g);
+      index[g->name()].push_back(g);
       const auto& children = g->children();
       for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
     }
   }
+  static const std::vector<engine::GameObject*> none;
   auto found = index.find(name);
-  return found == index.end() ? nullptr : found->second;
+  return found == index.end() ? none : found->second;
+}
+
+engine::GameObject* FindActive(const std::string& name) {
+  const auto& all = FindAllActive(name);
+  return all.empty() ? nullptr : all.front();
 }
 
 // What a person sees of the board: the cells and what stands on them.
@@ -78,7 +101,12 @@ bool HeadlessPlayer::FindUniqueButton(const std::string& name, engine::Vector2& 
   return Pressable(FindUnique(name), at);
 }
 
-bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) { return Pressable(FindActive(name), at); }
+// Several windows may carry a button of the same name; the one a person sees counts.
+bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
+  for (engine::GameObject* g : FindAllActive(name))
+    if (Pressable(g, at)) return true;
+  return false;
+}
 
 namespace {
 bool Pressable(engine::GameObject* g, engine::Vector2& at) {
@@ -225,10 +253,62 @@ bool HeadlessPlayer::Upgrade() {
   return false;
 }
 
+bool HeadlessPlayer::Aim() {
+  game::LevelManager* levels = game::LevelManager::Instance();
+  game::GameStateManager* state = game::GameStateManager::Instance();
+  auto* monster = engine::FindFirstObjectOfType<game::BonusLevelKaiju>();
+  auto* aim = engine::FindFirstObjectOfType<game::ProjectileTarget>();
+  const game::Live* live = monster ? monster->GetLive() : nullptr;
+  game::CameraHandler* cameras = game::CameraHandler::Instance();
+  const bool fighting = levels && levels->IsBonusLevel() && state && state->CurrentState() == game::GameState::Battle &&
+                        aim && live && !live->IsDead() && cameras;
+  if (!fighting) {
+    if (aiming_) engine::Pointer::Release();
+    aiming_ = false;
+    return false;
+  }
+  // Only in the aiming view, once it has settled after a shell's flight.
+  if (cameras->CurrentCameraType() != game::CameraType::FollowBonusLevel) {
+    aimWait_ = AIM_SETTLE_FRAMES;
+    return true;
+  }
+  if (aimWait_ > 0) return --aimWait_, true;
+  game::PlayerController* car = game::PlayerController::Instance();
+  if (!car) return true;
+  // The miss as the player judges it: how far short or long the landing
+  // point is of the monster, and how far to the side.
+  const engine::Vector3 from = car->transform().position();
+  const engine::Vector3 goal = live->TargetTransform().position(), landing = aim->transform().position();
+  auto flat = [&](engine::Vector3 p) { return engine::Magnitude(engine::Vector2(p.x - from.x, p.z - from.z)); };
+  const engine::Vector2 error{goal.x - landing.x, flat(goal) - flat(landing)};
+  if (!aiming_) {
+    aiming_ = true;
+    aimFrames_ = 0;
+    // Above the stick's half of the screen, so the vehicle stays put.
+    aimAt_ = {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.8f};
+    engine::Pointer::Press(aimAt_);
+    return true;
+  }
+  // Drag the landing point onto the monster, then let go: the release fires.
+  ++aimFrames_;
+  if ((std::fabs(error.x) <= AIM_TOLERANCE && std::fabs(error.y) <= AIM_TOLERANCE) || aimFrames_ >= AIM_MAX_FRAMES) {
+    engine::Pointer::Release();
+    aiming_ = false;
+    aimWait_ = AIM_SETTLE_FRAMES;
+    return true;
+  }
+  engine::Vector2 step = error * AIM_GAIN;
+  const float length = engine::Magnitude(step);
+  if (length > AIM_MAX_STEP) step = step * (AIM_MAX_STEP / length);
+  aimAt_ = aimAt_ + step;
+  engine::Pointer::MoveTo(aimAt_);
+  return true;
+}
+
 void HeadlessPlayer::Play() {
   engine::Vector2 at, to;
   // A finished level: note the result once, then answer what is asked.
-  bool won = FindActive("NextLevelButton") != nullptr && FindButton("NextLevelButton", at);
+  bool won = FindButton("NextLevelButton", at);
   bool lost = FindButton("RestartButton", to);
   if ((won || lost) && !sawResult_) {
     sawResult_ = true;
@@ -239,8 +319,10 @@ void HeadlessPlayer::Play() {
     outcome_ = seen;
   }
   if (won || lost) ReleaseStick();
-  if (Steer()) return;
+  if (Steer() || Aim()) return;
   if (FindButton("RateNotVeryButton", at)) return Tap(at);
+  // After a mini-boss level: the bonus level is worth a try.
+  if (FindButton("BonusLevelButton", at)) return Tap(at);
   if (FindButton("GetUnitButton", at)) return Tap(at);
   if (won && FindButton("NextLevelButton", at)) {
     Tap(at);
@@ -266,7 +348,9 @@ void HeadlessPlayer::Play() {
     visitedUpgrade_ = true;
     return Tap(to);
   }
-  if (VisibleBoard()) Tap(at);
+  // The bonus level has no board: straight to the battle.
+  game::LevelManager* levels = game::LevelManager::Instance();
+  if (VisibleBoard() || (levels && levels->IsBonusLevel())) Tap(at);
 }
 
 }  // namespace app

@@ -50,6 +50,9 @@ class HeadlessPlayer {
   bool Upgrade();
   /// In battle: holds the stick towards the nearest living enemy.
   bool Steer();
+  /// In the bonus battle: drags until the shells' landing point covers the
+  /// monster on screen, and releases to fire.
+  bool Aim();
   void ReleaseStick();
 
   PlayerOptions options_;
@@ -59,6 +62,10 @@ class HeadlessPlayer {
   bool visitedUpgrade_ = false;
   bool steering_ = false;
   engine::Vector2 stickAt_{0, 0};
+  int aimWait_ = 0;
+  int aimFrames_ = 0;
+  bool aiming_ = false;
+  engine::Vector2 aimAt_{0, 0};
   std::map<std::string, engine::Ref<engine::GameObject>> unique_;
   std::optional<LevelOutcome> outcome_;
 };

@@ -157,7 +157,7 @@ class WeaponLookAt : public engine::Component {
   engine::Ref<engine::Transform> weaponTransform;
   std::vector<engine::Ref<engine::GameObject>> trash;
   /// The reach of a shell fired at 45 degrees.
-  float maxRange = 110;
+  float maxRange = 150;
 
   /// The barrel's pitch towards a point `d` away: -atan2(dy, horizontal distance).
   static float PitchFor(engine::Vector3 d);
