@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "game/battle/BaseUnit.h"
 #include "game/board/Slot.h"
 #include "game/bosses/BonusKaiju.h"
 #include "game/bosses/Live.h"
@@ -21,6 +22,7 @@
 #include "game/board/SlotManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/UnitManager.h"
+#include "game/core/UnitModel.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
 #include "game/vehicle/UpgradeMenu.h"
@@ -84,6 +86,29 @@ engine::Vector2 OnScreen(const engine::Transform& t) {
   engine::Vector3 p = cam->WorldToScreenPoint(t.position());
   return {p.x, p.y};
 }
+
+// What the unit card tells a person of a squad's type: its units' data.
+const game::UnitData* DataOf(const game::UnitGroup& g) {
+  for (const auto& unit : g.Units())
+    if (unit)
+      if (const auto* model = unit->GetComponent<game::Model>()) return &model->GetUnitData();
+  return nullptr;
+}
+
+// A squad's fighting worth: its units' health times damage, summed.
+double Strength(const game::UnitData& data, int level) {
+  const game::UnitStats s = game::UnitModel::StatsFor(data, level);
+  return static_cast<double>(game::UnitGroup::SquadSize(level)) * s.healthPoints * s.damagePoints;
+}
+
+// The squads a person may move: everything on the board but the vehicle's,
+// with their units made.
+std::vector<const game::Slot*> OwnSquads(const game::SlotManager& board) {
+  std::vector<const game::Slot*> out;
+  for (const auto& slot : board.BusySlots())
+    if (slot && slot->Group() && !slot->Group()->IsPlayer() && DataOf(*slot->Group())) out.push_back(slot.get());
+  return out;
+}
 }  // namespace
 
 engine::GameObject* HeadlessPlayer::FindUnique(const std::string& name) {
@@ -141,22 +166,55 @@ bool HeadlessPlayer::BoardHasLockedCell() {
   return board && !board->LockedSlots().empty();
 }
 
+// Two equal squads merge only when the one they make outfights the two: two
+// squads of level 3 make one gold-rank figure, which is weaker.
 bool HeadlessPlayer::FindMerge(engine::Vector2& from, engine::Vector2& to) {
   auto* board = VisibleBoard();
   if (!board) return false;
-  const auto& busy = board->BusySlots();
-  for (std::size_t i = 0; i < busy.size(); ++i)
-    for (std::size_t j = i + 1; j < busy.size(); ++j) {
-      const game::UnitGroup* a = busy[i] ? busy[i]->Group() : nullptr;
-      const game::UnitGroup* b = busy[j] ? busy[j]->Group() : nullptr;
-      if (a && b && !a->IsPlayer() && a->unitType == b->unitType && a->currentLevel == b->currentLevel &&
-          a->currentLevel < a->maxLevel) {
-        from = OnScreen(busy[i]->transform());
-        to = OnScreen(busy[j]->transform());
-        return true;
-      }
+  const auto squads = OwnSquads(*board);
+  for (std::size_t i = 0; i < squads.size(); ++i)
+    for (std::size_t j = i + 1; j < squads.size(); ++j) {
+      const game::UnitGroup& a = *squads[i]->Group();
+      const game::UnitGroup& b = *squads[j]->Group();
+      if (a.unitType != b.unitType || a.currentLevel != b.currentLevel || a.currentLevel >= a.maxLevel) continue;
+      const game::UnitData& data = *DataOf(a);
+      if (Strength(data, a.currentLevel + 1) <= 2 * Strength(data, a.currentLevel)) continue;
+      from = OnScreen(squads[i]->transform());
+      to = OnScreen(squads[j]->transform());
+      return true;
     }
   return false;
+}
+
+// On a full board, a first-level squad of a clearly weaker type than another
+// one on the board makes room for a new purchase, which may bring the better
+// type (each purchase raises the price, so only for a clear gain).
+bool HeadlessPlayer::FindDeletion(engine::Vector2& from, engine::Vector2& to) {
+  auto* board = VisibleBoard();
+  engine::GameObject* deleteCell = FindActive("DeleteCell");
+  if (!board || !deleteCell) return false;
+  const auto squads = OwnSquads(*board);
+  double best = 0;
+  for (const auto* s : squads) best = std::max(best, Strength(*DataOf(*s->Group()), 1));
+  const game::Slot* weakest = nullptr;
+  double weakestStrength = 0;
+  for (const auto* s : squads) {
+    const game::UnitGroup& g = *s->Group();
+    if (g.currentLevel != 1) continue;
+    const double strength = Strength(*DataOf(g), 1);
+    bool partner = false;  // an equal squad to merge with later
+    for (const auto* o : squads)
+      partner |= o != s && o->Group()->unitType == g.unitType && o->Group()->currentLevel == 1;
+    if (partner || strength * 1.5 > best) continue;
+    if (!weakest || strength < weakestStrength) {
+      weakest = s;
+      weakestStrength = strength;
+    }
+  }
+  if (!weakest) return false;
+  from = OnScreen(weakest->transform());
+  to = OnScreen(deleteCell->transform());
+  return true;
 }
 
 void HeadlessPlayer::Tap(engine::Vector2 at) { script_ = {{0, at}, {2, at}}; }
@@ -336,14 +394,22 @@ void HeadlessPlayer::Play() {
   }
   if (Upgrade()) return;
   if (!FindButton("AttackButton", at)) return;
+  if (sawResult_) deletions_ = 0;  // a new level's preparation
   sawResult_ = false;
-  // The preparation screen: buy while the dollars allow, merge, then attack.
-  if (BoardHasEmptyCell() && LookShown("BuyUnitButton", "DollarLook") && FindButton("BuyUnitButton", to)) return Tap(to);
+  // The preparation screen: keep the board full, merge where it makes the army
+  // stronger, buy cells when the board is full, make room for better squads,
+  // then attack.
+  const bool canBuyUnit = LookShown("BuyUnitButton", "DollarLook") && FindButton("BuyUnitButton", to);
+  if (BoardHasEmptyCell() && canBuyUnit) return Tap(to);
   engine::Vector2 from;
   if (FindMerge(from, to)) return Drag(from, to);
   if (!BoardHasEmptyCell() && BoardHasLockedCell() && LookShown("BuyCellButton", "DollarLook") &&
       FindButton("BuyCellButton", to))
     return Tap(to);
+  if (!BoardHasEmptyCell() && canBuyUnit && deletions_ < MAX_DELETIONS && FindDeletion(from, to)) {
+    ++deletions_;
+    return Drag(from, to);
+  }
   if (!visitedUpgrade_ && FindButton("UpgradeButton", to)) {
     visitedUpgrade_ = true;
     return Tap(to);

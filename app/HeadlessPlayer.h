@@ -39,8 +39,10 @@ class HeadlessPlayer {
   bool FindUniqueButton(const std::string& name, engine::Vector2& at);
   engine::GameObject* FindUnique(const std::string& name);
   static bool LookShown(const std::string& buttonName, const std::string& look);
-  /// Screen points of two cells whose squads look alike and may merge.
+  /// Screen points of two cells whose equal squads make a stronger one merged.
   static bool FindMerge(engine::Vector2& from, engine::Vector2& to);
+  /// Screen points of a squad worth replacing and of the delete cell.
+  static bool FindDeletion(engine::Vector2& from, engine::Vector2& to);
   static bool BoardHasEmptyCell();
   static bool BoardHasLockedCell();
   void Tap(engine::Vector2 at);
@@ -67,6 +69,10 @@ class HeadlessPlayer {
   bool aiming_ = false;
   engine::Vector2 aimAt_{0, 0};
   std::map<std::string, engine::Ref<engine::GameObject>> unique_;
+  /// Squads given to the delete cell in this preparation; one at most, so an
+  /// unlucky shop cannot keep the player deleting.
+  static constexpr int MAX_DELETIONS = 1;
+  int deletions_ = 0;
   std::optional<LevelOutcome> outcome_;
 };
 

@@ -20,7 +20,11 @@ std::string ErrnoText(int error) { return std::error_code(error, std::generic_ca
 // A dot name with a suffix no record uses, so a leftover from a crash is never
 // read as a record; the next write truncates and reuses it.
 std::filesystem::path TemporaryFor(const std::filesystem::path& path) {
-  return path.parent_path() / ("." + path.filename().string() + ".tmp");
+  // Appended piece by piece: "." + name trips a false overlap warning of GCC 12 at -O3.
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".tmp";
+  return path.parent_path() / name;
 }
 
 bool WriteAll(int fd, std::string_view text) {

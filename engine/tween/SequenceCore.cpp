@@ -72,15 +72,31 @@ void SequenceCore::Render(double time, bool quiet) {
   double eased = EaseValue(ease, static_cast<float>(p.forward ? p.fraction : 1.0 - p.fraction), overshoot);
   double target = std::clamp(eased * duration, 0.0, duration);
   if (loop_ < 0) loop_ = 0;
-  if (p.loop < loop_) loop_ = p.loop;  // a parent rewound us
+  if (p.loop < loop_) {  // a parent rewound us
+    loop_ = p.loop;
+    ShiftChildren();
+  }
   while (loop_ < p.loop) {
     MoveTo(LoopRunsForward(loop_) ? duration : 0, quiet);
     if (killed) return;
     ++loop_;
+    ShiftChildren();
     if (loopType != LoopType::Yoyo) MoveTo(0, true);
     if (killed) return;
   }
   MoveTo(target, quiet);
+}
+
+void SequenceCore::SetOuterIncrements(int n) {
+  outerIncrements = n;
+  ShiftChildren();
+}
+
+// An incremental sequence's next loop starts where the last one ended.
+void SequenceCore::ShiftChildren() {
+  const int n = outerIncrements + (loopType == LoopType::Incremental ? std::max(loop_, 0) : 0);
+  for (auto& e : entries_)
+    if (e.tween) e.tween->SetOuterIncrements(n);
 }
 
 void SequenceCore::MoveTo(double position, bool quiet) {

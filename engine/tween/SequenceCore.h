@@ -25,11 +25,13 @@ class SequenceCore : public TweenCore {
 
   void Startup() override;
   void Render(double time, bool quiet) override;
+  void SetOuterIncrements(int n) override;
 
  protected:
   void KillChildren(bool silent) override;
 
  private:
+  void ShiftChildren();
   struct Entry {
     double at;
     std::shared_ptr<TweenCore> tween;  // or a callback

@@ -39,6 +39,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   bool reachedEnd = false;  // nested: sits at the end of its own timeline
   double waited = 0;        // delay passed
   double elapsed = 0;       // own timeline, delay excluded
+  int outerIncrements = 0;  // loops completed by incremental sequences around it
   std::weak_ptr<TweenCore> parent;
 
   bool TargetAlive() const;
@@ -76,6 +77,9 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
   /// Reads the start values.
   virtual void Startup() {}
+  /// Told by an incremental sequence how many of its loops lie behind: the
+  /// tween then plays shifted by that many of its own whole changes.
+  virtual void SetOuterIncrements(int n) { outerIncrements = n; }
   /// Shows the state at `time` on its own timeline; quiet skips inner callbacks.
   virtual void Render(double time, bool quiet) = 0;
 

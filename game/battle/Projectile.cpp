@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/log/Debug.h"
 #include "engine/physics/Collider.h"
@@ -61,14 +62,19 @@ engine::Vector3 Projectile::GetPositionOnTrajectory(float time) const {
 
 engine::Routine Projectile::FlyToTarget() {
   while (true) {
+    const engine::Vector3 from = transform().position();
     if (!(t < 1)) {
       // The arc's end is the target point, whatever the last frame's step.
-      transform().SetPosition(GetPositionOnTrajectory(1));
-      OnArcEnd();
+      const engine::Vector3 end = GetPositionOnTrajectory(1);
+      transform().SetPosition(end);
+      SweepContacts(from, end);
+      if (flying) OnArcEnd();
       co_return;
     }
     const engine::Vector3 position = GetPositionOnTrajectory(t);
     transform().SetPosition(position);
+    SweepContacts(from, position);
+    if (!flying) co_return;
     const engine::Vector3 ahead = GetPositionOnTrajectory(t + LOOK_AHEAD) - position;
     transform().SetRotation(engine::Magnitude(ahead) > engine::VECTOR_EPSILON ? engine::LookRotation(ahead, engine::Up())
                                                                               : engine::QuaternionIdentity());
@@ -77,30 +83,46 @@ engine::Routine Projectile::FlyToTarget() {
   }
 }
 
-IAlive* Projectile::EnemyOn(engine::Collider& other) const {
-  IAlive* alive = other.gameObject().GetComponent<IAlive>();
-  return alive && alive->GetFractionSide() != fractionSide ? alive : nullptr;
-}
-
-IAlive* Projectile::EnemyTouching() const {
+float Projectile::ContactRadius() const {
   float r = 0.1f;
   if (const auto* sphere = GetComponent<engine::SphereCollider>()) {
     const engine::Vector3 scale = transform().lossyScale();
     r = sphere->radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   }
-  std::array<engine::Collider*, END_CONTACTS> found{};
-  const int n = engine::Physics::OverlapSphereNonAlloc(transform().position(), r, found, SPLASH_LAYERS,
-                                                       engine::QueryTriggerInteraction::Ignore);
-  for (int i = 0; i < n; ++i)
-    if (engine::Collider* c = found[static_cast<std::size_t>(i)])
-      if (IAlive* enemy = EnemyOn(*c)) return enemy;
-  return nullptr;
+  return r;
 }
 
-void Projectile::OnArcEnd() {
-  if (IAlive* enemy = EnemyTouching()) enemy->GetDamage(damage);
-  ReturnToPool();
+// The physics step sees a shot only where a frame left it, so a fast shot, a
+// long frame or a last frame between two steps could pass a fighter untouched
+// (and, on the fixed step, miss it the same way at every try).  So every frame
+// the shot's way since the last one is followed by a ray (whatever its centre
+// passed through, nearest first) and its sphere is checked where it stands
+// now; each collider met is handled as a contact until the shot ends.
+void Projectile::SweepContacts(engine::Vector3 from, engine::Vector3 to) {
+  // A contact may switch colliders off: the ones met are held by handle.
+  std::vector<engine::Ref<engine::Collider>> met;
+  const engine::Vector3 path = to - from;
+  const float length = engine::Magnitude(path);
+  if (length > engine::VECTOR_EPSILON && std::isfinite(length))
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(from, path / length, length, SPLASH_LAYERS,
+                                                                     engine::QueryTriggerInteraction::Ignore))
+      met.emplace_back(hit.collider);
+  std::array<engine::Collider*, END_CONTACTS> found{};
+  const int n = engine::Physics::OverlapSphereNonAlloc(to, ContactRadius(), found, SPLASH_LAYERS,
+                                                       engine::QueryTriggerInteraction::Ignore);
+  for (int k = 0; k < n; ++k) met.emplace_back(found[static_cast<std::size_t>(k)]);
+  for (const auto& c : met) {
+    if (!flying) return;
+    if (engine::Collider* collider = c.get()) OnTriggerEnter(*collider);
+  }
 }
+
+IAlive* Projectile::EnemyOn(engine::Collider& other) const {
+  IAlive* alive = other.gameObject().GetComponent<IAlive>();
+  return alive && alive->GetFractionSide() != fractionSide ? alive : nullptr;
+}
+
+void Projectile::OnArcEnd() { ReturnToPool(); }
 
 void Projectile::OnTriggerEnter(engine::Collider& other) {
   if (!flying) return;

@@ -20,8 +20,9 @@ class IAlive;
 /// Every shot of a battle.  Taken from its pool at the muzzle and launched
 /// with Init, it flies on an arc to where its target stood at launch, hurts
 /// the first fighter of the other side it touches, leaves a hit particle and
-/// goes back to its pool.  Needs a rigid body and a trigger collider on its
-/// object for the contacts.
+/// goes back to its pool.  Contacts come from the physics step (a rigid body
+/// and a trigger collider on its object) and from a sweep of its way at every
+/// frame, so none is missed between steps.  The arc's end hurts nobody.
 ///
 /// A shot ends exactly once: a second contact in the same physics step, or a
 /// contact after the arc has ended, does nothing.
@@ -46,7 +47,7 @@ class Projectile : public engine::Component, public engine::TriggerListener {
   /// Raised when the shot goes back to its pool with its effect.
   engine::Event<Projectile&> OnProjectileExplosed;
 
-  /// The largest number of colliders the arc's end looks at.
+  /// The largest number of colliders the sphere check where a shot stands looks at.
   static constexpr int END_CONTACTS = 8;
   /// How far ahead on the arc the shot looks to face its way.
   static constexpr float LOOK_AHEAD = 0.05f;
@@ -85,12 +86,13 @@ class Projectile : public engine::Component, public engine::TriggerListener {
 
   /// The flight, one step per frame.
   virtual engine::Routine FlyToTarget();
-  /// What ends the arc: a plain shot hurts a fighter of the other side it
-  /// ends on (no physics step may have fallen between its last two frames),
-  /// then goes back.
+  /// What ends the arc: a plain shot goes back to its pool, hurting nobody.
   virtual void OnArcEnd();
-  /// A fighter of the other side within the contact sphere now, or null.
-  IAlive* EnemyTouching() const;
+  /// Handles as contacts the colliders met on the way from `from` to `to`,
+  /// nearest first, then those its sphere touches at `to`, until the shot ends.
+  void SweepContacts(engine::Vector3 from, engine::Vector3 to);
+  /// The radius of the shot's sphere collider in the world.
+  float ContactRadius() const;
   /// The fighter of the other side on that collider's own object, or null.
   IAlive* EnemyOn(engine::Collider& other) const;
   /// Stops the flight and puts the shot back in its pool.

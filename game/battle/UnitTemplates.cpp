@@ -272,6 +272,8 @@ void BuildUnit(GameObject& root, const UnitTemplateInfo& u, const UnitTemplateHo
 
 std::unique_ptr<GameObject> BuildSquad(const UnitTemplateInfo& u, const UnitTemplateHooks& hooks) {
   auto root = std::make_unique<GameObject>(u.squad);
+  // A loaded or merged squad keeps this scale; a bought one grows into it.
+  root->transform().SetLocalScale(Vector3(UnitGroup::BOARD_SCALE));
   UnitGroup& group =
       u.kind == UnitKind::Stickman ? root->AddComponent<UnitGroup>() : root->AddComponent<VehicleGroup>();
   group.unitType = u.type;

@@ -26,8 +26,10 @@ UnitGroup* GroupManager::Create(const SquadTemplate& squad, bool inject) {
 void GroupManager::PlaceInRandomCell(UnitType type) {
   SlotManager* board = SlotManager::Instance();
   UnitManager* units = UnitManager::Instance();
-  if (!board || !units || board->EmptySlots().empty()) return;
-  int i = engine::Random::Range(0, static_cast<int>(board->EmptySlots().size()));
+  if (!board || !units) return;
+  const std::vector<int> free = board->FreeSlots();
+  if (free.empty()) return;
+  int i = free[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
   int b = board->EmptySlots()[i]->index;
   SquadTemplate squad = units->GetUnitGroupPrefab(static_cast<int>(type), 1);
   if (UnitGroup* group = Create(squad, false)) board->AddGroup(*group, i, b);
@@ -36,7 +38,7 @@ void GroupManager::PlaceInRandomCell(UnitType type) {
 void GroupManager::CreateUnitInRandomSlot() {
   SlotManager* board = SlotManager::Instance();
   UnitManager* units = UnitManager::Instance();
-  if (!board || !units || board->EmptySlots().empty()) return;
+  if (!board || !units || board->FreeSlots().empty()) return;
   int m = static_cast<int>(UnitType::Rifleman);
   if (TrofyRoad* road = TrofyRoad::Instance()) m = static_cast<int>(road->GetTrofySave().currentUnit);
   m = std::clamp(m, 1, static_cast<int>(UnitType::Terminator));

@@ -49,7 +49,7 @@ void Shop::CheckMoney(int dollars) {
 }
 
 void Shop::BuyUnit() {
-  if (!slotManager || slotManager->EmptySlots().empty() || !unitButton) return;
+  if (!slotManager || slotManager->FreeSlots().empty() || !unitButton) return;
   if (unitButton->ButtonState() == MainBuyButton::ButtonBuyState::BuyWithADs) {
     if (ADManager* ads = ADManager::Instance()) {
       // The facade outlives the scene; a late answer must find the shop still there.

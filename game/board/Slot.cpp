@@ -129,6 +129,9 @@ void Slot::OnAttack() {
 void DeleteSlot::Start() {
   Slot::Start();
   shop = Shop::Instance();
+  // Not one of the board's cells, so the board's load never sets it up:
+  // it always takes drops and shows no lock.
+  InitSlot(SlotState::Empty);
 }
 
 void DeleteSlot::Refresh(UnitGroup& group, Slot& previousSlot) {

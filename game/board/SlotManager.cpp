@@ -98,6 +98,16 @@ void SlotManager::Init() {
   }
 }
 
+std::vector<int> SlotManager::FreeSlots() const {
+  const Slot* carriedFrom = dragManager ? dragManager->CarriedFrom() : nullptr;
+  std::vector<int> free;
+  for (std::size_t i = 0; i < emptySlots.size(); ++i) {
+    const Slot* s = emptySlots[i].get();
+    if (s && s != carriedFrom && s->GetSlotState() == SlotState::Empty) free.push_back(static_cast<int>(i));
+  }
+  return free;
+}
+
 int SlotManager::RecordedLevel(int boardIndex) const {
   if (boardIndex < 0 || boardIndex >= static_cast<int>(slotStats.size())) return 0;
   return slotStats[boardIndex].unitLevel;

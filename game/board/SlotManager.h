@@ -19,7 +19,7 @@ class SlotManager : public Singleton<SlotManager> {
  public:
   static constexpr double LOAD_DELAY = 0.2;       // game time after start
   static constexpr double HINT_INTERVAL = 2.5;    // real time between merge hints
-  static constexpr float SPAWN_SCALE = 0.33f;     // a bought squad grows to this in...
+  static constexpr float SPAWN_SCALE = UnitGroup::BOARD_SCALE;  // a bought squad grows to this in...
   static constexpr float SPAWN_SECONDS = 0.33f;   // ...this long
   static constexpr float HIDE_SECONDS = 0.3f;
 
@@ -30,6 +30,9 @@ class SlotManager : public Singleton<SlotManager> {
   std::string spawnFxPool;
 
   const std::vector<engine::Ref<Slot>>& EmptySlots() const { return emptySlots; }
+  /// Positions in EmptySlots of the cells a new squad may land in: empty, not
+  /// locked by the attack, and not the cell a carried squad was picked from.
+  std::vector<int> FreeSlots() const;
   const std::vector<engine::Ref<Slot>>& LockedSlots() const { return lockedSlots; }
   const std::vector<engine::Ref<Slot>>& BusySlots() const { return busySlots; }
   const std::vector<SlotStat>& SlotStats() const { return slotStats; }

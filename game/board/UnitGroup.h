@@ -16,6 +16,10 @@ class UnitManager;
 /// A squad on the board: the units of one type at one level.
 class UnitGroup : public engine::Component, public IUnitGroup {
  public:
+  /// The uniform scale of every squad on the board, bought, loaded or merged
+  /// alike; its units and their hit shapes follow it.
+  static constexpr float BOARD_SCALE = 0.33f;
+
   // Template values.
   std::vector<engine::Ref<engine::Transform>> positions;  // where its units stand
   UnitType unitType = UnitType::Rifleman;

@@ -11,6 +11,7 @@ namespace game {
 void GameLoader::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   Singleton<GameLoader>::Awake();
+  homeScene_ = engine::SceneManager::GetActiveScene().buildIndex();
   StartRoutine(WaitForAdsThenLoad());
 }
 
@@ -32,7 +33,10 @@ void GameLoader::LoadScene() {
     engine::Debug::Log("Waiting for the terms to be accepted");
     return;
   }
-  engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex() + 1);
+  const int active = engine::SceneManager::GetActiveScene().buildIndex();
+  // Once the loader's scene has been left the game scene is loaded already.
+  if (auto* loader = Instance(); loader && loader->homeScene_ >= 0 && loader->homeScene_ != active) return;
+  engine::SceneManager::LoadScene(active + 1);
 }
 
 }  // namespace game

@@ -11,7 +11,9 @@ class GameLoader : public Singleton<GameLoader> {
   bool cheatIsOn = false;  // editor: switches the developer aids on
 
   bool CheatIsEnabled() const { return cheatIsOn; }
-  /// Loads the scene after the active one in build order, synchronously.
+  /// Loads the scene after the loader's own scene in build order,
+  /// synchronously, once per start: the terms screen and the loader's routine
+  /// both ask, and whichever comes second finds the game already loaded.
   static void LoadScene();
 
  protected:
@@ -19,6 +21,8 @@ class GameLoader : public Singleton<GameLoader> {
 
  private:
   engine::Routine WaitForAdsThenLoad();
+
+  int homeScene_ = -1;  // build index of the scene the loader was created in
 };
 
 }  // namespace game

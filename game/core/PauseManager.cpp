@@ -6,7 +6,14 @@
 
 namespace game {
 
-void PauseManager::Register(IPauseHandler& handler) { pauseHandlers.emplace_back(&handler); }
+void PauseManager::Register(IPauseHandler& handler) {
+  // The registry forwarding to itself would never return.
+  if (&handler == static_cast<IPauseHandler*>(this)) {
+    engine::Debug::LogError("PauseManager cannot be registered with itself");
+    return;
+  }
+  pauseHandlers.emplace_back(&handler);
+}
 
 void PauseManager::UnRegister(IPauseHandler& handler) {
   auto it = std::find_if(pauseHandlers.begin(), pauseHandlers.end(),

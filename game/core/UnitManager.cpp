@@ -19,8 +19,31 @@ std::ptrdiff_t IndexOf(const std::vector<engine::Ref<T>>& list, const T& item) {
 }  // namespace
 
 void UnitManager::Start() {
-  if (GameStateManager* state = GameStateManager::Instance())
+  if (GameStateManager* state = GameStateManager::Instance()) {
     failConnection = state->Fail.Subscribe(*this, [this] { SwitchOffSquads(); });
+    state->AttackStarted.Subscribe(*this, [this] { StartRoutine(FailWithoutFightersAfterAFrame()); });
+  }
+}
+
+// A squad placed in the attack's own frame lists its units in its first
+// frame, so the count is taken one frame later.
+engine::Routine UnitManager::FailWithoutFightersAfterAFrame() {
+  co_await engine::NextFrame{};
+  FailWhenNobodyFights();
+}
+
+bool UnitManager::AnyFighterAlive() const {
+  for (const auto& u : supportUnits)
+    if (u && !u->IsDead()) return true;
+  return false;
+}
+
+// Nobody is left to fight for the player (the vehicle, while it lives, is one
+// of them): the battle is lost instead of left without an end.
+void UnitManager::FailWhenNobodyFights() {
+  if (AnyFighterAlive()) return;
+  if (auto* state = GameStateManager::Instance(); state && state->CurrentState() == GameState::Battle)
+    state->ChangeState(GameState::Fail);
 }
 
 IEnemyGroup* UnitManager::LastGroup() const {
@@ -48,12 +71,7 @@ bool UnitManager::RemoveUnit(IAlive& unit) {
 
 void UnitManager::OnUnitDead(IAlive& unit) {
   RemoveUnit(unit);
-  // Nobody is left to fight for the player (the vehicle, while it lives, is
-  // one of them): the battle is lost instead of left without an end.
-  for (const auto& u : supportUnits)
-    if (u && !u->IsDead()) return;
-  if (auto* state = GameStateManager::Instance(); state && state->CurrentState() == GameState::Battle)
-    state->ChangeState(GameState::Fail);
+  FailWhenNobodyFights();
 }
 
 void UnitManager::AddEnemyGroup(IEnemyGroup& group) {

@@ -54,6 +54,9 @@ class UnitManager : public Singleton<UnitManager> {
   void OnUnitDead(IAlive& unit);
   void OnGroupDefeated(IEnemyGroup& group);
   void SwitchOffSquads();
+  bool AnyFighterAlive() const;
+  void FailWhenNobodyFights();
+  engine::Routine FailWithoutFightersAfterAFrame();
 
   std::vector<engine::Ref<IEnemyGroup>> enemyGroups;
   std::vector<engine::Connection> groupConnections;  // parallel to enemyGroups

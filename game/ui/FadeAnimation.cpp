@@ -9,6 +9,9 @@ void FadeAnimation::Play(std::function<void()> callback) {
   RecreateSequence();
   if (!_fadeGroup) {
     engine::Debug::LogError(engine::Format("FadeAnimation on '{0}' has no canvas group", name()));
+    // Nothing to fade, but whoever waits for the end (a hide switching its
+    // content off) still gets it.
+    if (callback) callback();
     return;
   }
   _fadeGroup->SetAlpha(_originFade);

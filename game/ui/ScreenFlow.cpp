@@ -58,6 +58,8 @@ void RestartGame::Awake() {
 void RestartGame::Restart() {
   auto* levels = LevelManager::Instance();
   if (!levels) return;
+  // One press restarts: a second tap before the reload must not ask again.
+  if (button) button->interactable = false;
   if (isBonusLevel)
     levels->TryRestartForce();
   else

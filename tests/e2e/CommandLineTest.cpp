@@ -110,6 +110,39 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   std::filesystem::remove_all(dir);
 }
 
+// The built-in player on a full board: two level-3 squads would merge into one
+// weaker figure, so they stay; a lone first-level squad of a weak type goes to
+// the delete cell to make room for a new purchase.
+TEST(CommandLine, TheHeadlessPlayerMergesOnlyForStrengthAndMakesRoomOnAFullBoard) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-full-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  using game::SlotStat;
+  using game::SlotState;
+  using game::UnitType;
+  std::vector<SlotStat> board(game::Content::Get().board.cells.size(), SlotStat{SlotState::Busy, UnitType::Humvee, 3});
+  board[0] = {SlotState::Busy, UnitType::MachineGunner, 1};
+  board[2] = {SlotState::Busy, UnitType::Player, 1};
+  {
+    std::ofstream out(dir / "SlotManager");
+    out << game::JsonHelper::ToJson(board);
+  }
+  Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 2 2>/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto after = game::JsonHelper::FromJson<SlotStat>(testsupport::ReadRaw(dir / "SlotManager"));
+  ASSERT_EQ(after.size(), board.size());
+  int humvees = 0, gunners = 0, riflemen = 0;
+  for (const auto& s : after) {
+    humvees += s == SlotStat{SlotState::Busy, UnitType::Humvee, 3};
+    gunners += s.unitType == UnitType::MachineGunner;
+    riflemen += s == SlotStat{SlotState::Busy, UnitType::Rifleman, 1};
+  }
+  EXPECT_EQ(humvees, static_cast<int>(board.size()) - 2) << "no level-3 pair was merged";
+  EXPECT_EQ(gunners, 0) << "the weak squad went to the delete cell";
+  EXPECT_EQ(riflemen, 1) << "and a purchase took its cell";
+  std::filesystem::remove_all(dir);
+}
+
 // Where a world point of the board shows on screen, through the game's own camera set-up.
 engine::Vector2 BoardPointOnScreen(engine::Vector3 world) {
   engine::Engine eng;

@@ -90,7 +90,9 @@ TEST_F(SequenceTest, LoopsReplayTheTimeline) {
     int callbacks;  // each of the two, at the timeline's start and end
   };
   // A yoyo's way back passes the callbacks without running them.
-  for (Case k : {Case{LoopType::Restart, 0.25f, 1, 2}, Case{LoopType::Yoyo, 0.75f, 0, 1}}) {
+  // An incremental loop goes on from where the last one ended.
+  for (Case k : {Case{LoopType::Restart, 0.25f, 1, 2}, Case{LoopType::Yoyo, 0.75f, 0, 1},
+                 Case{LoopType::Incremental, 1.25f, 2, 2}}) {
     SCOPED_TRACE(engine::Format("{0}", k.type));
     a = 0;
     int starts = 0, ends = 0, completed = 0;

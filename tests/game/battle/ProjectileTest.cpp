@@ -119,6 +119,47 @@ TEST_F(ProjectileTest, AShotHurtsTheFirstEnemyInItsWayAndPassesItsOwnSide) {
   EXPECT_EQ(Taken(SHOT), 0);
 }
 
+// The physics step sees a shot only where a frame leaves it: a fighter the
+// shot passes between two frames, or meets in a last frame that falls between
+// two steps, must still be hit, and the arc's end itself hurts nobody.
+TEST_F(ProjectileTest, NoContactIsMissedBetweenFramesAndTheArcsEndHurtsNobody) {
+  struct Row {
+    const char* what;
+    float speed;      // 600: ten metres a frame
+    float enemyZ;     // the shot flies from z 0 to z 20
+    double frame;     // seconds a frame lasts
+    int damageTaken;
+  };
+  const Row rows[] = {{"passed between two frames", 600, 5, 1.0 / 60, 5},
+                      {"met in a last frame between physics steps", 30, 20, 0.005, 5},
+                      {"two metres past the arc's end", 30, 22, 1.0 / 60, 0}};
+  for (const Row& row : rows) {
+    FakeFighter& enemy = Fighter(FractionSide::Enemy, {0, 1, row.enemyZ}, nullptr, 0.5f);
+    auto& p = Take(SHOT, {0, 1, 0});
+    p.yFlyWeigth = 0;
+    p.minSpeed = p.maxSpeed = row.speed;
+    p.Init({0, 1, 20}, 5, FractionSide::Support, SHOT);
+    for (int frames = 0; p.IsFlying() && frames < 2000; ++frames) eng->Step(row.frame);
+    EXPECT_FALSE(p.IsFlying()) << row.what;
+    EXPECT_EQ(enemy.damageTaken, row.damageTaken) << row.what;
+    enemy.gameObject().SetActive(false);
+  }
+}
+
+// A fighter standing on the target point is hit by every shot, whatever the
+// frame length, so a battle cannot stall on shots that keep missing it.
+TEST_F(ProjectileTest, EveryShotAtAFighterOnItsTargetPointHitsIt) {
+  FakeFighter& enemy = Fighter(FractionSide::Enemy, {0, 0, 12}, nullptr, 0.5f);
+  for (double frame : {1.0 / 60, 0.007, 0.013, 0.031}) {
+    for (int shot = 0; shot < 5; ++shot) {
+      auto& p = Take(SHOT, {0, 0, 0});
+      p.Init({0, 0, 12}, 1, FractionSide::Support, SHOT);
+      for (int frames = 0; p.IsFlying() && frames < 2000; ++frames) eng->Step(frame);
+    }
+  }
+  EXPECT_EQ(enemy.hits, 20);
+}
+
 // Flight times of zero, below zero or not a number must not leave a shot in
 // the air for ever.
 TEST_F(ProjectileTest, ADegenerateFlightTimeEndsAtTheNextStep) {
@@ -202,7 +243,8 @@ TEST_F(ProjectileTest, ASplashConsidersNoMoreCollidersThanItsBuffer) {
   FlyOut(shell);
   int hurt = 0;
   for (auto* f : fighters) hurt += f->hits;
-  EXPECT_EQ(hurt, shell.collidersLength);
+  // It lands among them: one contact hit, then a blast of a buffer's worth.
+  EXPECT_EQ(hurt, 1 + shell.collidersLength);
 }
 
 TEST_F(ProjectileTest, AShellStopsHarmlesslyOnTheGround) {

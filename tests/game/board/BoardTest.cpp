@@ -6,7 +6,9 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Pointer.h"
 #include "engine/storage/TempDataFolder.h"
+#include "engine/ui/Screen.h"
 #include "game/battle/BaseUnit.h"
+#include "game/battle/StickmanUnit.h"
 #include "game/board/DragManager.h"
 #include "game/board/GroupManager.h"
 #include "game/board/Shop.h"
@@ -137,6 +139,37 @@ TEST_F(Board, DeleteRefundsTheCurrentPriceAndThePlayersSquadGoesBack) {
   EXPECT_TRUE(Cell(2).Group()->IsPlayer());
 }
 
+TEST_F(Board, BoughtLoadedAndMergedSquadsShareOneScale) {
+  Start();
+  auto scaleOf = [](UnitGroup& g) {
+    EXPECT_FALSE(g.Units().empty());
+    float unit = g.Units().empty() ? 0 : g.Units()[0]->transform().lossyScale().x;
+    return std::pair{g.transform().lossyScale().x, unit};
+  };
+  game::Shop::Instance()->BuyUnit();
+  Advance(0.5);  // grown into its cell
+  int cell = -1;
+  for (auto& s : board->BusySlots())
+    if (!s->Group()->IsPlayer()) cell = s->index;
+  ASSERT_GE(cell, 0);
+  const auto bought = scaleOf(*Cell(cell).Group());
+  EXPECT_NEAR(bought.first, SlotManager::SPAWN_SCALE, 1e-4);
+  LoadGameScene();  // a restart loads it from the record
+  Advance(0.3);
+  board = SlotManager::Instance();
+  ASSERT_NE(Cell(cell).Group(), nullptr);
+  const auto loaded = scaleOf(*Cell(cell).Group());
+  EXPECT_NEAR(loaded.first, bought.first, 1e-4);
+  EXPECT_NEAR(loaded.second, bought.second, 1e-4);
+  int other = cell == 0 ? 1 : 0;
+  Put(other, UnitType::Rifleman, 1);
+  Drag(other, Cell(cell));
+  Frame();
+  const auto merged = scaleOf(*Cell(cell).Group());
+  EXPECT_NEAR(merged.first, bought.first, 1e-4);
+  EXPECT_NEAR(merged.second, bought.second, 1e-4);
+}
+
 TEST_F(Board, ASquadPickedUpWhenTheGameStopsIsStillInItsCell) {
   Start();
   Put(0, UnitType::Rifleman, 2);
@@ -184,9 +217,15 @@ TEST_F(Board, UpgradeMenuShrinksAndRestoresTheUnits) {
 TEST_F(Board, AttackLocksTheCellsAndSendsTheUnitsWalking) {
   Start();
   auto& g = Put(0, UnitType::Rifleman, 1);
+  auto* stickman = dynamic_cast<game::StickmanUnit*>(g.Units()[0].get());
+  ASSERT_NE(stickman, nullptr);
+  ASSERT_NE(stickman->particle.get(), nullptr);
+  EXPECT_EQ(stickman->particle->emission.rateOverTime, 0);  // no dust standing
   game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
   EXPECT_EQ(Cell(0).GetSlotState(), SlotState::Locked);
   EXPECT_EQ(g.Units()[0]->CurrentState(), game::UnitState::Walk);
+  Frame();  // the walk's first step raises the dust
+  EXPECT_EQ(stickman->particle->emission.rateOverTime, game::StickmanUnit::WALK_DUST);
 }
 
 TEST_F(Board, ABattleWithTheWholeArmyDeadIsLost) {
@@ -198,6 +237,26 @@ TEST_F(Board, ABattleWithTheWholeArmyDeadIsLost) {
   EXPECT_EQ(state->CurrentState(), game::GameState::Battle) << "the vehicle still fights";
   game::PlayerController::Instance()->GetDamage(1 << 30);
   EXPECT_EQ(state->CurrentState(), game::GameState::Fail);
+}
+
+TEST_F(Board, AnAttackWithNoFighterIsLostAtOnce) {
+  Start();  // a first run: only the player's own squad, whose vehicle is its one fighter
+  auto* state = game::GameStateManager::Instance();
+  game::UnitManager::Instance()->RemoveUnit(*game::PlayerController::Instance());
+  state->ChangeState(game::GameState::Battle);
+  Frame();
+  Frame();
+  EXPECT_EQ(state->CurrentState(), game::GameState::Fail);
+}
+
+TEST_F(Board, ASquadBoughtInTheAttacksFrameStillFights) {
+  Start();
+  game::Shop::Instance()->BuyUnit();
+  auto* state = game::GameStateManager::Instance();
+  state->ChangeState(game::GameState::Battle);  // before the new squad's first frame
+  Frame();
+  Frame();
+  EXPECT_EQ(state->CurrentState(), game::GameState::Battle);
 }
 
 TEST_F(Board, RewardedPurchaseCreatesOnlyWhenAVideoPaysAndNotAfterTheShopIsGone) {
@@ -213,6 +272,57 @@ TEST_F(Board, RewardedPurchaseCreatesOnlyWhenAVideoPaysAndNotAfterTheShopIsGone)
   Advance(0.3);
   // The late answer found no shop: nothing was added to the new board (and ASan saw no freed shop used).
   EXPECT_EQ(SlotManager::Instance()->BusySlots().size(), busy);
+}
+
+TEST_F(Board, ARewardedSquadLandsOnlyInATrulyEmptyCellBeforeTheAttack) {
+  for (bool afterAttack : {false, true}) {
+    SCOPED_TRACE(afterAttack ? "after the attack" : "mid-drag");
+    Start();
+    // Every empty cell but one filled; the last one's squad is then carried.
+    std::vector<int> empty;
+    for (auto& s : board->EmptySlots()) empty.push_back(s->index);
+    ASSERT_FALSE(empty.empty());
+    for (int i : empty) Put(i, UnitType::Tank, 1);
+    const int carried = empty.back();
+    auto* wallet = game::MoneyWallet::Instance();
+    wallet->Get(wallet->DollarCount(), game::MoneyType::Dollar);  // the video look
+    if (afterAttack) {
+      // A free cell waits when the video starts; the attack comes before its end.
+      Cell(carried).Group()->SwitchOff();
+      Cell(carried).ClearSlot();
+    } else {
+      auto* cam = engine::Camera::main();
+      engine::Vector3 p = cam->WorldToScreenPoint(Cell(carried).transform().position());
+      engine::Pointer::Press({p.x, p.y});
+      Frame();
+      Frame();
+      ASSERT_NE(game::DragManager::Instance()->Carried(), nullptr);
+    }
+    mediation->rewarded()->MakeReady();
+    game::Shop::Instance()->BuyUnit();
+    if (afterAttack) game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
+    const auto recordBefore = SavedRecord();
+    const std::size_t busyBefore = board->BusySlots().size();
+    mediation->FinishShow();
+    Advance(0.5);
+    EXPECT_EQ(board->BusySlots().size(), busyBefore);
+    EXPECT_EQ(SavedRecord(), recordBefore);
+    if (!afterAttack) {
+      engine::Pointer::Release();  // over its own cell: it goes back there
+      Frame();
+      Frame();
+      ASSERT_NE(Cell(carried).Group(), nullptr);
+      EXPECT_EQ(Cell(carried).Group()->unitType, UnitType::Tank);
+      int live = 0;  // no second squad in or under that cell
+      for (auto* g : Cell(carried).GetComponentsInChildren<UnitGroup>()) live += g->gameObject().activeInHierarchy();
+      EXPECT_EQ(live, 1);
+    }
+    eng.reset();
+    eng = std::make_unique<engine::Engine>();
+    mediation = std::make_shared<platform::ScriptedAdMediation>(testing_support::InstantAds());
+    std::filesystem::remove(folder / "SlotManager");
+    std::filesystem::remove(folder / "MoneyAndGems");
+  }
 }
 
 TEST_F(Board, DraggingThroughThePointerMergesTwoSquads) {
@@ -239,6 +349,40 @@ TEST_F(Board, DraggingThroughThePointerMergesTwoSquads) {
   EXPECT_EQ(Cell(0).Group(), nullptr);
   Frame();
   EXPECT_EQ(game::DragManager::Instance()->DragState(), game::DragManager::State::Empty);
+}
+
+TEST_F(Board, TheDeleteCellIsOnScreenUnlockedAndTakesADraggedSquad) {
+  Start();
+  game::Shop::Instance()->BuyUnit();  // 600 -> 500
+  Advance(0.5);
+  int cell = -1;
+  for (auto& s : board->BusySlots())
+    if (!s->Group()->IsPlayer()) cell = s->index;
+  ASSERT_GE(cell, 0);
+  auto* del = engine::FindFirstObjectOfType<game::DeleteSlot>();
+  ASSERT_NE(del, nullptr);
+  EXPECT_FALSE(del->lockedRenderer->enabled());
+  auto* cam = engine::Camera::main();
+  auto screenOf = [&](const engine::Transform& t) {
+    engine::Vector3 p = cam->WorldToScreenPoint(t.position());
+    return engine::Vector2(p.x, p.y);
+  };
+  const engine::Vector2 target = screenOf(del->transform());
+  EXPECT_GT(target.x, 0);
+  EXPECT_LT(target.x, engine::Screen::width());
+  EXPECT_GT(target.y, 0);
+  EXPECT_LT(target.y, engine::Screen::height());
+  engine::Pointer::Press(screenOf(Cell(cell).transform()));
+  Frame();
+  Frame();
+  engine::Pointer::MoveTo(target);
+  Frame();
+  engine::Pointer::Release();
+  Frame();
+  Frame();
+  EXPECT_EQ(Cell(cell).Group(), nullptr);
+  EXPECT_EQ(game::MoneyWallet::Instance()->DollarCount(), 700);  // the current price, 200, back
+  EXPECT_EQ(SavedRecord()[cell], SlotStat::EmptyCell());
 }
 
 TEST_F(Board, ReleasingOverNothingReturnsTheSquad) {

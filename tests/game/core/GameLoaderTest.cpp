@@ -2,6 +2,7 @@
 
 #include "engine/ui/Screen.h"
 #include "game/core/GameLoader.h"
+#include "game/progression/ADManager.h"
 #include "game/services/AdsManager.h"
 #include "platform/ScriptedConsent.h"
 #include "support/GameFixture.h"
@@ -31,6 +32,24 @@ TEST_F(GameLoaderTest, NeverLoadsWhileTheAdsServiceIsNotReady) {
   // Without the ads facade the ads stay as they are.
   EXPECT_TRUE(log.Contains("ADS maanger dont exist", engine::LogLevel::Error));
   EXPECT_NE(game::GameLoader::Instance(), nullptr);  // it survives the load
+}
+
+TEST_F(GameLoaderTest, WithTheAdsFacadeTheLoaderSwitchesInterstitialsOffBeforeTheGame) {
+  for (const char* name : {"AdsManager", "ADManager"}) {
+    auto& g = Make(name);
+    engine::DontDestroyOnLoad(g);
+    if (std::string(name) == "AdsManager") {
+      platform::ConsentScript consent;
+      consent.updateDelay = 0;
+      game::AdsManager::AddTo(g, {nullptr, std::make_shared<platform::ScriptedConsent>(consent), nullptr});
+    } else {
+      g.AddComponent<game::ADManager>();
+    }
+  }
+  Advance(0.1);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 1);
+  EXPECT_TRUE(log.Contains("Canceled all ads"));
+  EXPECT_EQ(game::AdsManager::ShowInter("after_level"), game::AdsManager::EResultCode::ADS_FREE);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // What a level's end does, in order: events, payment, analytics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "game/core/Analytics.h"
@@ -73,6 +75,15 @@ TEST_F(LevelEnd, LevelEventsCarryTheirParametersInOrder) {
   EXPECT_EQ(analytics->events.back().params.dump(),
             R"({"level_number":6,"level_name":"06_Green","level_count":7,"level_diff":"EASY","level_loop":1,)"
             R"("level_random":0,"level_type":"NORMAL","game_mode":"classic","result":1,"time":2,"continue":0})");
+}
+
+TEST_F(LevelEnd, TheLevelLoopCountsLevelsNotTemplates) {
+  game::Saver::Save(game::LevelSave{game::MapType::Green, false, 12, 6}, "Level");  // template 6 again
+  Start(1);
+  auto start = std::find_if(analytics->events.begin(), analytics->events.end(),
+                            [](const auto& e) { return e.name == "level_start"; });
+  ASSERT_NE(start, analytics->events.end());
+  EXPECT_EQ(start->params.value("level_loop", -1), 2);
 }
 
 TEST_F(LevelEnd, RateUsEvent) {

@@ -46,6 +46,14 @@ TEST_F(PauseAndSound, PauseReachesHandlersInOrderLogsAndLeavesTimeScale) {
   EXPECT_EQ(trace, "a+b+b-");
 }
 
+TEST_F(PauseAndSound, APauseManagerRegisteredWithItselfIsRefused) {
+  auto& pm = Make("pause").AddComponent<game::PauseManager>();
+  pm.Register(pm);
+  pm.SetPause(true);  // would recurse without end
+  EXPECT_TRUE(pm.IsPaused());
+  EXPECT_TRUE(log.Contains("registered with itself", engine::LogLevel::Error));
+}
+
 TEST_F(PauseAndSound, EffectsOverlapAndADisabledManagerPlaysNothing) {
   engine::AudioClip::Register("shot", 0.3f);
   auto& g = Make("audio");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Pointer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/WindowsManager.h"
@@ -70,6 +71,21 @@ TEST_F(WindowsTest, DelayedSwapIsCancelledByASceneReload) {
   LoadGameScene();
   Advance(1.5);  // the old manager's wait must not run (ASan would catch a freed one)
   EXPECT_EQ(WindowsManager::Instance()->CurrentWindow(), WindowType::PrepareToBattle);
+}
+
+TEST_F(WindowsTest, AHiddenWindowNoLongerTakesTaps) {
+  Advance(2.1);  // the curtain opens
+  engine::GameObject* attack = nullptr;
+  for (auto* b : windows->windows[static_cast<int>(WindowType::PrepareToBattle)]->GetComponentsInChildren<engine::Button>())
+    if (b->gameObject().name() == "AttackButton") attack = &b->gameObject();
+  ASSERT_NE(attack, nullptr);
+  windows->SwapWindow(WindowType::Settings);
+  Advance(0.3);
+  auto& prepare = *windows->windows[static_cast<int>(WindowType::PrepareToBattle)];
+  EXPECT_FALSE(prepare.blocksRaycasts);
+  EXPECT_FALSE(prepare.interactable);
+  Tap(*attack->GetComponent<engine::Button>());  // where the attack button was
+  EXPECT_EQ(game::GameStateManager::Instance()->CurrentState(), game::GameState::PrepareToBattle);
 }
 
 TEST_F(WindowsTest, UpgradeMenuButtonsSwitchWindowAndStateThroughThePointer) {

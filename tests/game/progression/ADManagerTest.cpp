@@ -82,6 +82,27 @@ TEST_F(ADManagerTest, ToastsTimeOutInRealTimeEvenWhenThePauseStopsTheGame) {
   EXPECT_FALSE(toast->gameObject().activeSelf());
 }
 
+// A toast shown again restarts its time, and a show during its hide stops
+// the hide from switching it off.
+TEST_F(ADManagerTest, AReusedToastRestartsItsTimeAndAShowStopsARunningHide) {
+  facade->ShowReward(nullptr, ADManager::REWARD_SKIN);
+  Frame();
+  auto* popups = engine::FindFirstObjectOfType<game::PopupShow>();
+  ASSERT_EQ(popups->Toasts().size(), 1u);
+  auto toast = popups->Toasts().front();
+  Advance(1.0);
+  toast->Show("again");
+  Advance(0.8);  // past the first show's 1.2 s and its hide
+  EXPECT_TRUE(toast->gameObject().activeSelf());
+  Advance(0.5);  // 1.3 s after the second show: its hide is running
+  toast->Show("third");
+  Advance(0.6);
+  EXPECT_TRUE(toast->gameObject().activeSelf());
+  EXPECT_EQ(toast->Description->text, "third");
+  Advance(1.2);
+  EXPECT_FALSE(toast->gameObject().activeSelf());
+}
+
 TEST_F(ADManagerTest, ToastCreatedAfterTheSceneReloadedDoesNothing) {
   facade->ShowReward(nullptr, ADManager::REWARD_SKIN);
   LoadGameScene();  // before the asynchronous creation completes

@@ -92,6 +92,49 @@ TEST_F(AnimationKit, PanelShowsAndHidesItsContent) {
   EXPECT_TRUE(content.activeSelf());
 }
 
+TEST_F(AnimationKit, AnAnimatedHideSwitchesTheContentOffAtItsEnd) {
+  auto& g = Make("panel");
+  auto& content = g.CreateChild("content");
+  auto& panel = g.AddComponent<game::UIPanel>();
+  panel._content = &content;
+  panel._hideAnimation = &MakeFade(0.5f);
+  EXPECT_TRUE(panel.TryHide(true));
+  Advance(0.4);
+  EXPECT_TRUE(content.activeSelf());
+  Advance(0.2);
+  EXPECT_FALSE(content.activeSelf());
+  EXPECT_FALSE(panel.TryHide(true));
+}
+
+TEST_F(AnimationKit, IncrementalFadeLoopsGoOnFromWhereTheLastEnded) {
+  auto& fade = MakeFade(0.5f);
+  fade._originFade = 0;
+  fade._targetFade = 0.25f;
+  fade._properties._ease = engine::Ease::Linear;
+  fade._loop = true;
+  fade._loopProperties._loops = 3;
+  fade._loopProperties._type = engine::LoopType::Incremental;
+  fade.Play(nullptr);
+  Advance(0.75);
+  EXPECT_NEAR(group->alpha(), 0.375f, 1e-3);
+  Advance(1);
+  EXPECT_NEAR(group->alpha(), 0.75f, 1e-3);
+}
+
+TEST_F(AnimationKit, HideWithAFadeWithoutCanvasGroupStillSwitchesTheContentOff) {
+  auto& g = Make("panel");
+  auto& content = g.CreateChild("content");
+  auto& panel = g.AddComponent<game::UIPanel>();
+  panel._content = &content;
+  auto& fade = MakeFade();
+  fade._fadeGroup = nullptr;
+  panel._hideAnimation = &fade;
+  panel.Hide(true);
+  Advance(1.1);
+  EXPECT_FALSE(content.activeSelf());
+  EXPECT_TRUE(log.Contains("has no canvas group", engine::LogLevel::Error));
+}
+
 TEST_F(AnimationKit, ShowDuringARunningHideKeepsThePanelShown) {
   auto& g = Make("panel");
   auto& content = g.CreateChild("content");

@@ -82,12 +82,17 @@ TEST_F(TermsScreen, FirstRunWaitsForAcceptThenLoadsTheGame) {
   EXPECT_EQ(engine::Prefs::GetInt(game::GDPRManager::GDPR_SAVE), 1);
 }
 
-TEST_F(TermsScreen, AcceptedTermsSkipTheScreen) {
+TEST_F(TermsScreen, AcceptedTermsLoadTheGameSceneExactlyOnce) {
   engine::Prefs::SetInt(game::GDPRManager::GDPR_SAVE, 1);
-  LoadLoader();
+  // A scene after the game's shows a second load at once.
+  auto scenes = game::BuildList();
+  scenes.push_back({"After the game", [](engine::Scene& s) { s.CreateGameObject("Marker"); }});
+  eng->SetBuildList(std::move(scenes));
+  eng->LoadScene(game::LOADER_SCENE);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::GAME_SCENE);
-  Advance(1);  // the loader's own load then finds no scene past the game
+  Advance(5);  // the loader's routine finds the ads ready and asks again
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::GAME_SCENE);
+  EXPECT_FALSE(log.Contains("not in the build list"));
 }
 
 }  // namespace
