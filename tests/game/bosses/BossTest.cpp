@@ -406,6 +406,7 @@ TEST_F(BonusTest, TheFallWinsAndABlowAfterDeathIsIgnored) {
   game::TowerPoint& a = Point({0, 0, 45});
   game::BonusLevelKaiju& m = Monster({0, 0, 40});
   m.towersPoints = {&a};
+  Player({0, 0, 0});  // an attack needs a fighter of the player's
   Frame();
   StartAttack();
   Frame();
