@@ -1,7 +1,12 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/HeadlessRun.h"
@@ -9,26 +14,75 @@
 #include "game/services/ServiceLinks.h"
 #include "platform/ScriptedAdMediation.h"
 #include "platform/ScriptedConsent.h"
+#include "platform/LocalAttribution.h"
 
 namespace app {
+
+namespace {
+
+// The payload is handed over as it is: the game treats it as outside input.
+bool ReadConversionPayload(const std::string& file, std::string& error) {
+  constexpr std::uintmax_t LIMIT = 64 * 1024;
+  std::error_code ec;
+  std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || size > LIMIT) {
+    error = "--conversion: " + file + (ec ? " cannot be read" : " is larger than 64 KiB");
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    error = "--conversion: " + file + " cannot be read";
+    return false;
+  }
+  platform::LocalAttributionSettings::Defaults().conversionPayload = std::move(text);
+  return true;
+}
+
+}  // namespace
 
 int Run(int argc, char** argv) {
   RunOptions options;
   std::string dataDir;
   CLI::App cli{"squadforge: the headless game (virtual clock, no window)", "squadforge"};
   cli.set_version_flag("--version", std::string("squadforge ") + SQUADFORGE_VERSION);
-  cli.add_option("--data-dir", dataDir, "Folder for saves, settings and logs")
-      ->default_str(engine::DataFolder::Default().string());
+  auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder for saves, settings and logs")
+                            ->default_str(engine::DataFolder::Default().string())
+                            ->check(CLI::Validator(
+                                [](std::string& value) {
+                                  return value.empty() ? std::string("the data folder must not be empty") : std::string();
+                                },
+                                "FOLDER", "not empty"));
+  (void)dataDirOption;
   cli.add_option("--seed", options.seed, "Seed of the random source, so runs replay")->capture_default_str();
+  // CLI11's range test lets NaN through (every comparison with it is false).
   cli.add_option("--seconds", options.seconds, "Stop after this much game time")
-      ->check(CLI::Range(0.001, 1.0e7))
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            char* end = nullptr;
+            const double v = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end != '\0' || !std::isfinite(v) || v < 0.001 || v > 1.0e7)
+              return std::string("must be a number of seconds from 0.001 to 10000000");
+            return std::string();
+          },
+          "SECONDS", "finite, 0.001 to 1e7"))
       ->capture_default_str();
-  cli.add_option("--levels", options.levels, "Play this many levels through the headless player")
-      ->check(CLI::Range(0, 100000));
+  auto* levelsOption = cli.add_option("--levels", options.levels, "Play this many levels through the headless player")
+                           ->check(CLI::Range(0, 100000));
   std::string inputFile;
   cli.add_option("--input", inputFile,
                  "Play this script of timed pointer actions ('<seconds> press|move <x> <y>' or '<seconds> release' "
-                 "per line) instead of the built-in player");
+                 "per line) instead of the built-in player; not with --levels")
+      ->excludes(levelsOption)
+      ->check(CLI::Validator(
+          [](std::string& value) { return value.empty() ? std::string("the script name must not be empty") : std::string(); },
+          "FILE", "not empty"));
+  std::string conversionFile;
+  cli.add_option("--conversion", conversionFile,
+                 "Have the local attribution platform report this conversion payload (a JSON object, e.g. "
+                 "{\"is_first_launch\":true,\"campaign\":\"promo_ICD_60_20_40\",\"install_time\":\"2024-01-15 10:20:30\"})");
+  cli.add_flag("--developer", options.developer,
+               "Turn the developer panels on for this run (level selector, unit selector)");
   bool waitOnTerms = false;
   cli.add_flag("--wait-on-terms", waitOnTerms, "Leave the terms screen unanswered (the run waits there)");
   // The local stand-ins of the ads service's platforms, so every path can be tried.
@@ -72,6 +126,13 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "squadforge: error: %s (see --help)\n", e.what());
     return 2;
+  }
+  if (!conversionFile.empty()) {
+    std::string error;
+    if (!ReadConversionPayload(conversionFile, error)) {
+      std::fprintf(stderr, "squadforge: error: %s (see --help)\n", error.c_str());
+      return 2;
+    }
   }
   options.acceptTerms = !waitOnTerms;
 

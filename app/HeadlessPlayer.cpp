@@ -20,6 +20,10 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/board/SlotManager.h"
+#include "game/services/AdsManager.h"
+#include "engine/log/Format.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/UnitManager.h"
 #include "game/core/UnitModel.h"
@@ -40,40 +44,6 @@ constexpr float AIM_TOLERANCE = 1.5f;  // metres
 constexpr int AIM_MAX_FRAMES = 240;
 constexpr int AIM_SETTLE_FRAMES = 45;
 
-// The active objects of each name, in the order a search of the active
-// scene and then the persistent one meets them; built once per look at the
-// screen (BeforeFrame), since the player asks for many names each time.
-std::unordered_map<std::string, std::vector<engine::GameObject*>> index;
-bool indexStale = true;
-
-const std::vector<engine::GameObject*>& FindAllActive(const std::string& name) {
-  engine::Engine& e = engine::Engine::Current();
-  if (indexStale) {
-    index.clear();
-    indexStale = false;
-    std::vector<engine::GameObject*> stack;
-    for (engine::Scene* s : {&e.persistentScene(), &e.activeScene()})
-      for (auto it = s->roots().rbegin(); it != s->roots().rend(); ++it) stack.push_back(it->get());
-    // Pre-order, first the active scene's roots in order: the stack pops them first.
-    while (!stack.empty()) {
-      engine::GameObject* g = stack.back();
-      stack.pop_back();
-      if (!g->activeInHierarchy()) continue;
-      index[g->name()].push_back(g);
-      const auto& children = g->children();
-      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
-    }
-  }
-  static const std::vector<engine::GameObject*> none;
-  auto found = index.find(name);
-  return found == index.end() ? none : found->second;
-}
-
-engine::GameObject* FindActive(const std::string& name) {
-  const auto& all = FindAllActive(name);
-  return all.empty() ? nullptr : all.front();
-}
-
 // What a person sees of the board: the cells and what stands on them.
 game::SlotManager* VisibleBoard() {
   auto* board = engine::FindFirstObjectOfType<game::SlotManager>();
@@ -85,6 +55,19 @@ engine::Vector2 OnScreen(const engine::Transform& t) {
   if (!cam) return {0, 0};
   engine::Vector3 p = cam->WorldToScreenPoint(t.position());
   return {p.x, p.y};
+}
+
+// Every object of that name in tree order, active or not.
+std::vector<engine::Ref<engine::GameObject>> AllNamed(const std::string& name) {
+  std::vector<engine::Ref<engine::GameObject>> out;
+  std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& g) {
+    if (g.name() == name) out.emplace_back(&g);
+    for (auto& child : g.children()) walk(*child);
+  };
+  engine::Engine& e = engine::Engine::Current();
+  for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
+    for (auto& root : s->roots()) walk(*root);
+  return out;
 }
 
 // What the unit card tells a person of a squad's type: its units' data.
@@ -111,6 +94,27 @@ std::vector<const game::Slot*> OwnSquads(const game::SlotManager& board) {
 }
 }  // namespace
 
+const std::vector<engine::Ref<engine::GameObject>>& HeadlessPlayer::Named(const std::string& name) {
+  // The handles found once serve the scene they were found in (its first root
+  // object marks it), or until one of them is destroyed.
+  const auto& roots = engine::Engine::Current().activeScene().roots();
+  engine::GameObject* first = roots.empty() ? nullptr : roots.front().get();
+  if (!sceneMark_ || sceneMark_.get() != first) {
+    handles_.clear();
+    sceneMark_ = first;
+  }
+  auto [it, added] = handles_.try_emplace(name);
+  auto& seen = it->second;
+  if (added || std::any_of(seen.begin(), seen.end(), [](const auto& r) { return !r; })) seen = AllNamed(name);
+  return seen;
+}
+
+engine::GameObject* HeadlessPlayer::FindActive(const std::string& name) {
+  for (const auto& r : Named(name))
+    if (r->activeInHierarchy()) return r.get();
+  return nullptr;
+}
+
 engine::GameObject* HeadlessPlayer::FindUnique(const std::string& name) {
   engine::Ref<engine::GameObject>& slot = unique_[name];
   if (!slot) slot = FindActive(name);
@@ -128,8 +132,8 @@ bool HeadlessPlayer::FindUniqueButton(const std::string& name, engine::Vector2& 
 
 // Several windows may carry a button of the same name; the one a person sees counts.
 bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
-  for (engine::GameObject* g : FindAllActive(name))
-    if (Pressable(g, at)) return true;
+  for (const auto& r : Named(name))
+    if (r->activeInHierarchy() && Pressable(r.get(), at)) return true;
   return false;
 }
 
@@ -226,7 +230,6 @@ void HeadlessPlayer::Drag(engine::Vector2 from, engine::Vector2 to) {
 std::optional<LevelOutcome> HeadlessPlayer::TakeOutcome() { return std::exchange(outcome_, std::nullopt); }
 
 void HeadlessPlayer::BeforeFrame() {
-  indexStale = true;
   if (!script_.empty()) {
     auto [op, at] = script_.front();
     script_.erase(script_.begin());
@@ -244,6 +247,110 @@ void HeadlessPlayer::BeforeFrame() {
   // Either terms screen: the game's own, or the services layer's panel.
   if (options_.acceptTerms && (FindButton("TermsAcceptButton", at) || FindButton("AcceptButton", at))) return Tap(at);
   if (options_.play) Play();
+}
+
+int HeadlessPlayer::ShownNumber(const std::string& counter) {
+  engine::GameObject* g = FindActive(counter);
+  auto* text = g ? g->GetComponentInChildren<engine::Text>() : nullptr;
+  if (!text || text->text.empty()) return -1;
+  try {
+    return std::stoi(text->text);
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+namespace {
+// A video can play now (the ads service has one loaded).
+bool VideoReady() { return game::AdsManager::HasLoadedAd(game::AdsManager::EAdType::REWARDED, false); }
+
+}  // namespace
+
+bool HeadlessPlayer::PageShown(const std::string& name) {
+  engine::GameObject* g = FindActive(name);
+  auto* group = g ? g->GetComponent<engine::CanvasGroup>() : nullptr;
+  return group && group->alpha() > 0.5f;
+}
+
+bool HeadlessPlayer::Affordable(const std::string& buyButton) {
+  if (!LookShown(buyButton, "DollarLook")) return false;
+  // The look follows the last dollar change, not a price rise: compare the numbers on screen.
+  const int dollars = ShownNumber("MoneyCounter");
+  engine::GameObject* look = FindActive(buyButton);
+  int price = -1;
+  if (look)
+    for (auto& child : look->children())
+      if (child->name() == "DollarLook")
+        if (auto* text = child->GetComponent<engine::Text>()) price = std::atoi(text->text.c_str());
+  return dollars < 0 || price < 0 || dollars >= price;
+}
+
+bool HeadlessPlayer::AnswerOffers() {
+  engine::Vector2 at;
+  for (const char* card : {"GemCardButton", "UnitCardButton", "SkinCardButton"})
+    if (FindButton(card, at)) return Tap(at), true;
+  if (FindButton("BonusLevelButton", at)) {
+    Tap(at);
+    wait_ = 60;  // the curtain closes and the bonus level loads
+    return true;
+  }
+  // Asked of the ads service only while the window is up: before the
+  // mediation has made its ads, asking is an error of the service.
+  for (const char* vehicle : {"GoldHelicopter", "GoldMecha"}) {
+    if (!FindButton(std::string(vehicle) + "Cancel", at)) continue;
+    const std::string answer = std::string(vehicle) + (VideoReady() ? "Get" : "Cancel");
+    if (FindButton(answer, at)) return Tap(at), true;
+  }
+  // The multiplier: taken when a video can play, else declined by moving on.
+  if (!offerAnswered_ && FindButton("GetRewardButton", at) && VideoReady()) {
+    offerAnswered_ = true;
+    Tap(at);
+    wait_ = 150;  // the video plays, then the next level loads
+    return true;
+  }
+  return false;
+}
+
+bool HeadlessPlayer::ShopSkins() {
+  engine::Vector2 at;
+  if (!FindButton("UpgradeTabButton", at)) return false;  // not in the upgrade window
+  if (skinsDone_) {
+    if (PageShown("SkinPage")) return Tap(at), true;  // back to the upgrades
+    return false;
+  }
+  if (!PageShown("SkinPage")) {
+    if (FindButton("SkinTabButton", at)) return Tap(at), true;
+    return false;
+  }
+  const int spare = ShownNumber("UpgradeMoneyCounter") / 2;
+  if (skinPicked_ >= 0) {
+    skinPicked_ = -1;
+    skinsDone_ = true;
+    if (LookShown("SkinShopButton", "BuyForDollars") && FindButton("SkinShopButton", at)) return Tap(at), true;
+    return true;
+  }
+  for (int i = 0;; ++i) {
+    const std::string card = engine::Format("SkinCard{0}", i);
+    engine::GameObject* g = FindActive(card);
+    if (!g) break;
+    if (!LookShown(card, "GoldPanel") || !FindButton(card, at)) continue;
+    int price = -1;
+    for (auto& child : g->children())
+      if (child->name() == "GoldPanel")
+        if (auto* text = child->GetComponentInChildren<engine::Text>()) price = std::atoi(text->text.c_str());
+    if (price > 0 && price <= spare) {
+      skinPicked_ = i;
+      return Tap(at), true;
+    }
+  }
+  // Nothing affordable here: look at the other pages once, then give up for this level.
+  engine::Vector2 next;
+  if (skinPagesSeen_ < 4 && FindButton("SkinNextPage", next)) {
+    ++skinPagesSeen_;
+    return Tap(next), true;
+  }
+  skinsDone_ = true;
+  return true;
 }
 
 void HeadlessPlayer::ReleaseStick() {
@@ -363,13 +470,25 @@ bool HeadlessPlayer::Aim() {
   return true;
 }
 
+bool HeadlessPlayer::FollowTutorial() {
+  auto gesture = tutorial_.Next();
+  if (!gesture) return false;
+  if (gesture->kind == TutorialFollower::Gesture::Tap) Tap(gesture->from);
+  if (gesture->kind == TutorialFollower::Gesture::Drag) Drag(gesture->from, gesture->to);
+  return true;
+}
+
 void HeadlessPlayer::Play() {
   engine::Vector2 at, to;
   // A finished level: note the result once, then answer what is asked.
   bool won = FindButton("NextLevelButton", at);
   bool lost = FindButton("RestartButton", to);
-  if ((won || lost) && !sawResult_) {
+  // The complete window's multiplier shows before its next-level button.
+  if ((won || lost || FindButton("GetRewardButton", to)) && !sawResult_) {
     sawResult_ = true;
+    won = !lost;
+    skinsDone_ = false;
+    skinPagesSeen_ = 0;
     visitedUpgrade_ = false;
     LevelOutcome seen{won};
     if (game::PlayerModel* model = game::PlayerModel::Instance()) seen.health = model->HealthPoints();
@@ -379,10 +498,11 @@ void HeadlessPlayer::Play() {
   if (won || lost) ReleaseStick();
   if (Steer() || Aim()) return;
   if (FindButton("RateNotVeryButton", at)) return Tap(at);
-  // After a mini-boss level: the bonus level is worth a try.
-  if (FindButton("BonusLevelButton", at)) return Tap(at);
+  if (AnswerOffers()) return;
   if (FindButton("GetUnitButton", at)) return Tap(at);
+  if (FollowTutorial()) return;
   if (won && FindButton("NextLevelButton", at)) {
+    offerAnswered_ = false;
     Tap(at);
     wait_ = 60;  // the curtain closes and the next level loads
     return;
@@ -392,18 +512,21 @@ void HeadlessPlayer::Play() {
     wait_ = 60;
     return;
   }
+  if (ShopSkins()) return;
   if (Upgrade()) return;
+  if (FindButton("UpgradeTabButton", to) && FindButton("CloseButton", to)) return Tap(to);  // leave the upgrade window
   if (!FindButton("AttackButton", at)) return;
   if (sawResult_) deletions_ = 0;  // a new level's preparation
   sawResult_ = false;
+  offerAnswered_ = false;
   // The preparation screen: keep the board full, merge where it makes the army
   // stronger, buy cells when the board is full, make room for better squads,
   // then attack.
-  const bool canBuyUnit = LookShown("BuyUnitButton", "DollarLook") && FindButton("BuyUnitButton", to);
+  const bool canBuyUnit = Affordable("BuyUnitButton") && FindButton("BuyUnitButton", to);
   if (BoardHasEmptyCell() && canBuyUnit) return Tap(to);
   engine::Vector2 from;
   if (FindMerge(from, to)) return Drag(from, to);
-  if (!BoardHasEmptyCell() && BoardHasLockedCell() && LookShown("BuyCellButton", "DollarLook") &&
+  if (!BoardHasEmptyCell() && BoardHasLockedCell() && Affordable("BuyCellButton") &&
       FindButton("BuyCellButton", to))
     return Tap(to);
   if (!BoardHasEmptyCell() && canBuyUnit && deletions_ < MAX_DELETIONS && FindDeletion(from, to)) {

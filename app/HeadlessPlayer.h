@@ -4,9 +4,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "app/TutorialFollower.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace app {
@@ -31,23 +34,41 @@ class HeadlessPlayer {
   void BeforeFrame();
   /// The result window the player is looking at, once per finished level.
   std::optional<LevelOutcome> TakeOutcome();
+  /// What the player did to follow the first-run tutorial, a line per step.
+  std::vector<std::string> TakeTutorialLines() { return tutorial_.TakeLines(); }
 
  private:
   /// The screen centre of a visible, pressable button of that name, if any.
-  static bool FindButton(const std::string& name, engine::Vector2& at);
+  bool FindButton(const std::string& name, engine::Vector2& at);
+  bool LookShown(const std::string& buttonName, const std::string& look);
+  /// Every object of that name in the scenes, active or not, from the handles
+  /// kept in handles_.
+  const std::vector<engine::Ref<engine::GameObject>>& Named(const std::string& name);
+  /// The first object of that name that is active in the hierarchy.
+  engine::GameObject* FindActive(const std::string& name);
   /// FindButton for a name only one object of the game scene carries: found once per scene.
   bool FindUniqueButton(const std::string& name, engine::Vector2& at);
   engine::GameObject* FindUnique(const std::string& name);
-  static bool LookShown(const std::string& buttonName, const std::string& look);
   /// Screen points of two cells whose equal squads make a stronger one merged.
   static bool FindMerge(engine::Vector2& from, engine::Vector2& to);
   /// Screen points of a squad worth replacing and of the delete cell.
-  static bool FindDeletion(engine::Vector2& from, engine::Vector2& to);
+  bool FindDeletion(engine::Vector2& from, engine::Vector2& to);
   static bool BoardHasEmptyCell();
   static bool BoardHasLockedCell();
   void Tap(engine::Vector2 at);
   void Drag(engine::Vector2 from, engine::Vector2 to);
   void Play();
+  /// Answers the offers and cards on screen: the trophy road's card, the
+  /// bonus level, a gold vehicle, the reward multiplier.
+  bool AnswerOffers();
+  /// In the upgrade window: buys one dollar skin the spare dollars allow
+  /// (half of what the counter shows) and leaves the skin page.
+  bool ShopSkins();
+  /// The buy button shows its dollar look and a price the dollar counter covers.
+  bool Affordable(const std::string& buyButton);
+  /// The number a counter shows, or -1.
+  int ShownNumber(const std::string& counter);
+  bool PageShown(const std::string& name);
   /// In the upgrade window: one purchase the gems allow, else close it.
   bool Upgrade();
   /// In battle: holds the stick towards the nearest living enemy.
@@ -56,11 +77,17 @@ class HeadlessPlayer {
   /// monster on screen, and releases to fire.
   bool Aim();
   void ReleaseStick();
+  /// Plays what the tutorial asks for; false once no tutorial runs.
+  bool FollowTutorial();
 
   PlayerOptions options_;
   std::vector<std::pair<int, engine::Vector2>> script_;  // 0 press, 1 move, 2 release
   int wait_ = 0;
   bool sawResult_ = false;
+  bool skinsDone_ = false;     // this level's look at the skin shop is over
+  int skinPicked_ = -1;        // the card tapped, waiting for the shop button
+  int skinPagesSeen_ = 0;
+  bool offerAnswered_ = false;  // this level's multiplier was answered
   bool visitedUpgrade_ = false;
   bool steering_ = false;
   engine::Vector2 stickAt_{0, 0};
@@ -74,6 +101,9 @@ class HeadlessPlayer {
   static constexpr int MAX_DELETIONS = 1;
   int deletions_ = 0;
   std::optional<LevelOutcome> outcome_;
+  std::unordered_map<std::string, std::vector<engine::Ref<engine::GameObject>>> handles_;
+  engine::Ref<engine::GameObject> sceneMark_;
+  TutorialFollower tutorial_;
 };
 
 }  // namespace app

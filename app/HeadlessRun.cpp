@@ -6,16 +6,22 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/FileIO.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/UnitManager.h"
 #include "game/data/Content.h"
+#include "game/progression/RewardOffers.h"
+#include "game/progression/SkinShop.h"
+#include "game/progression/TrofyRoad.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/Templates.h"
 
@@ -61,30 +67,89 @@ std::optional<LevelStart> Observe(engine::Engine& eng) {
                     wallet->DollarCount(), eng.time()};
 }
 
-// Plays levels through the headless player and prints a line for each.
+// What a finished level's line says; the offers after the result (the reward
+// multiplier) still add to it until the level is left.
+struct LevelLine {
+  LevelStart start;
+  bool won = false;
+  int reward = 0;
+  int dollars = 0;
+  int gems = 0;
+  int multiplier = 0;
+  std::string units;
+  int skin = 0;
+  int tier = 0;
+  int health = 0;
+  double seconds = 0;
+  std::vector<engine::ScopedConnection> follow;
+
+  void Follow(game::MoneyWallet& wallet) {
+    follow.emplace_back(wallet.DollarPerLevelChanged.Subscribe([this](int n) {
+      reward = n;
+      // Paid by the multiplier: the offer knows what it paid.
+      if (auto* offer = engine::FindFirstObjectOfType<game::RewardCountButton>())
+        if (offer->Taken()) multiplier = offer->TakenMultiplier();
+    }));
+    follow.emplace_back(wallet.DollarCountChanged.Subscribe([this](int n) { dollars = n; }));
+    follow.emplace_back(wallet.GemCountChanged.Subscribe([this](int n) { gems = n; }));
+  }
+  void Print() const {
+    std::printf("level %d, type %s, result %s, reward %d, dollars %d, gems %d, units %s, skin %d", start.level,
+                start.type.c_str(), won ? "won" : "lost", reward, dollars, gems, units.c_str(), skin);
+    if (multiplier > 0) std::printf(", multiplied x%d", multiplier);
+    std::printf(", seconds %.1f, tier %d, health %d\n", seconds, tier, health);
+  }
+};
+
+LevelLine Finished(engine::Engine& eng, const LevelStart& start, const LevelOutcome& outcome) {
+  LevelLine line;
+  line.start = start;
+  line.won = outcome.won;
+  line.tier = outcome.tier;
+  line.health = outcome.health;
+  line.seconds = eng.time() - start.time;
+  if (auto* wallet = game::MoneyWallet::Instance()) {
+    line.reward = wallet->DollarPerLevel();
+    line.dollars = wallet->DollarCount();
+    line.gems = wallet->GemCount();
+  }
+  if (auto* road = game::TrofyRoad::Instance())
+    line.units = std::string(engine::EnumName(road->GetTrofySave().currentUnit));
+  if (auto* shop = game::SkinPageManager::Instance()) line.skin = shop->SelectedSkin().id;
+  return line;
+}
+
+// Plays levels through the headless player and prints a line for each, when
+// the level is left (the last one at its result).
 int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& options) {
   int played = 0, won = 0;
   std::optional<LevelStart> start;
-  const engine::Scene* seenScene = nullptr;
+  std::optional<LevelLine> finished;
+  engine::Ref<game::LevelManager> current;  // reads null once its scene is gone
   while (played < options.levels) {
     player.BeforeFrame();
     eng.Step(FRAME_SECONDS);
-    if (&eng.activeScene() != seenScene && eng.activeScene().name() == "Game") {
-      seenScene = &eng.activeScene();
-      start = Observe(eng);
+    for (const std::string& line : player.TakeTutorialLines()) std::printf("%s\n", line.c_str());
+    if (!current) {
+      if (finished) {
+        finished->Print();
+        finished.reset();
+        if (++played == options.levels) break;
+      }
+      if (eng.activeScene().name() == "Game" && (start = Observe(eng))) current = game::LevelManager::Instance();
     }
     if (!start) continue;
     if (auto outcome = player.TakeOutcome()) {
-      auto* wallet = game::MoneyWallet::Instance();
-      int dollars = wallet ? wallet->DollarCount() : 0;
-      std::printf("level %d, type %s, result %s, reward %d, dollars %d, seconds %.1f, tier %d, health %d\n",
-                  start->level, start->type.c_str(), outcome->won ? "won" : "lost",
-                  wallet ? wallet->DollarPerLevel() : 0, dollars, eng.time() - start->time, outcome->tier,
-                  outcome->health);
-      ++played;
       won += outcome->won;
+      finished.emplace(Finished(eng, *start, *outcome));
+      // Followed from where it stays: the listeners hold its address.
+      if (auto* wallet = game::MoneyWallet::Instance()) finished->Follow(*wallet);
       start.reset();
-      seenScene = nullptr;
+      if (played + 1 == options.levels) {
+        finished->Print();
+        finished.reset();
+        ++played;
+      }
       continue;
     }
     if (eng.time() - start->time > options.levelBudgetSeconds) {
@@ -103,12 +168,30 @@ int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& op
 double LastRunGameSeconds() { return lastRunGameSeconds; }
 
 int RunHeadless(const RunOptions& options) {
-  engine::DataFolder::Set(options.dataDir);
-  engine::Debug::SetFile((engine::DataFolder::Get() / "log.txt").string());
+  // A folder that cannot be created, written or locked is an error: a run that
+  // saved nothing, or raced another run's saves, would look like success.
   engine::Debug::SetConsoleLevel(engine::LogLevel::Warning);
+  engine::DataFolderLock lock;
+  std::string folderError;
+  std::error_code made;
+  std::filesystem::create_directories(options.dataDir, made);
+  if (made)
+    folderError = engine::Format("the data folder {0} cannot be created ({1})", options.dataDir.string(), made.message());
+  else if (engine::DataFolder::Set(options.dataDir))
+    lock.Acquire(engine::DataFolder::Get(), folderError);
+  if (!lock.Held()) {
+    if (folderError.empty())
+      folderError = engine::Format("the data folder {0} cannot be created", options.dataDir.string());
+    std::fprintf(stderr, "squadforge: error: %s\n", folderError.c_str());
+    return 1;
+  }
+  engine::RemoveStaleTemporaries(engine::DataFolder::Get());
+  engine::Debug::SetFile((engine::DataFolder::Get() / "log.txt").string());
   engine::Random::InitState(options.seed);
   try {
-    game::Content::Set(game::Content::Load(game::Content::DefaultFolder()));
+    game::GameContent content = game::Content::Load(game::Content::DefaultFolder());
+    if (options.developer) content.developer.cheatIsOn = true;
+    game::Content::Set(std::move(content));
   } catch (const game::ContentError& e) {
     std::fprintf(stderr, "squadforge: content error: %s\n", e.what());
     return 1;
@@ -140,6 +223,9 @@ int RunHeadless(const RunOptions& options) {
         eng.Step(FRAME_SECONDS);
       }
     }
+    // A desktop run has no focus loss of its own: an orderly end counts as
+    // one, so what is saved at a focus loss is saved when the run ends.
+    eng.SetApplicationFocus(false);
     PrintSummary(eng);
     lastRunGameSeconds = eng.time();
   }

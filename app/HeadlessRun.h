@@ -9,6 +9,7 @@ struct RunOptions {
   std::uint32_t seed = 1;
   double seconds = 10.0;
   bool acceptTerms = true;
+  bool developer = false;  // turn the developer switch on for this run, whatever the content says
   std::filesystem::path inputScript;  // timed pointer actions to play instead of the player
   int levels = 0;  // play this many levels (0: idle for `seconds`)
   double levelBudgetSeconds = 300;  // game time a level may take before the run gives up

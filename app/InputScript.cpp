@@ -1,18 +1,64 @@
 #include "app/InputScript.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Engine.h"
 #include "engine/input/Pointer.h"
 
 namespace app {
 
-bool InputScript::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+namespace {
+std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// The whole text of a file, pipe or device, at most `limit` bytes.
+bool ReadBounded(const std::filesystem::path& file, std::size_t limit, std::string& text, std::string& error) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = file.string() + ": cannot be read (" + ErrnoText(errno) + ")";
     return false;
   }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    error = file.string() + ": is a folder, not a script";
+    return false;
+  }
+  char buffer[64 * 1024];
+  while (true) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = file.string() + ": cannot be read (" + ErrnoText(errno) + ")";
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > limit) {
+      error = file.string() + ": larger than the limit of " + std::to_string(limit) + " bytes";
+      ::close(fd);
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+}  // namespace
+
+bool InputScript::Load(const std::filesystem::path& file, std::string& error) {
+  std::string text;
+  return ReadBounded(file, MAX_BYTES, text, error) && Parse(text, file.string(), error);
+}
+
+bool InputScript::Parse(std::string_view text, const std::string& source, std::string& error) {
+  std::istringstream in{std::string(text)};
   std::string line;
   int number = 0;
   double last = 0;
@@ -24,7 +70,7 @@ bool InputScript::Load(const std::filesystem::path& file, std::string& error) {
     std::string verb;
     if (!(words >> a.at)) {
       if (words.eof() && line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank
-      error = file.string() + ":" + std::to_string(number) + ": expected a time in seconds";
+      error = source + ":" + std::to_string(number) + ": expected a time in seconds";
       return false;
     }
     words >> verb;
@@ -34,13 +80,17 @@ bool InputScript::Load(const std::filesystem::path& file, std::string& error) {
       ok = static_cast<bool>(words >> a.position.x >> a.position.y);
     } else if (verb == "release") {
       a.kind = PointerAction::Kind::Release;
+    } else if (verb == "focus-lost" || verb == "focus-regained") {
+      a.kind = verb == "focus-lost" ? PointerAction::Kind::FocusLost : PointerAction::Kind::FocusRegained;
     } else {
       ok = false;
     }
     std::string extra;
-    if (!ok || (words >> extra) || a.at < last || !(a.at >= 0)) {
-      error = file.string() + ":" + std::to_string(number) +
-              ": expected '<time> press|move <x> <y>' or '<time> release', times in order";
+    const bool finite = std::isfinite(a.at) && std::isfinite(a.position.x) && std::isfinite(a.position.y);
+    if (!ok || (words >> extra) || !finite || a.at < last || !(a.at >= 0)) {
+      error = source + ":" + std::to_string(number) +
+              ": expected '<time> press|move <x> <y>', '<time> release' or '<time> focus-lost|focus-regained', "
+              "times in order";
       return false;
     }
     last = a.at;
@@ -56,6 +106,8 @@ void InputScript::Feed(double gameTime) {
       case PointerAction::Kind::Press: engine::Pointer::Press(a.position); break;
       case PointerAction::Kind::Move: engine::Pointer::MoveTo(a.position); break;
       case PointerAction::Kind::Release: engine::Pointer::Release(); break;
+      case PointerAction::Kind::FocusLost: engine::Engine::Current().SetApplicationFocus(false); break;
+      case PointerAction::Kind::FocusRegained: engine::Engine::Current().SetApplicationFocus(true); break;
     }
   }
 }

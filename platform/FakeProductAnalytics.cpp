@@ -14,4 +14,12 @@ void FakeProductAnalytics::SendEvent(std::string_view name, const nlohmann::orde
 
 void FakeProductAnalytics::FlushEvents() { ++flushCount; }
 
+void FakeProductAnalytics::ReportExternalAttribution(std::string_view source, std::string_view data) {
+  externalAttributions.emplace_back(source, data);
+}
+
+void FakeProductAnalytics::ReportUserProfileAttribute(std::string_view name, std::string_view value) {
+  profileAttributes.emplace_back(name, value);
+}
+
 }  // namespace platform

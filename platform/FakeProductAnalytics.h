@@ -2,6 +2,7 @@
 // Product analytics for tests: keeps every event in memory.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/IProductAnalytics.h"
@@ -19,11 +20,16 @@ class FakeProductAnalytics : public IProductAnalytics {
   void Activate(const ProductAnalyticsConfig& config) override;
   void SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) override;
   void FlushEvents() override;
+  void ReportExternalAttribution(std::string_view source, std::string_view data) override;
+  void ReportUserProfileAttribute(std::string_view name, std::string_view value) override;
 
   std::optional<ProductAnalyticsConfig> config;
   int activateCount = 0;
   std::vector<SentEvent> events;
   int flushCount = 0;
+  /// (source, data) pairs.
+  std::vector<std::pair<std::string, std::string>> externalAttributions;
+  std::vector<std::pair<std::string, std::string>> profileAttributes;
 };
 
 }  // namespace platform

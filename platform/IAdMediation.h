@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/event/Event.h"
+#include "platform/ImpressionData.h"
 
 namespace platform {
 
@@ -82,7 +83,8 @@ class IAdMediation {
 
   engine::Event<> onInitSuccess;
   engine::Event<AdError> onInitFailed;
-  engine::Event<std::string> onImpressionData;
+  /// Each rewarded video or interstitial displayed, with its revenue where known.
+  engine::Event<ImpressionData> onImpressionData;
 };
 
 }  // namespace platform

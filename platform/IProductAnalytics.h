@@ -24,6 +24,10 @@ class IProductAnalytics {
   /// Implementations never throw.
   virtual void SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) = 0;
   virtual void FlushEvents() = 0;
+  /// The install-attribution platform's conversion data, as its JSON text.
+  virtual void ReportExternalAttribution(std::string_view source, std::string_view data) = 0;
+  /// Sets a text attribute of the user's profile.
+  virtual void ReportUserProfileAttribute(std::string_view name, std::string_view value) = 0;
 };
 
 }  // namespace platform

@@ -1,37 +1,35 @@
 #include "platform/LocalProductAnalytics.h"
 
-#include <exception>
-#include <fstream>
+#include <string>
 
-#include "engine/log/Debug.h"
-#include "engine/storage/DataFolder.h"
+#include "platform/JsonLines.h"
 
 namespace platform {
 
-std::filesystem::path LocalProductAnalytics::FilePath() { return engine::DataFolder::Get() / FILE_NAME; }
+std::filesystem::path LocalProductAnalytics::FilePath() { return DataFile(FILE_NAME); }
 
 void LocalProductAnalytics::Activate(const ProductAnalyticsConfig& config) { config_ = config; }
 
 void LocalProductAnalytics::SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) {
-  std::filesystem::path path;
-  try {
-    path = FilePath();
-    nlohmann::ordered_json line = nlohmann::ordered_json::object();
-    line["event"] = std::string(name);
-    line["params"] = params.is_null() ? nlohmann::ordered_json::object() : params;
-    line["flush"] = flush;
-    // An event stream only ever grows, so it is appended to rather than
-    // rewritten whole like the record files.
-    std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out) out.flush();
-    if (!out)
-      engine::Debug::LogError(engine::Format("Could not write analytics event {0} to {1}", name, path.string()));
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(
-        engine::Format("Could not write analytics event {0} to {1}: {2}", name, path.string(), e.what()));
-  }
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  line["event"] = std::string(name);
+  line["params"] = params.is_null() ? nlohmann::ordered_json::object() : params;
+  line["flush"] = flush;
+  AppendJsonLine(FilePath(), line, "analytics event " + std::string(name), repairedFile_);
+}
+
+void LocalProductAnalytics::ReportExternalAttribution(std::string_view source, std::string_view data) {
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  line["external_attribution"] = std::string(source);
+  line["data"] = std::string(data);
+  AppendJsonLine(FilePath(), line, "attribution data", repairedFile_);
+}
+
+void LocalProductAnalytics::ReportUserProfileAttribute(std::string_view name, std::string_view value) {
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  line["profile"] = nlohmann::ordered_json::object();
+  line["profile"][std::string(name)] = std::string(value);
+  AppendJsonLine(FilePath(), line, "a profile attribute", repairedFile_);
 }
 
 }  // namespace platform

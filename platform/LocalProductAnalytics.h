@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for the product-analytics platform on a desktop run: each event is
-// appended as one JSON line to product_analytics.jsonl in the data folder.
+// appended as one JSON line to product_analytics.jsonl in the data folder,
+// and so are the attribution data and profile attributes it is given.
 #include <filesystem>
 #include <optional>
 
@@ -20,11 +21,16 @@ class LocalProductAnalytics : public IProductAnalytics {
   void SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) override;
   /// Every line is on disk as soon as it is sent, so there is nothing to send.
   void FlushEvents() override {}
+  /// Writes {"external_attribution":SOURCE,"data":TEXT}.
+  void ReportExternalAttribution(std::string_view source, std::string_view data) override;
+  /// Writes {"profile":{NAME:VALUE}}.
+  void ReportUserProfileAttribute(std::string_view name, std::string_view value) override;
 
   const std::optional<ProductAnalyticsConfig>& config() const { return config_; }
 
  private:
   std::optional<ProductAnalyticsConfig> config_;
+  std::filesystem::path repairedFile_;  // whose torn last line was cut off
 };
 
 }  // namespace platform

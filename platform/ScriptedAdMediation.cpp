@@ -83,7 +83,10 @@ void ScriptedFullscreenAd::Show() {
     timeline_.At(EngineNow(), finish);
     return;
   }
-  timeline_.At(EngineNow(), [this] { onDisplayed.Invoke(info_); });
+  timeline_.At(EngineNow(), [this] {
+    if (onImpression) onImpression(info_);
+    onDisplayed.Invoke(info_);
+  });
   timeline_.At(EngineNow() + script.showSeconds, finish);
 }
 
@@ -129,6 +132,20 @@ ScriptedAdMediation::ScriptedAdMediation(MediationScript mediationScript) : scri
 
 double ScriptedAdMediation::Now() { return EngineNow(); }
 
+void ScriptedAdMediation::ReportImpressions(ScriptedFullscreenAd& ad, bool rewarded) {
+  std::weak_ptr<ScriptedAdMediation*> self = self_;
+  ad.onImpression = [self, rewarded](const AdInfo& info) {
+    auto alive = self.lock();
+    if (!alive) return;
+    ScriptedAdMediation& mediation = **alive;
+    const ImpressionScript& s = mediation.script.impressions;
+    ImpressionData impression{s.network, rewarded ? "Rewarded" : "Interstitial", info.adUnitId,
+                              rewarded ? "Rewarded" : "Interstitial", s.country,
+                              rewarded ? s.rewardedRevenue : s.interstitialRevenue};
+    mediation.onImpressionData.Invoke(impression);
+  };
+}
+
 void ScriptedAdMediation::SetMetaData(const std::string& key, const std::string& value) {
   metaData.emplace_back(key, value);
 }
@@ -161,6 +178,7 @@ void ScriptedAdMediation::Update() {
 
 std::shared_ptr<FullscreenAd> ScriptedAdMediation::CreateRewardedAd(const std::string& adUnitId) {
   auto ad = std::make_shared<ScriptedFullscreenAd>(adUnitId, script.rewarded, true);
+  ReportImpressions(*ad, true);
   rewarded_ = ad;
   ads_.push_back(ad);
   return ad;
@@ -168,6 +186,7 @@ std::shared_ptr<FullscreenAd> ScriptedAdMediation::CreateRewardedAd(const std::s
 
 std::shared_ptr<FullscreenAd> ScriptedAdMediation::CreateInterstitialAd(const std::string& adUnitId) {
   auto ad = std::make_shared<ScriptedFullscreenAd>(adUnitId, script.interstitial, false);
+  ReportImpressions(*ad, false);
   interstitial_ = ad;
   ads_.push_back(ad);
   return ad;

@@ -30,6 +30,14 @@ struct AdScript {
   double showSeconds = 1.0;
 };
 
+/// What each displayed rewarded video or interstitial reports as its impression.
+struct ImpressionScript {
+  std::string network = "LocalNetwork";
+  std::string country = "US";
+  std::optional<double> rewardedRevenue = 0.012;
+  std::optional<double> interstitialRevenue = 0.006;
+};
+
 struct MediationScript {
   /// The first this many start attempts fail.
   int initFailures = 0;
@@ -37,6 +45,7 @@ struct MediationScript {
   AdScript rewarded;
   AdScript interstitial;
   LoadStep banner;
+  ImpressionScript impressions;
 };
 
 /// Timed notifications of one object, fired by Update when due.
@@ -80,6 +89,10 @@ class ScriptedFullscreenAd : public FullscreenAd {
   int showSerial_ = 0;
   Timeline timeline_;
   std::function<void()> end_;
+
+ public:
+  /// Called as the ad is displayed; set by the mediation that made it.
+  std::function<void(const AdInfo&)> onImpression;
 };
 
 class ScriptedBannerAd : public BannerAd {
@@ -131,6 +144,9 @@ class ScriptedAdMediation : public IAdMediation {
 
  private:
   static double Now();
+  void ReportImpressions(ScriptedFullscreenAd& ad, bool rewarded);
+  /// Read by the ads' impression callbacks, which may outlive this mediation.
+  std::shared_ptr<ScriptedAdMediation*> self_ = std::make_shared<ScriptedAdMediation*>(this);
   Timeline timeline_;
   std::weak_ptr<ScriptedFullscreenAd> rewarded_, interstitial_;
   std::weak_ptr<ScriptedBannerAd> banner_;

@@ -169,6 +169,7 @@ void Engine::Frame() {
   }
   inFixedStep_ = false;
 
+  for (auto* s : std::vector(systems_)) s->OnUpdateStart();
   ForEachLive([](Component& c) { c.Update(); });
   mainThread_.Drain();
   RunRoutines(false);
@@ -455,11 +456,13 @@ GameObject& Engine::Spawn(std::unique_ptr<GameObject> root, Transform* parent, C
   Scene& scene = parent ? *parent->gameObject().scene() : *activeScene_;
   if (parent) {
     ref.parent_ = &parent->gameObject();
+    ref.transform().Invalidate();
     parent->gameObject().children_.push_back(std::move(root));
     ref.SetWorld(&scene, parent->gameObject().inWorld());
     ref.RefreshActive(parent->gameObject().activeInHierarchy());
   } else {
     ref.parent_ = nullptr;
+    ref.transform().Invalidate();
     scene.roots_.push_back(std::move(root));
     ref.SetWorld(&scene, scene.isLoaded());
     ref.RefreshActive(true);

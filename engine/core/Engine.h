@@ -5,7 +5,7 @@
 //
 // Frame order:
 //   advance clocks -> input -> pending Start calls -> fixed steps (FixedUpdate,
-//   physics step, trigger callbacks) -> Update -> main-thread queue -> routines
+//   physics step, trigger callbacks) -> systems' update start -> Update -> main-thread queue -> routines
 //   and delayed tasks -> animation -> tweens -> LateUpdate -> end-of-frame
 //   routines -> destroy queue -> pending scene load
 #include <functional>
@@ -31,6 +31,8 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   virtual void OnInput() {}
   virtual void OnFixedStep() {}
+  /// After the fixed steps, before Update.
+  virtual void OnUpdateStart() {}
   virtual void OnAnimate() {}
   virtual void OnTween() {}
   virtual void OnEndOfFrame() {}

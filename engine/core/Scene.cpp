@@ -18,6 +18,7 @@ GameObject& Scene::CreateGameObject(std::string name) {
 GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
   GameObject& ref = *root;
   ref.parent_ = nullptr;
+  ref.transform().Invalidate();
   roots_.push_back(std::move(root));
   ref.SetWorld(this, loaded_);
   ref.RefreshActive(true);

@@ -15,17 +15,42 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = TRS(localPosition_, localRotation_, localScale_);
-  if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-  return local;
+void Transform::Invalidate() {
+  if (dirty_) return;
+  dirty_ = true;
+  inverseDirty_ = true;
+  for (auto& c : gameObject().children_) c->transform().Invalidate();
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return Inverse(localToWorldMatrix()); }
+void Transform::ComposeWorld() const {
+  if (Transform* p = parent()) {
+    p->UpdateWorld();
+    world_ = p->world_ * TRS(localPosition_, localRotation_, localScale_);
+    worldPosition_ = MultiplyPoint(p->world_, localPosition_);
+    worldRotation_ = p->worldRotation_ * localRotation_;
+    worldScale_ = Scale(p->worldScale_, localScale_);
+  } else {
+    world_ = TRS(localPosition_, localRotation_, localScale_);
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+  inverseDirty_ = true;
+}
 
-Vector3 Transform::position() const {
-  if (Transform* p = parent()) return p->TransformPoint(localPosition_);
-  return localPosition_;
+Matrix4x4 Transform::localToWorldMatrix() const {
+  UpdateWorld();
+  return world_;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+  UpdateWorld();
+  if (inverseDirty_) {
+    inverse_ = Inverse(world_);
+    inverseDirty_ = false;
+  }
+  return inverse_;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -33,34 +58,22 @@ void Transform::SetPosition(Vector3 world) {
     // Under a parent scaled to zero there is no local point for a world point;
     // the object keeps its local position rather than turning into NaN.
     Vector3 local = p->InverseTransformPoint(world);
-    if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) localPosition_ = local;
+    if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) SetLocalPosition(local);
   } else {
-    localPosition_ = world;
+    SetLocalPosition(world);
   }
-}
-
-Quaternion Transform::rotation() const {
-  if (Transform* p = parent()) return p->rotation() * localRotation_;
-  return localRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
   if (Transform* p = parent())
-    localRotation_ = Inverse(p->rotation()) * world;
+    SetLocalRotation(Inverse(p->rotation()) * world);
   else
-    localRotation_ = world;
-}
-
-Vector3 Transform::lossyScale() const {
-  if (Transform* p = parent()) return Scale(p->lossyScale(), localScale_);
-  return localScale_;
+    SetLocalRotation(world);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const { return MultiplyPoint(localToWorldMatrix(), local); }
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  return MultiplyPoint(worldToLocalMatrix(), world);
-}
+Vector3 Transform::InverseTransformPoint(Vector3 world) const { return MultiplyPoint(worldToLocalMatrix(), world); }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
   Vector3 dir = worldTarget - position();
@@ -94,6 +107,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Scene* scene = target ? target->scene_ : self.scene_;
   bool inWorld = target ? target->inWorld_ : (scene && scene->isLoaded());
   self.parent_ = target;
+  Invalidate();
   if (target)
     target->children_.push_back(std::move(owned));
   else
@@ -103,9 +117,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vector3 parentScale = target ? target->transform().lossyScale() : Vector3(1, 1, 1);
-    localScale_ = Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+    SetLocalScale(Vector3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
                           parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
-                          parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+                          parentScale.z != 0 ? worldScale.z / parentScale.z : 0));
   }
 
   bool wasInWorld = self.inWorld_;

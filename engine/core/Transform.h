@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent.
-// World values are derived from the parent chain on request.
+// World values are composed from the parent's and kept until a local value of
+// this transform or of one above it changes (a dirty flag set down the
+// hierarchy), so reading a world position costs one matrix product at most.
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -9,21 +11,42 @@ namespace engine {
 class Transform : public Component {
  public:
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    Invalidate();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  void SetLocalRotation(Quaternion q) {
+    if (q == localRotation_) return;
+    localRotation_ = q;
+    Invalidate();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    Invalidate();
+  }
   Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Euler(e)); }
 
-  Vector3 position() const;
+  Vector3 position() const {
+    UpdateWorld();
+    return worldPosition_;
+  }
   void SetPosition(Vector3 world);
-  Quaternion rotation() const;
+  Quaternion rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+  }
   void SetRotation(Quaternion world);
   Vector3 eulerAngles() const { return EulerAngles(rotation()); }
   void SetEulerAngles(Vector3 e) { SetRotation(Euler(e)); }
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+  }
   void SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetPosition(p);
     SetRotation(q);
@@ -41,7 +64,7 @@ class Transform : public Component {
   Vector3 InverseTransformDirection(Vector3 world) const { return Inverse(rotation()) * world; }
 
   void Translate(Vector3 delta) { SetPosition(position() + delta); }
-  void Rotate(Vector3 eulerDegrees) { localRotation_ = localRotation_ * Euler(eulerDegrees); }
+  void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Euler(eulerDegrees)); }
   void LookAt(Vector3 worldTarget, Vector3 up = Up());
 
   Transform* parent() const;
@@ -59,9 +82,29 @@ class Transform : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
 
  private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+
+  /// This transform and every one below it compose their world values again
+  /// when next read.  A dirty transform's descendants are all dirty.
+  void Invalidate();
+  void UpdateWorld() const {
+    if (dirty_) ComposeWorld();
+  }
+  void ComposeWorld() const;
+
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = QuaternionIdentity();
   Vector3 localScale_{1, 1, 1};
+
+  mutable bool dirty_ = true;
+  mutable bool inverseDirty_ = true;
+  mutable Vector3 worldPosition_{0, 0, 0};
+  mutable Quaternion worldRotation_ = QuaternionIdentity();
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable Matrix4x4 world_ = Matrix4x4Identity();
+  mutable Matrix4x4 inverse_ = Matrix4x4Identity();
 };
 
 }  // namespace engine

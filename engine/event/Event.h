@@ -4,8 +4,15 @@
 // (they are skipped) or add new ones (they wait for the next raise) during a
 // raise.  A listener bound to an owner object is dropped once that owner is
 // destroyed, so a callback never runs on a freed component.
+//
+// A member function of an owner may also be subscribed by identity, the pair
+// (owner, method), and later removed by naming the same pair again, also from
+// inside the raise that is calling it.
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <typeinfo>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -55,6 +62,27 @@ class ScopedConnection {
   Connection c_;
 };
 
+/// The identity of a listener given as (owner, member function).
+struct ListenerKey {
+  const void* target = nullptr;
+  const std::type_info* type = nullptr;  // of the member-function pointer
+  std::array<unsigned char, 2 * sizeof(void*)> method{};
+
+  template <class T, class M>
+  static ListenerKey Of(const T& owner, M method) {
+    static_assert(sizeof(M) <= sizeof(ListenerKey::method), "member-function pointer too large for a key");
+    ListenerKey k;
+    k.target = static_cast<const void*>(&owner);
+    k.type = &typeid(M);
+    std::memcpy(k.method.data(), &method, sizeof(M));
+    return k;
+  }
+  bool Valid() const { return target != nullptr; }
+  bool operator==(const ListenerKey& o) const {
+    return target == o.target && type && o.type && *type == *o.type && method == o.method;
+  }
+};
+
 template <class... Args>
 class Event {
  public:
@@ -71,6 +99,23 @@ class Event {
   }
   void Unsubscribe(Connection& c) { c.Disconnect(); }
 
+  /// Subscribes `owner.method`, identified by that pair, for as long as `owner` lives.
+  template <class T>
+  Connection Subscribe(T& owner, void (T::*method)(Args...)) {
+    return impl_->Add([&owner, method](Args... args) { (owner.*method)(args...); }, owner.life(),
+                      ListenerKey::Of(owner, method));
+  }
+  /// Removes the latest subscription of `owner.method`; false when there is none.
+  template <class T>
+  bool Unsubscribe(const T& owner, void (T::*method)(Args...)) {
+    return impl_->RemoveKey(ListenerKey::Of(owner, method));
+  }
+  /// Whether `owner.method` is subscribed.
+  template <class T>
+  bool IsSubscribed(const T& owner, void (T::*method)(Args...)) const {
+    return impl_->HasKey(ListenerKey::Of(owner, method));
+  }
+
   // The copy keeps the listener list alive should a listener destroy the event's owner.
   void Invoke(Args... args) const {
     auto keep = impl_;
@@ -81,12 +126,23 @@ class Event {
   std::size_t ListenerCount() const { return impl_->Count(); }
   void Clear() { impl_->Clear(); }
 
+ protected:
+  /// For controls whose run-time listeners follow their own handlers: a
+  /// trailing listener is called after every other one present at the raise.
+  template <class T>
+  Connection SubscribeTrailing(T& owner, void (T::*method)(Args...)) {
+    return impl_->Add([&owner, method](Args... args) { (owner.*method)(args...); }, owner.life(),
+                      ListenerKey::Of(owner, method), true);
+  }
+
  private:
   struct Entry {
     std::uint64_t id;
     Handler handler;
     std::weak_ptr<ObjectLife> owner;
     bool owned;
+    ListenerKey key;
+    bool trailing = false;
     bool removed = false;
   };
 
@@ -95,12 +151,31 @@ class Event {
     std::uint64_t nextId = 1;
     int raising = 0;
     bool dirty = false;
+    bool trailers = false;  // some listener is trailing: raises take two passes
 
-    Connection Add(Handler h, std::weak_ptr<ObjectLife> owner) {
+    Connection Add(Handler h, std::weak_ptr<ObjectLife> owner, ListenerKey key = {}, bool trailing = false) {
       bool owned = !owner.expired();
       auto id = nextId++;
-      entries.push_back(std::make_unique<Entry>(Entry{id, std::move(h), std::move(owner), owned}));
+      entries.push_back(
+          std::make_unique<Entry>(Entry{id, std::move(h), std::move(owner), owned, key, trailing}));
+      trailers = trailers || trailing;
       return Connection(self, id);
+    }
+    bool RemoveKey(const ListenerKey& key) {
+      for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        Entry& e = **it;
+        if (e.removed || !e.key.Valid() || !(e.key == key)) continue;
+        e.removed = true;
+        dirty = true;
+        Compact();
+        return true;
+      }
+      return false;
+    }
+    bool HasKey(const ListenerKey& key) const {
+      for (auto& e : entries)
+        if (!e->removed && e->key.Valid() && e->key == key && Live(*e)) return true;
+      return false;
     }
     void Remove(std::uint64_t id) override {
       for (auto& e : entries)
@@ -135,16 +210,18 @@ class Event {
       ++raising;
       // Entries are heap-allocated, so adding during a call leaves this one in place.
       const std::size_t count = entries.size();
-      for (std::size_t i = 0; i < count; ++i) {
-        Entry& e = *entries[i];
-        if (e.removed) continue;
-        if (!Live(e)) {
-          e.removed = true;
-          dirty = true;
-          continue;
+      const bool twoPasses = trailers;
+      for (int pass = 0; pass < (twoPasses ? 2 : 1); ++pass)
+        for (std::size_t i = 0; i < count; ++i) {
+          Entry& e = *entries[i];
+          if (e.removed || (twoPasses && e.trailing != (pass == 1))) continue;
+          if (!Live(e)) {
+            e.removed = true;
+            dirty = true;
+            continue;
+          }
+          e.handler(args...);
         }
-        e.handler(args...);
-      }
       --raising;
       Compact();
     }

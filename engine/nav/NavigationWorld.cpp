@@ -89,6 +89,7 @@ struct NavigationWorld::Detour {
   dtNavMeshQuery* query = nullptr;
   dtCrowd* crowd = nullptr;
   float crowdRadius = 0;
+  int crowdCapacity = 0;
   dtQueryFilter filter;
 
   Detour() = default;
@@ -156,13 +157,56 @@ NavigationWorld* NavigationWorld::Current() {
 
 // ------------------------------------------------------------------ the mesh
 
-bool NavigationWorld::Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings) {
+namespace {
+void AppendKey(std::string& key, float v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void AppendKey(std::string& key, Vector3 v) {
+  AppendKey(key, v.x);
+  AppendKey(key, v.y);
+  AppendKey(key, v.z);
+}
+// Everything the builder reads, byte for byte.
+std::string MeshKey(const NavMeshBuildInput& input, const NavMeshBuildSettings& s) {
+  std::string key;
+  for (float v : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
+                  s.minRegionArea})
+    AppendKey(key, v);
+  for (const auto* boxes : {&input.ground, &input.obstacles}) {
+    AppendKey(key, static_cast<float>(boxes->size()));
+    for (const NavBox& b : *boxes) {
+      AppendKey(key, b.center);
+      AppendKey(key, b.size);
+      AppendKey(key, b.yaw);
+    }
+  }
+  for (Vector3 v : input.groundTriangles) AppendKey(key, v);
+  return key;
+}
+}  // namespace
+
+const std::vector<unsigned char>* NavigationWorld::MeshData(const NavMeshBuildInput& input,
+                                                            const NavMeshBuildSettings& settings) {
+  std::string key = MeshKey(input, settings);
+  for (auto it = meshCache_.begin(); it != meshCache_.end(); ++it)
+    if (it->first == key) {
+      std::rotate(meshCache_.begin(), it, it + 1);  // most recent first
+      return &meshCache_.front().second;
+    }
   std::string error;
   std::vector<unsigned char> data = NavMeshBuilder::Build(input, settings, error);
   if (data.empty()) {
     Debug::LogError(Format("Navigation mesh not built: {0}", error));
-    return false;
+    return nullptr;
   }
+  ++meshesBuilt_;
+  if (meshCache_.size() >= MESH_CACHE_SIZE) meshCache_.pop_back();
+  meshCache_.emplace(meshCache_.begin(), std::move(key), std::move(data));
+  return &meshCache_.front().second;
+}
+
+bool NavigationWorld::Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings) {
+  const std::vector<unsigned char>* built = MeshData(input, settings);
+  if (!built) return false;
+  const std::vector<unsigned char>& data = *built;
   auto d = std::make_unique<Detour>();
   auto* owned = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
   d->mesh = dtAllocNavMesh();
@@ -195,7 +239,7 @@ bool NavigationWorld::Build(const NavMeshBuildInput& input, const NavMeshBuildSe
   settings_ = settings;
   for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
   d.reset();
-  if (!MakeCrowd(radius)) {
+  if (!MakeCrowd(radius, CrowdCapacityFor(agents_.size()))) {
     detour_.reset();
     Debug::LogError("Navigation mesh not built: Detour could not make the crowd");
     return false;
@@ -213,11 +257,17 @@ void NavigationWorld::Clear() {
   detour_.reset();
 }
 
-bool NavigationWorld::MakeCrowd(float radius) {
+int NavigationWorld::CrowdCapacityFor(std::size_t agents) {
+  std::size_t capacity = INITIAL_AGENTS;
+  while (capacity < agents && capacity < static_cast<std::size_t>(MAX_AGENTS)) capacity *= 2;
+  return static_cast<int>(std::min(capacity, static_cast<std::size_t>(MAX_AGENTS)));
+}
+
+bool NavigationWorld::MakeCrowd(float radius, int capacity) {
   // Headroom, so a slightly larger agent does not force a new crowd at once.
   radius = std::max(radius, 0.1f) * 1.25f;
   dtCrowd* crowd = dtAllocCrowd();
-  if (!crowd || !crowd->init(MAX_AGENTS, radius, detour_->mesh)) {
+  if (!crowd || !crowd->init(capacity, radius, detour_->mesh)) {
     dtFreeCrowd(crowd);
     return false;
   }
@@ -232,17 +282,21 @@ bool NavigationWorld::MakeCrowd(float radius) {
   dtFreeCrowd(detour_->crowd);
   detour_->crowd = crowd;
   detour_->crowdRadius = radius;
+  detour_->crowdCapacity = capacity;
   return true;
 }
 
-void NavigationWorld::EnsureCrowdRadius(float radius) {
-  if (!detour_ || radius <= detour_->crowdRadius) return;
+void NavigationWorld::EnsureCrowd(float radius) {
+  if (!detour_) return;
+  const int capacity = CrowdCapacityFor(agents_.size());
+  if (radius <= detour_->crowdRadius && capacity <= detour_->crowdCapacity) return;
+  radius = std::max(radius, detour_->crowdRadius / 1.25f);
   std::vector<std::pair<NavMeshAgent*, Vector3>> placed;
   for (NavMeshAgent* a : agents_)
     if (a->crowdIndex_ >= 0) placed.emplace_back(a, V(detour_->Agent(*a).npos));
   for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
-  if (!MakeCrowd(radius)) {
-    Debug::LogError(Format("Navigation crowd could not grow to agents of radius {0}", radius));
+  if (!MakeCrowd(radius, std::max(capacity, detour_->crowdCapacity))) {
+    Debug::LogError(Format("Navigation crowd could not grow to {0} agents of radius {1}", capacity, radius));
     detour_.reset();
     return;
   }
@@ -348,7 +402,7 @@ bool NavigationWorld::Place(NavMeshAgent& a, Vector3 position, bool keepDestinat
     a.warnedOffMesh_ = true;
     return false;
   }
-  EnsureCrowdRadius(a.radius);
+  EnsureCrowd(a.radius);
   if (!detour_) return false;
   if (a.crowdIndex_ >= 0) detour_->crowd->removeAgent(a.crowdIndex_);
   a.crowdIndex_ = -1;
@@ -359,7 +413,8 @@ bool NavigationWorld::Place(NavMeshAgent& a, Vector3 position, bool keepDestinat
   if (index < 0) {
     if (!warnedFull_)
       Debug::LogError(
-          Format("Navigation crowd is full ({0} agents); '{1}' stays off the mesh", MAX_AGENTS, a.gameObject().name()));
+          Format("Navigation crowd is full ({0} agents); '{1}' stays off the mesh", detour_->crowdCapacity,
+                 a.gameObject().name()));
     warnedFull_ = true;
     return false;
   }
@@ -530,7 +585,7 @@ void NavigationWorld::Step(float dt) {
   if (!detour_) return;
   float radius = 0;
   for (NavMeshAgent* a : agents_) radius = std::max(radius, a->radius);
-  EnsureCrowdRadius(radius);
+  EnsureCrowd(radius);
   if (!detour_) return;
   for (std::size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent& a = *agents_[i];
@@ -546,7 +601,9 @@ void NavigationWorld::Step(float dt) {
     ApplyParameters(a);
   }
   if (dt > 0) {
+    const double start = measureLibrary ? ThreadCpuSeconds() : 0;
     detour_->crowd->update(dt, nullptr);
+    if (measureLibrary) librarySeconds_ += ThreadCpuSeconds() - start;
     for (NavMeshAgent* a : agents_)
       if (a->crowdIndex_ >= 0) WriteBack(*a, dt);
   }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -27,9 +28,17 @@ class NavigationWorld : public EngineSystem {
   /// The running engine's world, made on first use; null when no engine runs.
   static NavigationWorld* Current();
 
-  static constexpr int MAX_AGENTS = 512;
+  /// The crowd starts with room for INITIAL_AGENTS and doubles (up to
+  /// MAX_AGENTS) whenever more agents are enabled than it has room for.
+  static constexpr int INITIAL_AGENTS = 512;
+  static constexpr int MAX_AGENTS = 8192;
 
+  /// Builds the mesh, or takes the one built before from the same input and
+  /// settings (the last MESH_CACHE_SIZE of them are kept for this engine).
   bool Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
+  static constexpr std::size_t MESH_CACHE_SIZE = 8;
+  /// How many meshes Recast built for this engine (reused ones not counted).
+  std::size_t meshesBuilt() const { return meshesBuilt_; }
   void Clear();
   bool built() const { return detour_ != nullptr; }
   const NavMeshBuildSettings& settings() const { return settings_; }
@@ -43,6 +52,10 @@ class NavigationWorld : public EngineSystem {
 
   /// One crowd step of `deltaTime` seconds; the frame calls it from OnAnimate.
   void Step(float deltaTime);
+  /// Processor seconds spent inside Detour's own crowd update while
+  /// measureLibrary was set (the benchmarks' library floor).
+  double librarySeconds() const { return librarySeconds_; }
+  bool measureLibrary = false;
 
   void OnAnimate() override;
   void OnSceneUnload() override;
@@ -64,8 +77,11 @@ class NavigationWorld : public EngineSystem {
   void ApplyParameters(NavMeshAgent& agent);
   void WriteBack(NavMeshAgent& agent, float deltaTime);
   void Arrive(NavMeshAgent& agent, bool snap);
-  void EnsureCrowdRadius(float radius);
-  bool MakeCrowd(float radius);
+  /// A new crowd when an agent is wider than the crowd allows or more agents
+  /// are enabled than it has room for; the placed agents move over.
+  void EnsureCrowd(float radius);
+  bool MakeCrowd(float radius, int capacity);
+  static int CrowdCapacityFor(std::size_t agents);
   float RemainingDistance(const NavMeshAgent& agent) const;
   bool HasPath(const NavMeshAgent& agent) const;
   bool PathPending(const NavMeshAgent& agent) const;
@@ -74,7 +90,12 @@ class NavigationWorld : public EngineSystem {
   std::unique_ptr<Detour> detour_;
   NavMeshBuildSettings settings_;
   std::vector<NavMeshAgent*> agents_;
+  /// The last meshes built, by what they were built from, most recent first.
+  const std::vector<unsigned char>* MeshData(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
+  std::vector<std::pair<std::string, std::vector<unsigned char>>> meshCache_;
+  std::size_t meshesBuilt_ = 0;
   bool warnedFull_ = false;
+  double librarySeconds_ = 0;
 };
 
 }  // namespace engine

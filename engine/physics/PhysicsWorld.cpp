@@ -1101,8 +1101,10 @@ float PhysicsWorld::ClampMass(float mass) { return std::isfinite(mass) ? std::ma
 void PhysicsWorld::OnFixedStep() {
   impl_->SyncAll();
   impl_->ApplyForces();
+  const double start = measureLibrary ? ThreadCpuSeconds() : 0;
   impl_->world.stepSimulation(static_cast<btScalar>(Engine::FIXED_STEP), 0,
                               static_cast<btScalar>(Engine::FIXED_STEP));
+  if (measureLibrary) librarySeconds_ += ThreadCpuSeconds() - start;
   impl_->WriteBack();
   impl_->UpdateTriggers();
 }

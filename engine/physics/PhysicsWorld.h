@@ -61,6 +61,10 @@ class PhysicsWorld : public EngineSystem {
                     std::span<Collider*> out, std::vector<Collider*>* all);
 
   std::size_t colliderCount() const;
+  /// Processor seconds spent inside Bullet's own step while measureLibrary
+  /// was set (the benchmarks' library floor).
+  double librarySeconds() const { return librarySeconds_; }
+  bool measureLibrary = false;
   std::size_t bodyCount() const;
   /// Trigger pairs touching after the last step.
   std::size_t triggerPairCount() const;
@@ -87,6 +91,7 @@ class PhysicsWorld : public EngineSystem {
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  double librarySeconds_ = 0;
   Vector3 gravity_{0, -9.81f, 0};
 };
 

@@ -1,5 +1,10 @@
 #include "engine/storage/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -38,14 +43,15 @@ std::filesystem::path DataFolder::Default() {
   return std::filesystem::path(APP_FOLDER);
 }
 
-void DataFolder::Set(const std::filesystem::path& folder) {
+bool DataFolder::Set(const std::filesystem::path& folder) {
   std::filesystem::path chosen = folder.empty() ? Default() : folder;
   // "a/b/" and "a/b" must name the same files for both ways of joining names.
   if (!chosen.has_filename() && chosen.has_relative_path()) chosen = chosen.parent_path();
 
   std::error_code ec;
   std::filesystem::create_directories(chosen, ec);
-  if (ec || !std::filesystem::is_directory(chosen, ec))
+  const bool made = !ec && std::filesystem::is_directory(chosen, ec);
+  if (!made)
     Debug::LogError(Format("Could not create the data folder {0}: {1}", chosen.string(),
                            ec ? ec.message() : std::string("not a folder")));
 
@@ -53,6 +59,42 @@ void DataFolder::Set(const std::filesystem::path& folder) {
   s.folder = std::move(chosen);
   s.chosen = true;
   ++s.generation;
+  return made;
+}
+
+DataFolderLock::~DataFolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
+}
+
+bool DataFolderLock::Acquire(const std::filesystem::path& folder, std::string& error) {
+  if (fd_ >= 0) return true;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    error = Format("the data folder {0} is not a folder that can be created", folder.string());
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    error = Format("the data folder {0} cannot be written ({1})", folder.string(),
+                   std::error_code(errno, std::generic_category()).message());
+    return false;
+  }
+  const auto path = folder / FILE_NAME;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = Format("the data folder {0} cannot be written ({1})", folder.string(),
+                   std::error_code(errno, std::generic_category()).message());
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    ::close(fd);
+    error = e == EWOULDBLOCK ? Format("the data folder {0} is in use by another run", folder.string())
+                             : Format("the data folder {0} cannot be locked ({1})", folder.string(),
+                                      std::error_code(e, std::generic_category()).message());
+    return false;
+  }
+  fd_ = fd;
+  return true;
 }
 
 const std::filesystem::path& DataFolder::Get() {

@@ -1,11 +1,13 @@
 #include "engine/storage/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/log/Debug.h"
@@ -14,17 +16,41 @@ namespace engine {
 
 namespace {
 bool simulateCrashBeforeRename = false;
+int writesBeforeDrop = -1;
 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
+struct Protected {
+  std::mutex mutex;
+  std::set<std::string> paths;
+};
+Protected& ProtectedPaths() {
+  static Protected p;
+  return p;
+}
+
+std::string Key(const std::filesystem::path& path) { return path.lexically_normal().string(); }
+
 // A dot name with a suffix no record uses, so a leftover from a crash is never
-// read as a record; the next write truncates and reuses it.
+// read as a record; the process id and a counter keep two writers (two
+// instances, two writes of one file) from sharing it.
 std::filesystem::path TemporaryFor(const std::filesystem::path& path) {
+  static std::atomic<unsigned long> counter{0};
   // Appended piece by piece: "." + name trips a false overlap warning of GCC 12 at -O3.
   std::string name = ".";
   name += path.filename().string();
+  name += ".";
+  name += std::to_string(::getpid());
+  name += "-";
+  name += std::to_string(counter++);
   name += ".tmp";
   return path.parent_path() / name;
+}
+
+bool IsTemporaryName(const std::string& name) {
+  constexpr std::string_view SUFFIX = ".tmp";
+  return name.size() > 1 + SUFFIX.size() && name.front() == '.' &&
+         name.compare(name.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) == 0;
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -58,7 +84,92 @@ bool Fail(const std::filesystem::path& path, std::string_view what, int error) {
 
 namespace testing {
 void SimulateCrashBeforeRename(bool on) { simulateCrashBeforeRename = on; }
+void DropWritesAfter(int count) { writesBeforeDrop = count < 0 ? -1 : count; }
 }  // namespace testing
+
+void ProtectFromWrites(const std::filesystem::path& path) {
+  auto& p = ProtectedPaths();
+  std::lock_guard lock(p.mutex);
+  p.paths.insert(Key(path));
+}
+
+bool IsProtectedFromWrites(const std::filesystem::path& path) {
+  auto& p = ProtectedPaths();
+  std::lock_guard lock(p.mutex);
+  return p.paths.count(Key(path)) > 0;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (!IsTemporaryName(name) || !it->is_regular_file(typeError)) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(it->path(), removeError)) {
+      ++removed;
+      Debug::Log(Format("Removed {0}, left by an interrupted write", it->path().string()));
+    }
+  }
+  return removed;
+}
+
+FileRead ReadFileBounded(const std::filesystem::path& path, std::size_t limit) {
+  FileRead result;
+  auto fail = [&](FileRead::Status status, std::string problem) {
+    result.status = status;
+    result.problem = std::move(problem);
+    result.text.clear();
+    return result;
+  };
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return fail(FileRead::Status::Missing, {});
+    return fail(FileRead::Status::Unreadable, ErrnoText(errno));
+  }
+  if (!S_ISREG(info.st_mode)) return fail(FileRead::Status::Damaged, "not a regular file");
+  if (static_cast<unsigned long long>(info.st_size) > limit)
+    return fail(FileRead::Status::Damaged, Format("larger than the limit of {0} bytes", limit));
+
+  // Non-blocking, so a FIFO swapped in after the test above cannot stall the read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return fail(FileRead::Status::Missing, {});
+    return fail(FileRead::Status::Unreadable, ErrnoText(errno));
+  }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail(FileRead::Status::Damaged, "not a regular file");
+  }
+  std::string text;
+  char buffer[64 * 1024];
+  while (true) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      return fail(FileRead::Status::Unreadable, ErrnoText(error));
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > limit) {
+      ::close(fd);
+      return fail(FileRead::Status::Damaged, Format("larger than the limit of {0} bytes", limit));
+    }
+  }
+  ::close(fd);
+  result.status = FileRead::Status::Read;
+  result.text = std::move(text);
+  return result;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  constexpr std::size_t LONGEST = 200;  // with ".json" and ".corrupt" well inside the usual 255
+  return !name.empty() && name.size() <= LONGEST && name.front() != '.' &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
 
 bool FileExists(const std::filesystem::path& path) {
   std::error_code ec;
@@ -67,27 +178,30 @@ bool FileExists(const std::filesystem::path& path) {
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
   try {
-    if (!FileExists(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      Debug::LogError(Format("Could not open {0} for reading", path.string()));
-      return std::nullopt;
+    FileRead read = ReadFileBounded(path, MAX_TEXT_FILE_BYTES);
+    switch (read.status) {
+      case FileRead::Status::Read: return std::move(read.text);
+      case FileRead::Status::Missing: return std::nullopt;
+      case FileRead::Status::Damaged:
+      case FileRead::Status::Unreadable: break;
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-      Debug::LogError(Format("Could not read {0}", path.string()));
-      return std::nullopt;
-    }
-    return text;
+    Debug::LogError(Format("Could not read {0}: {1}", path.string(), read.problem));
   } catch (const std::exception& e) {
     Debug::LogError(Format("Could not read {0}: {1}", path.string(), e.what()));
-    return std::nullopt;
   }
+  return std::nullopt;
 }
 
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text) {
   try {
     if (!path.has_filename()) return Fail(path, "no file name", EINVAL);
+    if (writesBeforeDrop == 0) return false;
+    if (writesBeforeDrop > 0) --writesBeforeDrop;
+    if (IsProtectedFromWrites(path)) {
+      Debug::LogError(Format("Not writing {0}: the file there could not be read or set aside, so it is kept as it is",
+                             path.string()));
+      return false;
+    }
     const std::filesystem::path temporary = TemporaryFor(path);
 
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -124,6 +238,61 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
     Debug::LogError(Format("Could not write {0}: {1}", path.string(), e.what()));
     return false;
   }
+}
+
+bool AppendWhole(const std::filesystem::path& path, std::string_view text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return Fail(path, "cannot open for appending", errno);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Fail(path, "not a regular file", EINVAL);
+  }
+  const off_t before = info.st_size;
+  if (!WriteAll(fd, text)) {
+    const int error = errno;
+    // Whatever part of the text went out is cut back off.
+    if (::ftruncate(fd, before) != 0)
+      Debug::LogError(Format("Could not cut a partial line off {0} ({1})", path.string(), ErrnoText(errno)));
+    ::close(fd);
+    return Fail(path, "append failed", error);
+  }
+  ::close(fd);
+  return true;
+}
+
+bool RepairTornLastLine(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+    ::close(fd);
+    return false;
+  }
+  char last = 0;
+  if (::pread(fd, &last, 1, info.st_size - 1) != 1 || last == '\n') {
+    ::close(fd);
+    return false;
+  }
+  // Search backwards, a block at a time, for the last line break.
+  off_t end = info.st_size, keep = 0;
+  char buffer[4096];
+  while (end > 0 && keep == 0) {
+    const off_t start = end > static_cast<off_t>(sizeof buffer) ? end - static_cast<off_t>(sizeof buffer) : 0;
+    const ssize_t got = ::pread(fd, buffer, static_cast<std::size_t>(end - start), start);
+    if (got != end - start) {
+      ::close(fd);
+      return false;
+    }
+    for (ssize_t i = got - 1; i >= 0 && keep == 0; --i)
+      if (buffer[i] == '\n') keep = start + i + 1;
+    end = start;
+  }
+  const bool cut = ::ftruncate(fd, keep) == 0;
+  ::close(fd);
+  if (cut)
+    Debug::LogWarning(Format("Cut a torn last line of {0} bytes off {1}", info.st_size - keep, path.string()));
+  return cut;
 }
 
 bool MoveAside(const std::filesystem::path& path, std::string_view suffix) {

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and writes for record files.  None of these throw: failures
 // are logged with the file's path and reported through the result.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,16 +9,61 @@
 
 namespace engine {
 
+/// The most a record file may hold; a larger one is treated as damaged.
+constexpr std::size_t MAX_RECORD_BYTES = 4u << 20;
+/// The most ReadTextFile reads (content files).
+constexpr std::size_t MAX_TEXT_FILE_BYTES = 16u << 20;
+
+/// A name that stays inside the folder it is joined to: not empty, no "/" or
+/// NUL, not "." or "..", and not a hidden name (those are the temporary files
+/// and the folder's lock).
+bool IsPlainFileName(std::string_view name);
+
 /// True for an existing regular file (a folder of that name is not a file).
 bool FileExists(const std::filesystem::path& path);
 
-/// The file's whole text; nullopt when it is missing (silently) or unreadable (logged).
+struct FileRead {
+  enum class Status {
+    Read,        // `text` holds the whole file
+    Missing,     // nothing of that name
+    Damaged,     // there, but not a regular file or larger than the limit
+    Unreadable,  // there, but it could not be opened or read (permissions, I/O)
+  };
+  Status status = Status::Missing;
+  std::string text;
+  std::string problem;  // why, for Damaged and Unreadable
+};
+
+/// Reads a whole regular file of at most `limit` bytes.  Never blocks on a
+/// FIFO or device and never reads more than `limit` + 1 bytes.  Logs nothing.
+FileRead ReadFileBounded(const std::filesystem::path& path, std::size_t limit);
+
+/// The file's whole text; nullopt when it is missing (silently) or unreadable,
+/// not a regular file or larger than MAX_TEXT_FILE_BYTES (logged).
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
 /// Replaces the file's text so that a crash at any point leaves either the old
 /// or the new complete text: the text goes to a hidden temporary file beside
-/// it, is flushed to disk, then renamed over the target.
+/// it (a name no other write or process uses), is flushed to disk, then
+/// renamed over the target.  Refused, with a log line, for a protected path.
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+/// From now on WriteTextFileAtomic refuses `path`: a record whose original
+/// could not be read or set aside is never replaced.
+void ProtectFromWrites(const std::filesystem::path& path);
+bool IsProtectedFromWrites(const std::filesystem::path& path);
+
+/// Removes the hidden temporary files (".NAME....tmp") a killed run left in
+/// `folder`; returns how many.  Only for a folder no other process writes.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+/// Appends `text` to the file (created if needed) whole or not at all: a
+/// failed or short write is cut back off, so the file never ends in part of it.
+bool AppendWhole(const std::filesystem::path& path, std::string_view text);
+
+/// Cuts a torn last line (text after the last line break, left by a run killed
+/// mid-append) off the file; returns true when it cut something.
+bool RepairTornLastLine(const std::filesystem::path& path);
 
 /// Renames `path` to `path` + `suffix`, replacing an older file of that name.
 bool MoveAside(const std::filesystem::path& path, std::string_view suffix);
@@ -26,6 +72,10 @@ namespace testing {
 /// While on, WriteTextFileAtomic stops after the temporary file is on disk and
 /// returns false without renaming, as if the process had died there.
 void SimulateCrashBeforeRename(bool on);
+/// After `count` more calls of WriteTextFileAtomic every call returns false
+/// without touching the disk, as if the process had been killed there; a
+/// negative count turns this off.
+void DropWritesAfter(int count);
 }  // namespace testing
 
 }  // namespace engine

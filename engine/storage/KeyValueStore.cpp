@@ -14,7 +14,7 @@
 namespace engine {
 
 namespace {
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
 
 // Integers out of int range and floats out of float range are not values this
 // store wrote; they are skipped like any other foreign entry.
@@ -48,37 +48,58 @@ bool ToValue(const Json& json, std::variant<int, float, std::string>& out) {
 KeyValueStore::KeyValueStore(const std::filesystem::path& folder) : file_(folder / FILE_NAME) { Read(); }
 
 void KeyValueStore::Read() {
-  auto text = ReadTextFile(file_);
-  if (!text) return;
+  FileRead read = ReadFileBounded(file_, MAX_TEXT_FILE_BYTES);
   std::string problem;
-  try {
-    Json root = Json::parse(*text);
-    if (!root.is_object()) {
-      problem = "the top level is not an object";
-    } else {
-      for (auto& [key, json] : root.items()) {
-        Value value;
-        if (ToValue(json, value))
-          values_.insert_or_assign(key, std::move(value));
-        else
-          Debug::LogWarning(
-              Format("Skipping key \"{0}\" in {1}: not an integer, float or string", key, file_.string()));
+  switch (read.status) {
+    case FileRead::Status::Missing: return;
+    case FileRead::Status::Unreadable:
+      ProtectFromWrites(file_);
+      Debug::LogError(Format("Key-value store {0} cannot be read ({1}); it is kept as it is, not saved over in this "
+                             "run, and the store starts empty",
+                             file_.string(), read.problem));
+      return;
+    case FileRead::Status::Damaged: problem = read.problem; break;
+    case FileRead::Status::Read: break;
+  }
+  if (problem.empty()) {
+    try {
+      // The map-backed form: a file of many keys parses in n log n.
+      Json root = Json::parse(read.text);
+      if (!root.is_object()) {
+        problem = "the top level is not an object";
+      } else {
+        for (auto& [key, json] : root.items()) {
+          Value value;
+          if (ToValue(json, value))
+            values_.insert_or_assign(key, std::move(value));
+          else
+            Debug::LogWarning(
+                Format("Skipping key \"{0}\" in {1}: not an integer, float or string", key, file_.string()));
+        }
       }
+    } catch (const nlohmann::json::exception& e) {
+      problem = detail::JsonErrorText(e);
     }
-  } catch (const nlohmann::json::exception& e) {
-    problem = detail::JsonErrorText(e);
   }
   if (problem.empty()) return;
   values_.clear();
-  Debug::LogError(Format("Key-value store {0} does not parse ({1}); kept as {2}.corrupt, starting empty",
-                         file_.string(), problem, FILE_NAME));
-  MoveAside(file_, ".corrupt");
+  if (MoveAside(file_, ".corrupt")) {
+    Debug::LogError(Format("Key-value store {0} is damaged ({1}); kept as {2}.corrupt, starting empty",
+                           file_.string(), problem, FILE_NAME));
+  } else {
+    ProtectFromWrites(file_);
+    Debug::LogError(Format("Key-value store {0} is damaged ({1}) and could not be set aside; it is kept as it is, not "
+                           "saved over in this run, and the store starts empty",
+                           file_.string(), problem));
+  }
 }
 
 void KeyValueStore::Write() const {
   try {
+    // Keys are written in the map's order; one pass, so a write is linear in the keys.
     Json root = Json::object();
-    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { root[key] = v; }, value);
+    for (const auto& entry : values_)
+      std::visit([&](const auto& v) { root.emplace(entry.first, v); }, entry.second);
     WriteTextFileAtomic(file_, root.dump(-1, ' ', false, Json::error_handler_t::replace));
   } catch (const std::exception& e) {
     Debug::LogError(Format("Could not write {0}: {1}", file_.string(), e.what()));

@@ -3,8 +3,17 @@
 // use the virtual clock, advanced by the driver; a window front end uses the
 // wall clock.
 #include <chrono>
+#include <ctime>
 
 namespace engine {
+
+/// Processor seconds the calling thread has used (for measurements: it does
+/// not count time the machine gave to other work).
+inline double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 class Clock {
  public:

@@ -51,14 +51,10 @@ std::string HitParticleTemplateName(const std::string& particle) { return "Fx_Hi
 
 // The holder's own box: small, since nothing reads its contacts; the Kaiju
 // and camp kinds stretch it.
-const Vector3 HOLDER_BOX{1, 2, 1};
 
+// The army kinds carry no trigger box: nothing reads its contacts.
 void FillTargetHolder(GameObject& holder, const UnitTemplateInfo& u) {
   holder.layer = BATTLE_TRIGGER_LAYER;
-  auto& box = holder.AddComponent<engine::BoxCollider>();
-  box.size = HOLDER_BOX;
-  box.center = {0, HOLDER_BOX.y * 0.5f, 0};
-  box.isTrigger = true;
   if (u.data.fractionSide == FractionSide::Support)
     holder.AddComponent<SupportTargetHolder>();
   else

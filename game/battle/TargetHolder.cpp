@@ -1,6 +1,7 @@
 #include "game/battle/TargetHolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/log/Debug.h"
@@ -72,55 +73,107 @@ std::vector<IAlive*> TargetHolder::Targets() const {
   return out;
 }
 
-IAlive* TargetHolder::NearestLiveTarget() const {
+namespace {
+// Own listings come after the registry's in list order.
+constexpr std::uint64_t OWN_LISTING = std::uint64_t{1} << 62;
+bool Finite(engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
+
+const TargetGrid::Best& TargetHolder::NearestLiveTarget() {
+  TargetGrid& grid = TargetGrid::Current();
+  grid.Prepare();
   const engine::Vector3 from = transform().position();
-  IAlive* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::infinity();
-  ForEachTarget([&](IAlive& a) {
-    if (a.IsDead()) return;
-    float d = engine::Distance(a.TargetTransform().position(), from);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = &a;
+  if (answer.stamp == grid.stamp() && answer.epoch == epoch && answer.from == from &&
+      (!answer.best.alive || !answer.best.alive->IsDead()))
+    return answer.best;
+  TargetGrid::Best best;
+  if (Finite(from)) {
+    if (shared != SharedList::None && unitManager) {
+      const auto set =
+          shared == SharedList::Enemies ? TargetGrid::Set::RegistryEnemies : TargetGrid::Set::RegistrySupports;
+      grid.Nearest(set, from, [&](const TargetGrid::Entry& e) {
+        if (!grid.StillListed(e, set) || (!dropped.empty() && Dropped(*e.alive))) return TargetGrid::NOT_LISTED;
+        return e.order;
+      }, best);
     }
-  });
-  return best;
+    if (!firstListing.empty()) {
+      // Fighters of the owner's own side are never listed.
+      const auto set =
+          CurrentFractionSide() == FractionSide::Enemy ? TargetGrid::Set::OwnSupport : TargetGrid::Set::OwnEnemy;
+      grid.Nearest(set, from, [&](const TargetGrid::Entry& e) {
+        const Target* t = FirstListing(*e.alive);
+        return t ? OWN_LISTING + t->order : TargetGrid::NOT_LISTED;
+      }, best);
+    }
+  }
+  answer = {grid.stamp(), epoch, from, best};
+  return answer.best;
 }
 
-bool TargetHolder::InRange(bool allowBossAttack) const {
-  IAlive* nearest = NearestLiveTarget();
-  if (!nearest) return false;
+bool TargetHolder::InRange(bool allowBossAttack) {
+  const TargetGrid::Best& nearest = NearestLiveTarget();
+  if (!nearest.alive) return false;
   if (allowBossAttack && bossAttack) return true;
-  return engine::Distance(transform().position(), nearest->TargetTransform().position()) <= radius;
+  return nearest.distance <= radius;
 }
 
 bool TargetHolder::EnemyInRange() { return InRange(true); }
 
 engine::Vector3 TargetHolder::GetNearestEnemy() {
-  IAlive* nearest = NearestLiveTarget();
-  return nearest ? nearest->TargetTransform().position() : engine::Vector3(0, 0, 0);
+  const TargetGrid::Best& nearest = NearestLiveTarget();
+  return nearest.alive ? nearest.aim : engine::Vector3(0, 0, 0);
 }
 
 void TargetHolder::SubsrideTarget(IAlive& alive) {
   if (alive.GetFractionSide() == CurrentFractionSide()) return;
   // Its death was announced already, so it would never leave the list.
   if (alive.IsDead()) return;
-  Target t{engine::Ref<IAlive>(&alive), {}};
+  Target t{engine::Ref<IAlive>(&alive), {}, nextOrder++};
   t.dead = alive.DeadEvent().Subscribe(*this, [this](IAlive& a) { UnSubscribe(a); });
+  if (!FirstListing(alive)) firstListing[&alive] = t.order;
   targets.push_back(std::move(t));
+  TargetGrid::Current().TrackOwn(alive);
+  ++epoch;
 }
 
 void TargetHolder::UnSubscribe(IAlive& alive) {
   auto it = std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.alive.get() == &alive; });
   if (it != targets.end()) {
     it->dead.Disconnect();
-    targets.erase(it);
+    it = targets.erase(it);
+    // A second listing of the same fighter now comes first.
+    auto next = std::find_if(it, targets.end(), [&](const Target& t) { return t.alive.get() == &alive; });
+    if (next != targets.end())
+      firstListing[&alive] = next->order;
+    else
+      firstListing.erase(&alive);
+    if (TargetGrid* grid = TargetGrid::TryCurrent()) grid->UntrackOwn(alive);
+    ++epoch;
     return;
   }
   if (const auto* list = RegistryList()) {
     bool listed = std::any_of(list->begin(), list->end(), [&](const engine::Ref<IAlive>& r) { return r.get() == &alive; });
-    if (listed && !Dropped(alive)) dropped.emplace_back(&alive);
+    if (listed && !Dropped(alive)) {
+      dropped.emplace_back(&alive);
+      ++epoch;
+    }
   }
+}
+
+const TargetHolder::Target* TargetHolder::FirstListing(const IAlive& alive) const {
+  auto it = firstListing.find(&alive);
+  if (it == firstListing.end()) return nullptr;
+  // The list stays in listing order; a fighter destroyed while listed may have
+  // left its address to another.
+  auto t = std::lower_bound(targets.begin(), targets.end(), it->second,
+                            [](const Target& x, std::uint64_t order) { return x.order < order; });
+  return t != targets.end() && t->order == it->second && t->alive.get() == &alive ? &*t : nullptr;
+}
+
+void TargetHolder::OnDestroy() {
+  if (TargetGrid* grid = TargetGrid::TryCurrent())
+    for (const Target& t : targets)
+      if (IAlive* a = t.alive.get()) grid->UntrackOwn(*a);
 }
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -7,6 +9,7 @@
 #include "game/battle/IAlive.h"
 #include "game/battle/IBoss.h"
 #include "game/battle/ITargetHolder.h"
+#include "game/battle/TargetGrid.h"
 
 namespace game {
 
@@ -19,6 +22,10 @@ class UnitManager;
 /// The list is filled once, when the attack starts; a target leaves it when
 /// it dies.  Dead targets never count: not in the range test, not as the
 /// nearest.
+///
+/// Both questions are answered from the frame's TargetGrid (the aim points
+/// read once per frame), searched outwards from the holder; the answer is kept
+/// until the grid, the list or the holder's position changes.
 class TargetHolder : public engine::Component, public ITargetHolder {
  public:
   // Editor values.
@@ -65,6 +72,8 @@ class TargetHolder : public engine::Component, public ITargetHolder {
   void Start() override;
   /// The bosses leave this holder's list.
   void OnDisable() override;
+  /// Its own listings leave the grid.
+  void OnDestroy() override;
 
   virtual void InitTrigger() {}
   /// Widens the range by BossRangeFactor at each boss's reveal.
@@ -72,13 +81,17 @@ class TargetHolder : public engine::Component, public ITargetHolder {
   virtual float BossRangeFactor() const { return BOSS_RANGE_FACTOR; }
   /// Whether a live target is near enough; with `allowBossAttack` the
   /// bossAttack flag skips the distance.
-  bool InRange(bool allowBossAttack) const;
-  IAlive* NearestLiveTarget() const;
+  bool InRange(bool allowBossAttack);
+  /// The nearest live target, its aim point and distance (no target: null).
+  const TargetGrid::Best& NearestLiveTarget();
 
   enum class SharedList { None, Enemies, Supports };
   /// From now on the holder reads that list of the registry itself instead
   /// of keeping its own copy.
-  void ShareRegistryList(SharedList list) { shared = list; }
+  void ShareRegistryList(SharedList list) {
+    shared = list;
+    ++epoch;
+  }
   const std::vector<engine::Ref<IAlive>>* RegistryList() const;
 
   engine::Ref<Model> model;
@@ -95,11 +108,29 @@ class TargetHolder : public engine::Component, public ITargetHolder {
   struct Target {
     engine::Ref<IAlive> alive;
     engine::Connection dead;
+    std::uint64_t order;
   };
+  /// The first listing of `alive` in `targets`, or null.
+  const Target* FirstListing(const IAlive& alive) const;
+
   std::vector<Target> targets;
   SharedList shared = SharedList::None;
   /// Registry entries this holder no longer aims at.
   std::vector<engine::Ref<IAlive>> dropped;
+  /// The earliest listing of each fighter in `targets` (the order keys of ties).
+  std::unordered_map<const IAlive*, std::uint64_t> firstListing;
+  std::uint64_t nextOrder = 0;
+  /// Changes with every change of what this holder lists.
+  std::uint64_t epoch = 0;
+  /// The last answer, good while the grid's stamp, the epoch and the position
+  /// it was found from hold (within one frame: every pass changes the stamp).
+  struct Answer {
+    std::uint64_t stamp = 0;
+    std::uint64_t epoch = 0;
+    engine::Vector3 from{0, 0, 0};
+    TargetGrid::Best best;
+  };
+  Answer answer;
 };
 
 }  // namespace game

@@ -283,6 +283,7 @@ std::unique_ptr<GameObject> BuildSquad(const UnitTemplateInfo& u, const UnitTemp
     if (hooks.formationPoint) hooks.formationPoint(point);
     group.positions.emplace_back(&point.transform());
   }
+  if (hooks.squad) hooks.squad(*root);
   return root;
 }
 

@@ -22,6 +22,8 @@ struct UnitTemplateHooks {
   /// Adds the enemy-group component to a group template's root, whose
   /// children are the group's fighters.
   std::function<void(engine::GameObject& group, const EnemyGroupInfo& info)> enemyGroup;
+  /// Adds what a board squad shows over itself (its stars) to a squad template's root.
+  std::function<void(engine::GameObject& squad)> squad;
 };
 
 /// Registers the unit, squad, enemy-group and effect templates, and the

@@ -63,15 +63,18 @@ void Shop::BuyUnit() {
     return;
   }
   if (!moneyWallet || moneyWallet->DollarCount() < unitPrise) return;
-  moneyWallet->Get(unitPrise, MoneyType::Dollar);
-  SelectUnitToSpawn(true);
+  // Board first, wallet last: a run killed between the writes can only lose the
+  // payment, never keep it without the squad.
+  if (!SelectUnitToSpawn(true)) return;
+  const int paid = unitPrise;
   unitPrise = SaturatingAdd(unitPrise, PRICE_STEP);
   ShowPrices();
   Save();
+  moneyWallet->Get(paid, MoneyType::Dollar);
 }
 
-void Shop::SelectUnitToSpawn(bool success) {
-  if (!success || !groupManager || !slotManager) return;
+bool Shop::SelectUnitToSpawn(bool success) {
+  if (!success || !groupManager || !slotManager) return false;
   TrofyRoad* road = TrofyRoad::Instance();
   const std::size_t before = slotManager->BusySlots().size();
   UnitType made = UnitType::Null;
@@ -83,18 +86,22 @@ void Shop::SelectUnitToSpawn(bool success) {
     made = groupManager->RandomUnitType();
   }
   // Record the purchase only when a squad was actually created.
-  if (road && slotManager->BusySlots().size() > before) road->SetPurchasedUnit(made);
+  const bool created = slotManager->BusySlots().size() > before;
+  if (road && created) road->SetPurchasedUnit(made);
+  return created;
 }
 
 void Shop::BuyCell() {
   if (!slotManager || slotManager->LockedSlots().empty() || !cellButton) return;
   const bool withDollars = cellButton->ButtonState() == MainBuyButton::ButtonBuyState::BuyWithGold;
   if (withDollars && moneyWallet && moneyWallet->DollarCount() >= slotPrise) {
-    moneyWallet->Get(slotPrise, MoneyType::Dollar);
+    // Board, prices, wallet: see BuyUnit.
+    const int paid = slotPrise;
     slotManager->UnlockSlot();
     if (slotPrise < economicSO.MaxUnitPrise()) slotPrise = SaturatingAdd(slotPrise, PRICE_STEP);
     ShowPrices();
     Save();
+    moneyWallet->Get(paid, MoneyType::Dollar);
     return;
   }
   if (!withDollars)

@@ -43,7 +43,8 @@ class Shop : public Singleton<Shop> {
   void Save();
   void ShowPrices();
   void CheckMoney(int dollars);
-  void SelectUnitToSpawn(bool success);
+  /// Creates the bought squad; true when one was created.
+  bool SelectUnitToSpawn(bool success);
   void UnlockSlot(bool success);
 
   ShopPrises shopPrises;

@@ -76,7 +76,10 @@ void Slot::Refresh(UnitGroup& group, Slot& previousSlot) {
         return;
       }
     } else {
-      previousSlot.Refresh(resident, previousSlot);
+      // A swap: the resident moves to the cell the squad came from; both cells
+      // are written in the one save below, never one squad in two cells.
+      previousSlot.SetToPosition(resident);
+      if (slotManager) slotManager->RefreshSlots(previousSlot, &resident, SlotState::Busy, previousSlot.index, false);
     }
   }
   SetToPosition(group);
@@ -141,9 +144,11 @@ void DeleteSlot::Refresh(UnitGroup& group, Slot& previousSlot) {
     return;
   }
   group.SwitchOff();
-  if (shop) shop->ReturnUnitPrise();
   // The pick-up left the squad in the saved record; now it is gone for good.
+  // The board is written before the refund, so a run killed between the two
+  // writes loses the refund rather than keeping both the squad and its price.
   if (slotManager) slotManager->Save();
+  if (shop) shop->ReturnUnitPrise();
 }
 
 }  // namespace game

@@ -39,38 +39,82 @@ engine::Routine SlotManager::LoadLater() {
 }
 
 void SlotManager::Load() {
-  if (auto stored = Saver::Load<SlotStat>(saveKey)) slotStats = std::move(*stored);
-  CheckRecord();
+  // The content's board: what a cell the record does not cover, or holds wrongly, starts as.
+  const std::vector<SlotStat> start = slotStats;
+  auto fill = [&start](std::size_t i) { return i < start.size() ? start[i] : SlotStat::EmptyCell(); };
+  if (auto stored = Saver::Load<SlotStat>(saveKey, fill)) slotStats = std::move(*stored);
+  CheckRecord(start);
   Init();
   loaded = true;
 }
 
-// A record from an older board or a damaged file must fit this board.
-void SlotManager::CheckRecord() {
+namespace {
+bool CellIsSound(const SlotStat& s) {
+  switch (s.slotState) {
+    case SlotState::Empty:
+    case SlotState::Locked: return true;
+    case SlotState::Busy: break;
+  }
+  const int type = static_cast<int>(s.unitType);
+  const bool typeOk = (type >= static_cast<int>(UnitType::Rifleman) && type <= static_cast<int>(UnitType::Terminator)) ||
+                      s.unitType == UnitType::Player;
+  return typeOk && s.unitLevel >= 1 && s.unitLevel <= MAX_SQUAD_LEVEL;
+}
+}  // namespace
+
+// A record from an older board or a damaged file must fit this board: cells it
+// does not cover or holds wrongly take the content's cell, and the board holds
+// exactly one vehicle squad.
+void SlotManager::CheckRecord(const std::vector<SlotStat>& start) {
   const std::size_t cells = unitSlots.size();
+  auto startCell = [&start](std::size_t i) { return i < start.size() ? start[i] : SlotStat::EmptyCell(); };
   if (slotStats.size() != cells) {
-    engine::Debug::LogWarning(engine::Format("Board record '{0}' holds {1} cells for a board of {2}; fitted to the board",
-                                             saveKey, slotStats.size(), cells));
-    slotStats.resize(cells, SlotStat::EmptyCell());
+    engine::Debug::LogWarning(engine::Format(
+        "Board record '{0}' holds {1} cells for a board of {2}; cells it does not cover start as the board's own",
+        saveKey, slotStats.size(), cells));
+    const std::size_t covered = std::min(slotStats.size(), cells);
+    slotStats.resize(cells);
+    for (std::size_t i = covered; i < cells; ++i) slotStats[i] = startCell(i);
   }
   for (std::size_t i = 0; i < cells; ++i) {
     SlotStat& s = slotStats[i];
-    if (s.slotState != SlotState::Busy) {
-      if (s.slotState != SlotState::Empty && s.slotState != SlotState::Locked) {
-        engine::Debug::LogWarning(engine::Format("Board record '{0}': cell {1} has an unknown state; made empty", saveKey, i));
-        s = SlotStat::EmptyCell();
-      }
-      continue;
-    }
-    int type = static_cast<int>(s.unitType);
-    bool typeOk = (type >= static_cast<int>(UnitType::Rifleman) && type <= static_cast<int>(UnitType::Terminator)) ||
-                  s.unitType == UnitType::Player;
-    if (!typeOk || s.unitLevel < 1 || s.unitLevel > MAX_SQUAD_LEVEL) {
-      engine::Debug::LogWarning(engine::Format("Board record '{0}': cell {1} holds type {2} at level {3}; made empty",
-                                               saveKey, i, type, s.unitLevel));
+    if (CellIsSound(s)) continue;
+    engine::Debug::LogWarning(engine::Format(
+        "Board record '{0}': cell {1} holds state {2}, type {3}, level {4}; it starts as the board's own", saveKey, i,
+        static_cast<int>(s.slotState), static_cast<int>(s.unitType), s.unitLevel));
+    s = CellIsSound(startCell(i)) ? startCell(i) : SlotStat::EmptyCell();
+  }
+
+  std::size_t vehicles = 0;
+  for (std::size_t i = 0; i < cells; ++i) {
+    SlotStat& s = slotStats[i];
+    if (s.slotState != SlotState::Busy || s.unitType != UnitType::Player) continue;
+    if (++vehicles > 1) {
+      engine::Debug::LogWarning(
+          engine::Format("Board record '{0}': cell {1} holds a second vehicle squad; made empty", saveKey, i));
       s = SlotStat::EmptyCell();
     }
   }
+  if (vehicles > 0 || cells == 0) return;
+  // No vehicle squad: it goes back to its own cell, else to the first empty one,
+  // else (a full board) over its own cell.
+  std::size_t home = 0;
+  SlotStat vehicle{SlotState::Busy, UnitType::Player, 1};
+  for (std::size_t i = 0; i < start.size() && i < cells; ++i)
+    if (start[i].slotState == SlotState::Busy && start[i].unitType == UnitType::Player) {
+      home = i;
+      vehicle = start[i];
+    }
+  std::size_t target = home;
+  if (slotStats[home].slotState == SlotState::Busy)
+    for (std::size_t i = 0; i < cells; ++i)
+      if (slotStats[i].slotState == SlotState::Empty) {
+        target = i;
+        break;
+      }
+  engine::Debug::LogWarning(
+      engine::Format("Board record '{0}' holds no vehicle squad; it is placed in cell {1}", saveKey, target));
+  slotStats[target] = vehicle;
 }
 
 void SlotManager::Init() {

@@ -59,7 +59,7 @@ class SlotManager : public Singleton<SlotManager> {
   engine::Routine LoadLater();
   engine::Routine MergeHint();
   void Load();
-  void CheckRecord();
+  void CheckRecord(const std::vector<SlotStat>& start);
   void Init();
   void OnHideUnits(bool flag);
   void SpawnFx(engine::Vector3 at);

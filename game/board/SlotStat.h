@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/storage/Json.h"
 #include "game/data/GameEnums.h"
+#include "game/data/UnitData.h"
 
 namespace game {
 
@@ -13,6 +14,9 @@ struct SlotStat {
 
   static SlotStat EmptyCell() { return {SlotState::Empty, UnitType::Null, 0}; }
 };
-SF_RECORD(SlotStat, slotState, unitType, unitLevel)
+SF_RECORD_FIELDS(SlotStat,
+                 SF_FIELD(slotState),
+                 SF_FIELD(unitType),
+                 SF_FIELD(unitLevel, engine::Range(0, MAX_SQUAD_LEVEL)))
 
 }  // namespace game

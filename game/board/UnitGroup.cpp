@@ -1,5 +1,7 @@
 #include "game/board/UnitGroup.h"
 
+#include "game/ui/HudCounters.h"
+
 #include "engine/log/Debug.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/Tweens.h"
@@ -18,7 +20,7 @@ void UnitGroup::Awake() {
 void UnitGroup::Start() {
   unitManager = UnitManager::Instance();
   isGoldRank = currentLevel > 3;
-  // The stars over the squad join with the HUD counters.
+  if (auto* stars = GetComponentInChildren<StarDisplay>(true)) stars->SetStars(currentLevel, isGoldRank);
   CreateUnits();
 }
 

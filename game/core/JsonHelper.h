@@ -16,11 +16,13 @@ class JsonHelper {
   struct Wrapper {
     std::vector<T> Items;
 
-    friend void to_json(nlohmann::ordered_json& json, const Wrapper& wrapper) {
-      json = nlohmann::ordered_json::object();
+    template <class J>
+    friend void to_json(J& json, const Wrapper& wrapper) {
+      json = J::object();
       json["Items"] = wrapper.Items;
     }
-    friend void from_json(const nlohmann::ordered_json& json, Wrapper& wrapper) {
+    template <class J>
+    friend void from_json(const J& json, Wrapper& wrapper) {
       if (!json.is_object()) throw engine::JsonError("a list file must be an object with \"Items\"");
       auto it = json.find("Items");
       wrapper.Items = it == json.end() ? std::vector<T>() : it->template get<std::vector<T>>();

@@ -4,6 +4,7 @@
 
 #include "engine/log/Debug.h"
 #include "game/core/Saver.h"
+#include "game/data/Content.h"
 #include "game/progression/ADManager.h"
 #include "game/ui/LoadScreen.h"
 
@@ -19,6 +20,15 @@ void LevelManager::Load() {
   levelSave = Saver::LoadRecord<LevelSave>(saveKey).value_or(LevelSave{});
   // A damaged or hand-edited record must not index past the templates.
   const int maps = static_cast<int>(levels.size());
+  // The bonus flag is only ever set by the offer after a mini-boss level, with
+  // the record already advanced to the level after it; anywhere else it would
+  // send every start to a bonus level the record cannot leave.
+  if (levelSave.isBonusLevel && !FollowsMiniBoss(levelSave.map)) {
+    engine::Debug::LogWarning(engine::Format(
+        "Level record '{0}': the bonus flag is set on map {1}, which follows no mini-boss level; cleared", saveKey,
+        levelSave.map));
+    levelSave.isBonusLevel = false;
+  }
   if (maps > 0 && (levelSave.map < 1 || levelSave.map > maps)) {
     int fixed = std::clamp(levelSave.map, 1, maps);
     engine::Debug::LogWarning(engine::Format("Level record '{0}': map {1} is outside 1..{2}; using {3}", saveKey,
@@ -36,6 +46,19 @@ void LevelManager::Load() {
 }
 
 void LevelManager::Save() { Saver::Save(levelSave, saveKey); }
+
+bool LevelManager::FollowsMiniBoss(int map) const {
+  return map >= 2 && map - 1 <= static_cast<int>(levels.size()) &&
+         levels[static_cast<std::size_t>(map - 2)].values.levelType == LevelType::MINIBOSS;
+}
+
+int LevelManager::MapOfLevel(int level) const {
+  const int maps = static_cast<int>(levels.size());
+  if (level <= maps || maps < static_cast<int>(Content::MIN_LEVELS)) return std::clamp(level, 1, std::max(maps, 1));
+  // Templates 1 to 5 play once; from the sixth on the order loops.
+  const int loop = maps - 5;
+  return 6 + (level - maps - 1) % loop;
+}
 
 void LevelManager::InitLevel() {
   const LevelTemplateInfo* chosen = nullptr;
@@ -106,7 +129,9 @@ void LevelManager::LoadNeededLevel(int level) {
     TryRestart();
     return;
   }
-  levelSave = LevelSave{MapType::Green, false, level, level};
+  // Only a record the next start reads unchanged is written.
+  level = std::max(level, 1);
+  levelSave = LevelSave{MapType::Green, false, level, MapOfLevel(level)};
   Save();
   ReloadScene();
 }

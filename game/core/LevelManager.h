@@ -50,6 +50,10 @@ class LevelManager : public Singleton<LevelManager> {
   void Load();
   void Save();
   void ReloadScene();
+  /// Whether template `map` (1-based) comes right after a mini-boss template.
+  bool FollowsMiniBoss(int map) const;
+  /// The template the play order gives `level` (1 to the last, then from the sixth on in a loop).
+  int MapOfLevel(int level) const;
   /// Runs `then` after the after-level interstitial hook (at once without the
   /// ads facade), unless this scene is gone by then.
   void AfterInterstitial(std::function<void(LevelManager&)> then);

@@ -11,6 +11,10 @@ struct LevelSave {
   int level = 1;                          // the level number the player sees
   int map = 1;                            // 1-based position of the template in the play order
 };
-SF_RECORD(LevelSave, bonusMapType, isBonusLevel, level, map)
+SF_RECORD_FIELDS(LevelSave,
+                 SF_FIELD(bonusMapType),
+                 SF_FIELD(isBonusLevel),
+                 SF_FIELD(level, engine::AtLeast(1)),
+                 SF_FIELD(map, engine::AtLeast(1)))
 
 }  // namespace game

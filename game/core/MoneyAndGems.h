@@ -8,6 +8,8 @@ struct MoneyAndGems {
   int dollarCount = 0;
   int gemCount = 0;
 };
-SF_RECORD(MoneyAndGems, dollarCount, gemCount)
+SF_RECORD_FIELDS(MoneyAndGems,
+                 SF_FIELD(dollarCount, engine::AtLeast(0)),
+                 SF_FIELD(gemCount, engine::AtLeast(0)))
 
 }  // namespace game

@@ -16,8 +16,8 @@ int SaturatingAdd(int a, long long b) {
 void MoneyWallet::Start() { Load(); }
 
 void MoneyWallet::Load() {
-  money = Saver::LoadRecord<MoneyAndGems>(saveKey).value_or(
-      MoneyAndGems{economicSO.StartDollarCount(), economicSO.StartGemCount()});
+  const MoneyAndGems start{economicSO.StartDollarCount(), economicSO.StartGemCount()};
+  money = Saver::LoadRecord<MoneyAndGems>(saveKey, start).value_or(start);
   DollarCountChanged(money.dollarCount);
   GemCountChanged(money.gemCount);
 }

@@ -24,9 +24,48 @@ std::optional<std::string> Saver::LoadWithString(const std::string& fileName) {
 }
 
 void Saver::SetAside(const std::string& path, const std::string& problem) {
-  engine::Debug::LogError(
-      engine::Format("Save file {0} does not parse ({1}); kept as {0}.corrupt, using defaults", path, problem));
-  engine::MoveAside(path, ".corrupt");
+  if (engine::MoveAside(path, ".corrupt")) {
+    engine::Debug::LogError(
+        engine::Format("Save file {0} is damaged ({1}); kept as {0}.corrupt, using defaults", path, problem));
+    return;
+  }
+  engine::ProtectFromWrites(path);
+  engine::Debug::LogError(engine::Format(
+      "Save file {0} is damaged ({1}) and could not be set aside; it is kept as it is, not saved over in this run, "
+      "and the game uses defaults",
+      path, problem));
+}
+
+std::optional<nlohmann::json> Saver::ReadJson(const std::string& path) {
+  engine::FileRead read = engine::ReadFileBounded(path, engine::MAX_RECORD_BYTES);
+  switch (read.status) {
+    case engine::FileRead::Status::Missing: return std::nullopt;
+    case engine::FileRead::Status::Unreadable:
+      engine::ProtectFromWrites(path);
+      engine::Debug::LogError(engine::Format(
+          "Save file {0} cannot be read ({1}); it is kept as it is, not saved over in this run, and the game uses "
+          "defaults",
+          path, read.problem));
+      return std::nullopt;
+    case engine::FileRead::Status::Damaged: SetAside(path, read.problem); return std::nullopt;
+    case engine::FileRead::Status::Read: break;
+  }
+  try {
+    return nlohmann::json::parse(read.text);
+  } catch (const nlohmann::json::exception& e) {
+    SetAside(path, engine::detail::JsonErrorText(e));
+  }
+  return std::nullopt;
+}
+
+bool Saver::Report(const std::string& path, bool isObject, const engine::FieldProblems& problems) {
+  if (!isObject) {
+    SetAside(path, "the top level is not an object");
+    return false;
+  }
+  for (const auto& p : problems)
+    engine::Debug::LogWarning(engine::Format("Save file {0}: field '{1}' {2}", path, p.field, p.text));
+  return true;
 }
 
 void Saver::LogFailure(const std::string& path, const char* what) {

@@ -4,9 +4,15 @@
 // families, differing in how the path is formed and what a missing file gives:
 //   1. data folder / fileName (no extension); each call first sets savePath.
 //   2. data folder + "/" + fileName + ".json"; savePath is left alone.
-// A file that does not parse is logged, kept beside itself as NAME.corrupt and
-// read as missing, so a damaged save never stops the game.  Nothing throws.
+// Reading checks every field (engine/storage/Record.h): a field that is
+// missing, of the wrong type or out of its range is logged by file and field
+// and takes its default, and the rest of the record is kept.  A file that does
+// not parse, is not a regular file or is larger than MAX_RECORD_BYTES is
+// logged, kept beside itself as NAME.corrupt and read as missing.  A file that
+// cannot be read (permissions), or cannot be set aside, is logged and never
+// written over in this run; the game runs on defaults.  Nothing throws.
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,17 +38,20 @@ class Saver {
   static void SaveStruct(const T& saveData, const std::string& fileName) { Save(saveData, fileName); }
   template <class T>
   static void SaveList(const std::vector<T>& saveData, const std::string& fileName);
-  /// nullopt when the file is missing or damaged.
+  /// nullopt when the file is missing or damaged.  A bad element field takes
+  /// the value of `fill(index)` (T's defaults without it).
   template <class T>
-  static std::optional<std::vector<T>> Load(const std::string& fileName);
+  static std::optional<std::vector<T>> Load(const std::string& fileName,
+                                            const std::function<T(std::size_t)>& fill = nullptr);
   /// The file's whole text, unparsed; nullopt when missing.
   static std::optional<std::string> LoadWithString(const std::string& fileName);
   /// For callers that tested IsFileExists first; a missing or damaged file gives T's defaults.
   template <class T>
   static T LoadStruct(const std::string& fileName);
-  /// LoadWithString plus parsing: nullopt when the file is missing or damaged.
+  /// LoadWithString plus parsing: nullopt when the file is missing or damaged;
+  /// a bad field takes its value in `defaults`.
   template <class T>
-  static std::optional<T> LoadRecord(const std::string& fileName);
+  static std::optional<T> LoadRecord(const std::string& fileName, const T& defaults = T{});
 
   // Family 2.
   template <class T>
@@ -61,12 +70,19 @@ class Saver {
   static std::string JsonPathOf(const std::string& fileName);
   static void SetAside(const std::string& path, const std::string& problem);
   static void LogFailure(const std::string& path, const char* what);
+  /// The file's JSON; nullopt when it is missing (silently) or cannot be used (logged).
+  static std::optional<nlohmann::json> ReadJson(const std::string& path);
+  /// Logs each field that took its default; a text that is not an object is set aside.
+  static bool Report(const std::string& path, bool isObject, const engine::FieldProblems& problems);
 
   template <class T>
   static void Write(const std::string& path, const T& record) noexcept;
-  /// The parsed file; nullopt when missing or damaged (damaged ones are set aside).
+  /// The checked record; nullopt when missing or damaged (damaged ones are set aside).
   template <class T>
-  static std::optional<T> Read(const std::string& path) noexcept;
+  static std::optional<T> Read(const std::string& path, const T& defaults) noexcept;
+  template <class T>
+  static std::optional<std::vector<T>> ReadList(const std::string& path,
+                                                const std::function<T(std::size_t)>& fill) noexcept;
 };
 
 template <class T>
@@ -81,15 +97,35 @@ void Saver::Write(const std::string& path, const T& record) noexcept {
 }
 
 template <class T>
-std::optional<T> Saver::Read(const std::string& path) noexcept {
+std::optional<T> Saver::Read(const std::string& path, const T& defaults) noexcept {
   try {
-    auto text = engine::ReadTextFile(path);
-    if (!text) return std::nullopt;
-    try {
-      return engine::FromJson<T>(*text);
-    } catch (const engine::JsonError& e) {
-      SetAside(path, e.what());
-    }
+    auto json = ReadJson(path);
+    if (!json) return std::nullopt;
+    T record = defaults;
+    engine::FieldProblems problems;
+    if (!Report(path, engine::ReadRecord(*json, record, defaults, problems), problems)) return std::nullopt;
+    return record;
+  } catch (const std::exception& e) {
+    LogFailure(path, e.what());
+  } catch (...) {
+    LogFailure(path, "unknown failure");
+  }
+  return std::nullopt;
+}
+
+template <class T>
+std::optional<std::vector<T>> Saver::ReadList(const std::string& path,
+                                              const std::function<T(std::size_t)>& fill) noexcept {
+  try {
+    auto json = ReadJson(path);
+    if (!json) return std::nullopt;
+    std::vector<T> items;
+    engine::FieldProblems problems;
+    const std::function<T(std::size_t)> each = fill ? fill : [](std::size_t) { return T{}; };
+    if (!Report(path, engine::ReadList(*json, "Items", items, each, problems), problems)) return std::nullopt;
+    // Without a list at all the owner keeps its own starting list.
+    if (!problems.empty() && problems.front().field == "Items") return std::nullopt;
+    return items;
   } catch (const std::exception& e) {
     LogFailure(path, e.what());
   } catch (...) {
@@ -111,11 +147,9 @@ void Saver::SaveList(const std::vector<T>& saveData, const std::string& fileName
 }
 
 template <class T>
-std::optional<std::vector<T>> Saver::Load(const std::string& fileName) {
+std::optional<std::vector<T>> Saver::Load(const std::string& fileName, const std::function<T(std::size_t)>& fill) {
   savePath = PathOf(fileName);
-  auto wrapper = Read<JsonHelper::Wrapper<T>>(savePath);
-  if (!wrapper) return std::nullopt;
-  return std::move(wrapper->Items);
+  return ReadList<T>(savePath, fill);
 }
 
 template <class T>
@@ -125,14 +159,14 @@ T Saver::LoadStruct(const std::string& fileName) {
     engine::Debug::LogError(engine::Format("Save file {0} is missing; using defaults", savePath));
     return T{};
   }
-  auto record = Read<T>(savePath);
+  auto record = Read<T>(savePath, T{});
   return record ? std::move(*record) : T{};
 }
 
 template <class T>
-std::optional<T> Saver::LoadRecord(const std::string& fileName) {
+std::optional<T> Saver::LoadRecord(const std::string& fileName, const T& defaults) {
   savePath = PathOf(fileName);
-  return Read<T>(savePath);
+  return Read<T>(savePath, defaults);
 }
 
 template <class T>
@@ -142,7 +176,7 @@ void Saver::SaveToJson(const T& saveObject, const std::string& fileName) {
 
 template <class T>
 T Saver::TryLoadFromJson(const std::string& fileName) {
-  auto record = Read<T>(JsonPathOf(fileName));
+  auto record = Read<T>(JsonPathOf(fileName), T{});
   return record ? std::move(*record) : T{};
 }
 
@@ -153,8 +187,8 @@ void Saver::SaveListToJson(const std::vector<T>& saveObject, const std::string& 
 
 template <class T>
 std::vector<T> Saver::TryLoadListFromJson(const std::string& fileName) {
-  auto wrapper = Read<JsonHelper::Wrapper<T>>(JsonPathOf(fileName));
-  return wrapper ? std::move(wrapper->Items) : std::vector<T>();
+  auto items = ReadList<T>(JsonPathOf(fileName), nullptr);
+  return items ? std::move(*items) : std::vector<T>();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/core/UnitManager.h"
 #include "game/camera/CameraHandler.h"
 #include "game/vehicle/GoldVehicleManager.h"
+#include "game/progression/TutorialManager.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ void ServicesInstaller::InstallBindings(engine::Container& container) const {
   Bind(container, projectileTarget);
   Bind(container, cameraTarget);
   Bind(container, pauseManager);
+  Bind(container, tutorialManager);
 }
 
 }  // namespace game

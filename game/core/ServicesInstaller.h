@@ -12,6 +12,7 @@ class ProjectileTarget;
 class LevelManager;
 class MoneyWallet;
 class PauseManager;
+class TutorialManager;
 class UnitManager;
 
 /// Binds the game scene's shared services in the container, as single
@@ -28,6 +29,7 @@ class ServicesInstaller : public engine::Component {
   engine::Ref<CameraHandler> cameraHandler;
   engine::Ref<ProjectileTarget> projectileTarget;
   engine::Ref<CameraTarget> cameraTarget;
+  engine::Ref<TutorialManager> tutorialManager;
 
   void InstallBindings(engine::Container& container) const;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/log/Debug.h"
 #include "game/battle/IPlayerVehicle.h"
+#include "game/battle/TargetGrid.h"
 #include "game/core/GameStateManager.h"
 
 namespace game {
@@ -57,6 +58,7 @@ IEnemyGroup* UnitManager::LastGroup() const {
 void UnitManager::AddUnit(IAlive& unit) {
   if (IndexOf(supportUnits, unit) >= 0) return;
   supportUnits.emplace_back(&unit);
+  TargetGrid::Current().SetRegistryOrder(unit, false, nextListing++);
   supportConnections.push_back(unit.DeadEvent().Subscribe(*this, [this](IAlive& u) { OnUnitDead(u); }));
 }
 
@@ -65,6 +67,7 @@ bool UnitManager::RemoveUnit(IAlive& unit) {
   if (i < 0) return false;
   supportConnections[static_cast<std::size_t>(i)].Disconnect();
   supportUnits.erase(supportUnits.begin() + i);
+  if (TargetGrid* grid = TargetGrid::TryCurrent()) grid->SetRegistryOrder(unit, false, TargetGrid::NOT_LISTED);
   supportConnections.erase(supportConnections.begin() + i);
   return true;
 }
@@ -78,7 +81,10 @@ void UnitManager::AddEnemyGroup(IEnemyGroup& group) {
   if (IndexOf(enemyGroups, group) >= 0) return;
   enemyGroups.emplace_back(&group);
   for (const auto& enemy : group.Enemys())
-    if (enemy) enemyUnits.push_back(enemy);
+    if (enemy) {
+      enemyUnits.push_back(enemy);
+      TargetGrid::Current().SetRegistryOrder(*enemy, true, nextListing++);
+    }
   groupConnections.push_back(group.GroupDefeated().Subscribe(*this, [this](IEnemyGroup& g) { OnGroupDefeated(g); }));
 }
 

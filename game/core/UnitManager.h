@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ class UnitManager : public Singleton<UnitManager> {
   std::vector<engine::Ref<IAlive>> supportUnits;
   std::vector<engine::Connection> supportConnections;  // parallel to supportUnits
   std::vector<engine::Ref<IAlive>> enemyUnits;
+  /// Grows with every listing: the target grid's order of both lists.
+  std::uint64_t nextListing = 0;
   engine::Connection failConnection;
 };
 

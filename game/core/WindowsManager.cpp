@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
+#include "game/progression/SkinShop.h"
 #include "game/ui/UnitCardDisplay.h"
 
 namespace game {
@@ -84,7 +85,7 @@ void WindowsManager::OpenUpgradeMenu() {
 void WindowsManager::CloseUpgradeMenu() {
   SwapWindow(WindowType::PrepareToBattle);
   if (CameraHandler* cameras = CameraHandler::Instance()) cameras->ChangeToMenuCamera();
-  // The selected skin joins with the skin shop.
+  if (skinPageManager) skinPageManager->ReturnToSelectedSkin();
   if (stateManager) stateManager->ChangeState(GameState::PrepareToBattle);
 }
 

@@ -10,6 +10,7 @@
 namespace game {
 
 class GameStateManager;
+class SkinPageManager;
 class UnitCardDisplay;
 class UnitGroup;
 struct UnitData;
@@ -25,6 +26,8 @@ class WindowsManager : public Singleton<WindowsManager> {
   engine::Ref<engine::Button> openUpgradeMenu;
   engine::Ref<engine::Button> closeUpgradeMenu;
   engine::Ref<engine::ParticleSystem> confettiFX;
+  /// Told to show the selected skin again when the upgrade menu closes.
+  engine::Ref<SkinPageManager> skinPageManager;
 
   WindowType CurrentWindow() const { return currentWindow; }
   /// Shows `window` at once and hides the others.

@@ -17,10 +17,10 @@ struct File : ContentFile {
   UnitData Stats(const Json& e, const std::string& where, bool health) const {
     UnitData d;
     d.fractionSide = FractionSide::Enemy;
-    if (health) d.healthPoints = Whole(e, "healthPoints", where, 1, 10000000);
-    d.damagePoints = Whole(e, "damagePoints", where, 0, 1000000);
-    d.attackDistance = Whole(e, "attackDistance", where, 1, 500);
-    d.attackSpeed = static_cast<float>(Number(e, "attackSpeed", where, 0.05, 20));
+    if (health) d.healthPoints = Int(e, "healthPoints", where, 1, 10000000);
+    d.damagePoints = Int(e, "damagePoints", where, 0, 1000000);
+    d.attackDistance = Int(e, "attackDistance", where, 1, 500);
+    d.attackSpeed = Float(e, "attackSpeed", where, 0.05, 20);
     d.projectilePool = Text(e, "projectile", where);
     if (!game.battle->FindProjectile(d.projectilePool))
       Fail(engine::Format("{0}: no projectile '{1}' in projectiles.json", where, d.projectilePool));
@@ -52,7 +52,7 @@ struct File : ContentFile {
       BossTowerInfo t;
       t.position = Vector(list[i], "position", at);
       t.data = Stats(list[i], at, true);
-      t.soldiers = Whole(list[i], "soldiers", at, minSoldiers, 6);
+      t.soldiers = Int(list[i], "soldiers", at, minSoldiers, 6);
       out.push_back(t);
     }
     return out;
@@ -69,8 +69,8 @@ BossContent BossContent::Load(const std::filesystem::path& folder, const GameCon
   f.Controller(CAMP_CONTROLLER, {"Idle", "Distance Attack"});
   c.camp.position = f.Vector(camp, "position", "camp");
   c.camp.data = f.Stats(camp, "camp", true);
-  c.camp.shooters = f.Whole(camp, "shooters", "camp", 1, 12);
-  c.camp.debris = f.Whole(camp, "debris", "camp", 0, 40);
+  c.camp.shooters = f.Int(camp, "shooters", "camp", 1, 12);
+  c.camp.debris = f.Int(camp, "debris", "camp", 0, 40);
   c.camp.towers = f.Towers(camp, "camp", 1);
 
   const Json& kaiju = f.Field(f.json, "kaiju", "file");
@@ -88,10 +88,10 @@ BossContent BossContent::Load(const std::filesystem::path& folder, const GameCon
 
   const Json& mini = f.Field(f.json, "miniBoss", "file");
   c.miniBoss.data = f.Stats(mini, "miniBoss", false);
-  c.miniBoss.data.moveSpeed = static_cast<float>(f.Number(mini, "moveSpeed", "miniBoss", 0.1, 50));
-  c.miniBoss.cooldown = static_cast<float>(f.Number(mini, "cooldown", "miniBoss", 0.05, 120));
-  c.miniBoss.minCooldown = static_cast<float>(f.Number(mini, "minCooldown", "miniBoss", 0, 60));
-  c.miniBoss.maxCooldown = static_cast<float>(f.Number(mini, "maxCooldown", "miniBoss", 0, 60));
+  c.miniBoss.data.moveSpeed = f.Float(mini, "moveSpeed", "miniBoss", 0.1, 50);
+  c.miniBoss.cooldown = f.Float(mini, "cooldown", "miniBoss", 0.05, 120);
+  c.miniBoss.minCooldown = f.Float(mini, "minCooldown", "miniBoss", 0, 60);
+  c.miniBoss.maxCooldown = f.Float(mini, "maxCooldown", "miniBoss", 0, 60);
   if (c.miniBoss.maxCooldown < c.miniBoss.minCooldown) f.Fail("miniBoss: 'maxCooldown' is below 'minCooldown'");
   c.miniBoss.position = f.Vector(mini, "position", "miniBoss");
   const Json& zones = f.List(mini, "zones", "miniBoss");
@@ -113,8 +113,8 @@ BossContent BossContent::Load(const std::filesystem::path& folder, const GameCon
   f.Controller(BONUS_KAIJU_CONTROLLER, {"Idle", "Move", "Melee Attack", "Death"});
   c.bonus.position = f.Vector(bonus, "position", "bonus");
   c.bonus.vehiclePosition = f.Vector(bonus, "vehiclePosition", "bonus");
-  c.bonus.moveSpeed = static_cast<float>(f.Number(bonus, "moveSpeed", "bonus", 0.1, 50));
-  c.bonus.attackDistance = static_cast<float>(f.Number(bonus, "attackDistance", "bonus", 1, 100));
+  c.bonus.moveSpeed = f.Float(bonus, "moveSpeed", "bonus", 0.1, 50);
+  c.bonus.attackDistance = f.Float(bonus, "attackDistance", "bonus", 1, 100);
   c.bonus.towers = f.Towers(bonus, "bonus", 0);
   return c;
 }

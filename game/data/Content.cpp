@@ -36,20 +36,6 @@ struct File : ContentFile {
     return text;
   }
 
-  float Float(const Json& obj, const char* key, const std::string& where, float min, float max) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_number()) Fail(engine::Format("{0}: '{1}' must be a number", where, key));
-    auto f = v.get<double>();
-    if (!(f >= min && f <= max)) Fail(engine::Format("{0}: '{1}' = {2} is outside {3}..{4}", where, key, f, min, max));
-    return static_cast<float>(f);
-  }
-
-  std::string Text(const Json& obj, const char* key, const std::string& where) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_string() || v.get<std::string>().empty()) Fail(engine::Format("{0}: '{1}' must be a text", where, key));
-    return v.get<std::string>();
-  }
-
   const Json& List(const char* key) const { return ContentFile::List(json, key, "file"); }
 
   int Int(const Json& obj, const char* key, const std::string& where, int min) const {
@@ -148,6 +134,10 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   File board = File::Read(folder, "board.json");
   BoardContent& b = c.board;
   b.saveKey = board.Text(board.json, "saveKey", "board");
+  // The key names a file in the data folder; it must not lead out of it.
+  if (!engine::IsPlainFileName(b.saveKey))
+    board.Fail(engine::Format("board: 'saveKey' = \"{0}\" must be a plain file name (no '/', not hidden, not '..')",
+                              b.saveKey));
   b.maxRepeatCount = board.Int(board.json, "maxRepeatCount", "board", 1);
   b.cellSize = board.Float(board.json, "cellSize", "board", 0.1f, 100);
   const Json& cells = board.List("cells");
@@ -180,8 +170,11 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   b.fieldOfView = board.Float(cam, "fieldOfView", "camera", 10, 120);
 
   c.battle = std::make_shared<const BattleContent>(BattleContent::Load(folder, c.units, c));
+  c.progression = ProgressionContent::Load(folder);
   c.vehicle = std::make_shared<const VehicleContent>(VehicleContent::Load(folder, c));
   c.bosses = std::make_shared<const BossContent>(BossContent::Load(folder, c));
+  c.tutorial = TutorialContent::Load(folder);
+  c.developer = DeveloperContent::Load(folder);
   return c;
 }
 

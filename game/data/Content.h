@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "game/data/EconomicSO.h"
+#include "game/data/ProgressionContent.h"
 #include "game/data/SoundSO.h"
+#include "game/data/TutorialContent.h"
 #include "game/data/UnitContent.h"
 #include "game/data/GameEnums.h"
 #include "game/services/QuillfenCustomSettings.h"
@@ -82,6 +84,9 @@ struct GameContent {
   EconomicSO economy;
   std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order
   std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value
+  ProgressionContent progression;              // skins and the trophy road
+  TutorialContent tutorial;  // the first-run tutorial and the scene's UI layouts
+  DeveloperContent developer;
   /// The services layer's settings object (QuillfenCustomSettings.json).
   QuillfenCustomSettings servicesSettings;
 };

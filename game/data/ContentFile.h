@@ -54,25 +54,29 @@ struct ContentFile {
       if (auto e = engine::EnumFromName<E>(v.get<std::string>())) return *e;
     Fail(engine::Format("{0}: '{1}' = {2} is not a known value", where, key, v.dump()));
   }
-  // Checked values: a number or whole number within bounds, a non-empty text,
-  // a point of three numbers within -1000..1000.
-  double Number(const Json& obj, const char* key, const std::string& where, double min, double max) const {
+  /// A whole number in min..max.
+  int Int(const Json& obj, const char* key, const std::string& where, int min, int max) const {
     const Json& v = Field(obj, key, where);
-    if (!v.is_number() || !(v.get<double>() >= min && v.get<double>() <= max))
-      Fail(engine::Format("{0}: '{1}' must be a number in {2}..{3}", where, key, min, max));
-    return v.get<double>();
+    if (!v.is_number_integer()) Fail(engine::Format("{0}: '{1}' must be a whole number", where, key));
+    auto n = v.get<long long>();
+    if (n < min || n > max) Fail(engine::Format("{0}: '{1}' = {2} is outside {3}..{4}", where, key, n, min, max));
+    return static_cast<int>(n);
   }
-  int Whole(const Json& obj, const char* key, const std::string& where, int min, int max) const {
+  /// A number in min..max.
+  float Float(const Json& obj, const char* key, const std::string& where, float min, float max) const {
     const Json& v = Field(obj, key, where);
-    if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max)
-      Fail(engine::Format("{0}: '{1}' must be a whole number in {2}..{3}", where, key, min, max));
-    return static_cast<int>(v.get<long long>());
+    if (!v.is_number()) Fail(engine::Format("{0}: '{1}' must be a number", where, key));
+    auto f = v.get<double>();
+    if (!(f >= min && f <= max)) Fail(engine::Format("{0}: '{1}' = {2} is outside {3}..{4}", where, key, f, min, max));
+    return static_cast<float>(f);
   }
+  /// A text that is not empty.
   std::string Text(const Json& obj, const char* key, const std::string& where) const {
     const Json& v = Field(obj, key, where);
     if (!v.is_string() || v.get<std::string>().empty()) Fail(engine::Format("{0}: '{1}' must be a text", where, key));
     return v.get<std::string>();
   }
+  /// A point of three numbers within -1000..1000.
   engine::Vector3 Vector(const Json& obj, const char* key, const std::string& where) const {
     const Json& v = Field(obj, key, where);
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())

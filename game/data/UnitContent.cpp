@@ -26,21 +26,8 @@ struct File : ContentFile {
     return list[i];
   }
 
-  int Int(const Json& obj, const char* key, const std::string& where, int min, int max) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_number_integer()) Fail(engine::Format("{0}: '{1}' must be a whole number", where, key));
-    auto n = v.get<long long>();
-    if (n < min || n > max) Fail(engine::Format("{0}: '{1}' = {2} is outside {3}..{4}", where, key, n, min, max));
-    return static_cast<int>(n);
-  }
-
-  float Float(const Json& obj, const char* key, const std::string& where, float min, float max) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_number()) Fail(engine::Format("{0}: '{1}' must be a number", where, key));
-    auto f = v.get<double>();
-    if (!(f >= min && f <= max)) Fail(engine::Format("{0}: '{1}' = {2} is outside {3}..{4}", where, key, f, min, max));
-    return static_cast<float>(f);
-  }
+  using ContentFile::Float;
+  using ContentFile::Int;
 
   bool Bool(const Json& obj, const char* key, const std::string& where) const {
     const Json& v = Field(obj, key, where);

@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "engine/log/Debug.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/Extensions.h"
+#include "game/core/LevelManager.h"
+#include "game/core/MoneyWallet.h"
 #include "game/core/Saver.h"
-
 #include "game/core/WindowsManager.h"
 #include "game/data/Content.h"
+#include "game/progression/SkinShop.h"
 
 namespace game {
 
@@ -14,6 +19,8 @@ void TrofyRoad::Awake() {
   Singleton<TrofyRoad>::Awake();
   LoadPurchaisedUnits();
   Load();
+  if (getGemButton) getGemButton->onClick.Subscribe(*this, [this] { BackToPreparation(); });
+  if (unitGemButton) unitGemButton->onClick.Subscribe(*this, [this] { BackToPreparation(); });
 }
 
 void TrofyRoad::Start() { StartRoad(); }
@@ -26,12 +33,18 @@ TrofySave TrofyRoad::Defaults() const {
 
 void TrofyRoad::Load() {
   // A damaged file has already been logged and set aside by the Saver.
-  auto saved = Saver::LoadRecord<TrofySave>(saveKey);
-  trofySave = saved ? *saved : Defaults();
+  const TrofySave defaults = Defaults();
+  trofySave = Saver::LoadRecord<TrofySave>(saveKey, defaults).value_or(defaults);
 }
 
 void TrofyRoad::LoadPurchaisedUnits() {
-  if (auto saved = Saver::Load<UnitType>(PURCHASED_UNITS_KEY)) purchasedUnits = std::move(*saved);
+  // Any number is a valid entry (one other than t at index t - 1 means "not
+  // bought yet"), so the list is read as plain numbers; an entry that is not a
+  // number reads as not bought.
+  if (auto saved = Saver::Load<int>(PURCHASED_UNITS_KEY, [](std::size_t) { return static_cast<int>(UnitType::Null); })) {
+    purchasedUnits.clear();
+    for (int entry : *saved) purchasedUnits.push_back(static_cast<UnitType>(entry));
+  }
   GrowPurchasedUnits();
 }
 
@@ -71,6 +84,116 @@ void TrofyRoad::OpenUnitCardFirstSpawn(UnitType type) {
   if (windows && index < support.size()) windows->SwapWindowToCardFirstSpawn(WindowType::UnitCard, type, support[index].data);
 }
 
-void TrofyRoad::StartRoad() {}
+int TrofyRoad::RoadLevel() const {
+  if (isTest) return testLevel;
+  LevelManager* levels = LevelManager::Instance();
+  return levels ? levels->GetLevel() : 1;
+}
+
+void TrofyRoad::StartRoad() {
+  const int L = RoadLevel();
+  startLevel = L;
+  if (L == 1)
+    if (auto* group = GetComponent<engine::CanvasGroup>()) group->SetAlpha(0);
+  // A level not granted yet stands on the second point until the slide.
+  const int base = trofySave.trofyGettedOnLevel >= L || L == 1 ? L : L - 1;
+  for (std::size_t i = 0; i < trofyPoints.size(); ++i)
+    if (trofyPoints[i])
+      trofyPoints[i]->SetRewardUI(base + static_cast<int>(i), unitRewardPanel, gemsRewardPanel, skinRewardPanel,
+                                  IsMaxUnitOpened());
+  TrofyRoadEnded(true);
+  if (L > 1 && trofySave.trofyGettedOnLevel < L) StartSlide();
+}
+
+int TrofyRoad::GemRewardUncapped(int level) {
+  // 16 L^2 in single precision, L^2 taken in double first; the sum truncated.
+  const double L = level;
+  const float square = static_cast<float>(L * L);
+  const double x = 1.8 * L + static_cast<double>(16.0f * square);
+  return Extensions::RoundTo(Extensions::ToIntClamped(x), 10);
+}
+
+int TrofyRoad::GemReward(int level) const { return std::min(GemRewardUncapped(level), economicSO.MaxGemReward()); }
+
+void TrofyRoad::StartSlide() {
+  // A slide asked for while one runs would grant the same point twice.
+  if (sliding) return;
+  if (trofyPoints.size() < 2) {
+    engine::Debug::LogError("TrofyRoad: the road needs at least two points to slide");
+    return;
+  }
+  StartRoutine(MovingCooldown());
+}
+
+engine::Routine TrofyRoad::MovingCooldown() {
+  sliding = true;
+  if (rewardPlace) engine::Tweens::Fade(*rewardPlace, 0, FADE_SECONDS);
+  if (bgImage) engine::Tweens::Fade(*bgImage, DARK_BACKGROUND, FADE_SECONDS);
+  co_await engine::WaitForSeconds{0.15f};
+
+  SetMainButtons(false);
+  TrofyRoadEnded(false);
+  co_await engine::WaitForSecondsRealtime{1};
+
+  // Every point moves to where the one before it stands now, before any has moved.
+  std::vector<float> xs;
+  for (auto& point : trofyPoints) xs.push_back(point ? point->transform().position().x : 0.0f);
+  if (trofyPoints[0]) trofyPoints[0]->StartMove();
+  for (std::size_t i = 1; i < trofyPoints.size(); ++i)
+    if (trofyPoints[i]) trofyPoints[i]->MoveTo(xs[i - 1]);
+  co_await engine::WaitForSecondsRealtime{1};
+
+  TrofyPoint* reached = trofyPoints[1].get();
+  if (reached) reached->ChangeIcon();
+  TrofyRoadEnded(true);
+  ShowRewardCard(reached ? reached->GetTrofyType() : TrofyType::Gem);
+  LevelManager* levels = LevelManager::Instance();
+  trofySave.trofyGettedOnLevel = levels ? levels->GetLevel() : startLevel;
+  SetMainButtons(true);
+  Save();
+  if (bgImage) engine::Tweens::Fade(*bgImage, 0, FADE_SECONDS);
+  if (rewardPlace) engine::Tweens::Fade(*rewardPlace, 1, FADE_SECONDS);
+  sliding = false;
+}
+
+void TrofyRoad::ShowRewardCard(TrofyType type) {
+  engine::Debug::Log(std::string(engine::EnumName(type)));
+  SkinPageManager* shop = SkinPageManager::Instance();
+  // What the point promised may be gone: no skin left on sale, or no unit type past the last.
+  if (type == TrofyType::Skin && (!shop || shop->IsAllSkinPurchased() || !skinRewardCard)) type = TrofyType::Gem;
+  const int current = static_cast<int>(trofySave.currentUnit);
+  if (type == TrofyType::Unit && (current >= BUYABLE_UNIT_COUNT || current < 1 || !unitRewardCard))
+    type = TrofyType::Gem;
+  switch (type) {
+    case TrofyType::Skin:
+      skinRewardCard->ShowCard();
+      break;
+    case TrofyType::Unit: {
+      const auto next = static_cast<UnitType>(current + 1);
+      trofySave.currentUnit = next;
+      const auto index = static_cast<std::size_t>(current);
+      unitRewardCard->ShowCard(index < unitSprites.size() ? unitSprites[index] : std::string(), next);
+      trofySave.unitForBuy = next;
+      trofySave.NewUnitIsReadyToBuy = true;
+      break;
+    }
+    case TrofyType::Gem: {
+      const int amount = GemReward(startLevel);
+      if (gemRewardCard) gemRewardCard->ShowCard(amount);
+      if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(amount, MoneyType::Gem);
+      break;
+    }
+  }
+  Save();
+}
+
+void TrofyRoad::SetMainButtons(bool on) {
+  for (auto& button : mainButtons)
+    if (button) button->interactable = on;
+}
+
+void TrofyRoad::BackToPreparation() {
+  if (WindowsManager* windows = WindowsManager::Instance()) windows->SwapWindow(WindowType::PrepareToBattle);
+}
 
 }  // namespace game

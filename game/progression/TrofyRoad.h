@@ -2,17 +2,57 @@
 #include <string>
 #include <vector>
 
+#include "engine/event/Event.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/core/Singleton.h"
+#include "game/data/EconomicSO.h"
 #include "game/data/GameEnums.h"
+#include "game/progression/TrofyRoadUi.h"
 #include "game/progression/TrofySave.h"
 
 namespace game {
 
 /// The trophy road on the preparation screen.  It owns the trophy record and
 /// the list of unit types bought at least once, which the shop reads and
-/// changes at every purchase.
+/// changes at every purchase.  At the first visit of a level it slides one
+/// point on and grants the reward of the point that reaches the front: the
+/// next unit type on monster levels, a skin on every n-th level while skins
+/// are on sale, gems otherwise.
 class TrofyRoad : public Singleton<TrofyRoad> {
  public:
+  static constexpr float FADE_SECONDS = 0.5f;
+  static constexpr float DARK_BACKGROUND = 0.75f;
+
+  // Editor values of the road itself.
+  std::string unitRewardPanel = "UnitTrofyPanel";  // icon templates
+  std::string skinRewardPanel = "SkinTrofyPanel";
+  std::string gemsRewardPanel = "GemTrofyPanel";
+  std::vector<engine::Ref<TrofyPoint>> trofyPoints;  // front first; at least two
+  engine::Ref<UnitTrofyCard> unitRewardCard;
+  engine::Ref<SkinTrofyCard> skinRewardCard;
+  engine::Ref<GemTrofyCard> gemRewardCard;
+  std::vector<std::string> unitSprites;  // index t - 1 for type t
+  engine::Ref<engine::Button> getGemButton;
+  engine::Ref<engine::Button> unitGemButton;
+  engine::Ref<engine::Image> bgImage;
+  engine::Ref<engine::Image> rewardPlace;
+  std::vector<engine::Ref<engine::Button>> mainButtons;  // off during a slide
+  EconomicSO economicSO;
+  bool isTest = false;  // the road works with testLevel in place of the level
+  int testLevel = 1;
+
+  /// True when the road is at rest, false when a slide begins.
+  engine::Event<bool> TrofyRoadEnded;
+
+  /// The gem reward of a level, capped by the economy.
+  int GemReward(int level) const;
+  /// The gem reward before the cap.
+  static int GemRewardUncapped(int level);
+  /// Starts the slide unless one is running.
+  void StartSlide();
+  bool IsSliding() const { return sliding; }
+
   static constexpr const char* PURCHASED_UNITS_KEY = "PurchasedUnits";
   /// Rifleman to Terminator; Null and Player are never bought.
   static constexpr int BUYABLE_UNIT_COUNT = static_cast<int>(UnitType::Terminator);
@@ -45,10 +85,16 @@ class TrofyRoad : public Singleton<TrofyRoad> {
   TrofySave Defaults() const;
   // Seam: WindowsManager::SwapWindowToCardFirstSpawn(UnitCard, type, unit data) joins here with the unit card.
   void OpenUnitCardFirstSpawn(UnitType type);
-  // Seam: the road's points, slide and reward cards start here on the first frame.
   void StartRoad();
+  engine::Routine MovingCooldown();
+  void ShowRewardCard(TrofyType type);
+  void SetMainButtons(bool on);
+  void BackToPreparation();
+  int RoadLevel() const;
 
   TrofySave trofySave;
+  bool sliding = false;
+  int startLevel = 1;  // the road's level at its start
 };
 
 }  // namespace game

@@ -15,6 +15,14 @@ struct TrofySave {
   bool NewUnitIsReadyToBuy = true;
   bool operator==(const TrofySave&) const = default;
 };
-SF_RECORD(TrofySave, currentUnit, unitForBuy, gemCount, trofyGettedOnLevel, NewUnitIsReadyToBuy)
+/// Rifleman to Terminator: the types a purchase can create.
+inline const engine::Range<UnitType> BUYABLE_UNITS{UnitType::Rifleman, UnitType::Terminator};
+
+SF_RECORD_FIELDS(TrofySave,
+                 SF_FIELD(currentUnit, BUYABLE_UNITS),
+                 SF_FIELD(unitForBuy, BUYABLE_UNITS),
+                 SF_FIELD(gemCount),
+                 SF_FIELD(trofyGettedOnLevel, engine::AtLeast(0)),
+                 SF_FIELD(NewUnitIsReadyToBuy))
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/log/Format.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/board/DragManager.h"
 #include "game/board/GroupManager.h"
@@ -23,7 +24,10 @@
 #include "game/core/AudioManager.h"
 #include "game/core/UnitManager.h"
 #include "game/core/FloatingJoystick.h"
+#include "game/progression/MergeHand.h"
 #include "game/progression/TrofyRoad.h"
+#include "game/progression/TutorialManager.h"
+#include "game/progression/UISpawner.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PauseManager.h"
 #include "game/core/WindowsManager.h"
@@ -36,9 +40,15 @@
 #include "game/core/ServicesInstaller.h"
 #include "game/data/Content.h"
 #include "game/progression/ADManager.h"
+#include "game/progression/SkinShop.h"
+#include "game/scenes/ProgressionUi.h"
 #include "game/scenes/UiBuild.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/AppMetricaComp.h"
+#include "game/services/AppsFlyerComp.h"
+#include "game/services/FacebookManager.h"
+#include "game/services/FirebaseComp.h"
 #include "game/ui/LoadScreen.h"
 #include "game/ui/PopupShow.h"
 #include "engine/ui/Slider.h"
@@ -55,10 +65,16 @@ namespace {
 // The services live for the whole run; the loader moves on once ads are ready.
 void BuildLoader(engine::Scene& scene) {
   const GameContent& content = Content::Get();
-  scene.CreateGameObject("AnalyticsManager").AddComponent<AnalyticsManager>();
-  AdsManager::AddTo(scene.CreateGameObject("AdsManager"), ServicePlatforms::Current());
+  auto& analytics = scene.CreateGameObject("AnalyticsManager");
+  analytics.AddComponent<AppMetricaComp>();
+  analytics.AddComponent<AppsFlyerComp>();
+  analytics.AddComponent<AnalyticsManager>();
+  auto& ads = scene.CreateGameObject("AdsManager");
+  AdsManager::AddTo(ads, ServicePlatforms::Current());
+  ads.AddComponent<FirebaseComp>();
+  scene.CreateGameObject("FacebookManager").AddComponent<FacebookManager>();
   scene.CreateGameObject("ADManager").AddComponent<ADManager>();
-  scene.CreateGameObject("GameLoader").AddComponent<GameLoader>();
+  scene.CreateGameObject("GameLoader").AddComponent<GameLoader>().cheatIsOn = content.developer.cheatIsOn;
 
   // The game's terms screen, shown until the player accepts once.
   auto& canvas = ui::CreateCanvas(scene, "TermsCanvas");
@@ -78,6 +94,7 @@ void BuildLoader(engine::Scene& scene) {
 }
 
 constexpr int SLOT_LAYER = 8;
+constexpr const char* LAYOUT_HOLDER = "Layout";
 
 engine::GameObject& BuildCamera(engine::Scene& scene, const BoardContent& b) {
   auto& g = scene.CreateGameObject("Main Camera");
@@ -110,6 +127,16 @@ S& BuildCell(engine::GameObject& parent, const std::string& name, float x, float
   return slot;
 }
 
+// The tutorial's pointing hand over a cell, hidden until the merge step.
+void BuildHand(Slot& cell, const HandInfo& hand) {
+  auto& holder = cell.gameObject().CreateChild("MergeHand");
+  auto& model = holder.CreateChild("Hand");
+  model.transform().SetLocalPosition({0, hand.height, 0});
+  model.AddComponent<engine::MeshFilter>().mesh = engine::Mesh(hand.mesh);
+  model.AddComponent<engine::MeshRenderer>().SetMaterial(engine::Material(hand.material));
+  holder.AddComponent<MergeHand>();
+}
+
 // The merge board: its cells in board order, the delete cell, and the managers that buy and drag.
 void BuildBoard(engine::Scene& scene, const BoardContent& b) {
   auto& root = scene.CreateGameObject("Board");
@@ -118,6 +145,7 @@ void BuildBoard(engine::Scene& scene, const BoardContent& b) {
   for (std::size_t i = 0; i < b.cells.size(); ++i) {
     const CellInfo& c = b.cells[i];
     board.unitSlots.emplace_back(&BuildCell<Slot>(root, engine::Format("Cell{0}", i), c.x, c.z, b.cellSize));
+    BuildHand(*board.unitSlots.back(), Content::Get().tutorial.hand);
     board.slotStats.push_back({c.state, c.state == SlotState::Busy ? c.unitType : UnitType::Null,
                                c.state == SlotState::Busy ? c.unitLevel : 0});
   }
@@ -156,8 +184,10 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   windows.openUpgradeMenu = &ui::CreateButton(prepare, "UpgradeButton", ui::Centered({220, 220}, {-380, -700}), "Upgrade");
   auto& upgrade = *page[static_cast<int>(WindowType::Upgrade)];
   windows.closeUpgradeMenu = &ui::CreateButton(upgrade, "CloseButton", ui::Centered({160, 160}, {420, 820}), "Close");
+  ui::BuildPreparationHud(prepare);
   BuildUpgradeWindow(upgrade, content);
-  prepare.CreateChild("TrofyRoad").AddComponent<TrofyRoad>();
+  ui::BuildUpgradeHud(upgrade);
+  windows.skinPageManager = &ui::BuildSkinShop(upgrade, content);
 
   // The steering stick covers the lower half of the battle screen.
   auto& gamePage = *page[static_cast<int>(WindowType::Game)];
@@ -170,6 +200,7 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   knob.AddComponent<engine::Image>();
   stick.background = base.GetComponent<engine::RectTransform>();
   stick.handle = knob.GetComponent<engine::RectTransform>();
+  ui::BuildBattleHud(gamePage);
 
   auto& shop = holder.AddComponent<Shop>();
   shop.economicSO = content.economy;
@@ -186,7 +217,10 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   complete.fillImage->raycastTarget = false;
   auto& controls = ui::CreateChild(completePage, "NextControls", ui::Stretch());
   complete.nextButton = &controls.AddComponent<engine::CanvasGroup>();
-  ui::CreateButton(controls, "NextLevelButton", ui::Centered({520, 200}, {0, -600}), "Next").gameObject().AddComponent<NextLevelButton>();
+  auto& next = ui::CreateButton(controls, "NextLevelButton", ui::Centered({520, 200}, {0, -600}), "Next");
+  next.gameObject().AddComponent<NextLevelButton>().canShowBonusPanel = true;
+  ui::BuildCompleteOffers(completePage, next);
+  ui::BuildBonusLevelOffer(*page[static_cast<int>(WindowType::BonusLevelPanel)]);
 
   auto& bonusVictory = *page[static_cast<int>(WindowType::BonusLevelVictory)];
   ui::CreateButton(bonusVictory, "NextLevelButton", ui::Centered({520, 200}, {0, -600}), "Next")
@@ -247,14 +281,23 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   panel.acceptButton = &ui::CreateButton(gdprPage, "AcceptButton", ui::Centered({600, 160}, {0, -300}), "Accept");
   panel.PRIVACY_POLICY = content.links.privacyPolicy;
   panel.TERMS_OF_SERVICE = content.links.termsOfService;
+
+  // Last on the preparation window, so its cards cover the rest.
+  ui::BuildTrofyRoad(prepare, content,
+                     {attack.GetComponent<engine::Button>(), shop.unitButton->GetComponent<engine::Button>(),
+                      shop.cellButton->GetComponent<engine::Button>(), windows.openUpgradeMenu.get(),
+                      settings.openButton.get()});
   return windows;
 }
 
-void BuildUi(engine::Scene& scene) {
+// Returns where the scene's UI layout goes.
+engine::GameObject& BuildUi(engine::Scene& scene) {
   auto& canvas = ui::CreateCanvas(scene, "UI");
   auto& input = canvas.AddComponent<InputHandler>();
   BuildWindows(canvas);
   input.joystick = canvas.GetComponentInChildren<Joystick>(true);
+  // The tutorial puts the scene's UI layout here, over the windows.
+  auto& layout = ui::CreateChild(canvas, LAYOUT_HOLDER, ui::Stretch());
 
   // The boss's health, hidden until a boss shows it.
   auto& bossBar = ui::CreateChild(canvas, "BossBar", ui::Centered({800, 80}, {0, 760}));
@@ -271,6 +314,7 @@ void BuildUi(engine::Scene& scene) {
   curtain.AddComponent<engine::CanvasGroup>();
   curtain.AddComponent<engine::Image>().color = engine::Color::BLACK;
   curtain.AddComponent<LoadScreen>();
+  return layout;
 }
 
 // Creation order matters: the level manager creates the level template in its
@@ -293,6 +337,17 @@ void BuildGame(engine::Scene& scene) {
   auto& state = scene.CreateGameObject("GameStateManager").AddComponent<GameStateManager>();
   state.economicSO = content.economy;
 
+  // After the level manager: choosing the layout reads the level's type.
+  auto& tutorialObject = scene.CreateGameObject("TutorialManager");
+  auto& spawner = tutorialObject.AddComponent<UISpawner>();
+  spawner.tutorUI = content.tutorial.tutorialLayout.templateName;
+  spawner.bonusLevelUI = content.tutorial.bonusLevelLayout.templateName;
+  spawner.standardUI = content.tutorial.standardLayout.templateName;
+  auto& tutorial = tutorialObject.AddComponent<TutorialManager>();
+  tutorial.uiSpawner = &spawner;
+  tutorial.isTest = content.tutorial.isTest;
+  tutorial.tutorialSave.currentStep = static_cast<int>(content.tutorial.startStep);
+
   auto& wallet = scene.CreateGameObject("MoneyWallet").AddComponent<MoneyWallet>();
   wallet.economicSO = content.economy;
 
@@ -305,7 +360,8 @@ void BuildGame(engine::Scene& scene) {
   auto& pause = scene.CreateGameObject("PauseManager").AddComponent<PauseManager>();
   scene.CreateGameObject("AudioManager").AddComponent<AudioManager>();
 
-  BuildUi(scene);
+  spawner.parent = &BuildUi(scene).transform();
+  ui::BuildAttackRadius(scene);
 
   auto& installer = scene.CreateGameObject("ServicesInstaller").AddComponent<ServicesInstaller>();
   installer.stateManager = &state;
@@ -317,6 +373,7 @@ void BuildGame(engine::Scene& scene) {
   installer.cameraHandler = cameras.cameraHandler;
   installer.projectileTarget = cameras.projectileTarget;
   installer.cameraTarget = cameras.cameraTarget;
+  installer.tutorialManager = &tutorial;
   installer.InstallBindings(scene.container());
 }
 

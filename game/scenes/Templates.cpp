@@ -14,6 +14,8 @@
 #include "game/core/Level.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
+#include "game/scenes/ProgressionUi.h"
+#include "game/scenes/LayoutTemplates.h"
 #include "game/scenes/UiBuild.h"
 #include "game/services/AdsManager.h"
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
@@ -76,8 +78,12 @@ void RegisterTemplates(const GameContent& content) {
   for (const auto& level : content.bonusLevels) RegisterLevel(level, battle, content.bosses);
   if (content.bosses) RegisterBossTemplates(*content.bosses);
   engine::Templates::Register(ui::TOAST_TEMPLATE, BuildToast);
+  RegisterLayoutTemplates(content);
   for (const auto& clip : content.clips) engine::AudioClip::Register(clip.name, clip.length);
-  RegisterUnitTemplates(content.units, MakeBattleHooks(battle, content.sounds));
+  UnitTemplateHooks hooks = MakeBattleHooks(battle, content.sounds);
+  hooks.squad = ui::AddSquadStars;
+  RegisterUnitTemplates(content.units, hooks);
+  ui::RegisterProgressionTemplates();
   RegisterBattleTemplates(battle);
   // The player's vehicle squad holds no units of its own: the vehicle fights for it.
   RegisterVehicleTemplates(content);
@@ -87,6 +93,7 @@ void RegisterTemplates(const GameContent& content) {
       auto& group = root->AddComponent<UnitGroup>();
       group.unitType = UnitType::Player;
       group.isPlayer = true;
+      ui::AddPlayerCrown(*root);
       return root;
     });
 }

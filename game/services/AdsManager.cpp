@@ -149,6 +149,17 @@ QuillfenCustomSettings AdsManager::LoadQuillfenCustomSettings() {
 }
 
 LevelPlayComp* AdsManager::levelPlayComp() const { return m_levelPlayComp.get(); }
+
+platform::IAdMediation* AdsManager::Mediation() {
+  AdsManager* self = m_instance.get();
+  LevelPlayComp* wrapper = self ? self->levelPlayComp() : nullptr;
+  return wrapper ? &wrapper->mediation() : nullptr;
+}
+
+bool AdsManager::IsNetworkReachable() {
+  AdsManager* self = m_instance.get();
+  return !self || self->reachability_->IsReachable();
+}
 PlaytimeDataSaver* AdsManager::playtimeDataSaver() const { return m_playtimeDataSaver.get(); }
 
 void AdsManager::CancelAllAds(bool disableInters, bool disableBanners) {

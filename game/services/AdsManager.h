@@ -111,6 +111,10 @@ class AdsManager : public engine::Component {
   static void UpdateInstallDate(UtcTime date);
   static void UpdateICDData(const ICDData* data);
   static void SetTutorialComplete(bool complete);
+  /// The mediation platform of the manager's wrapper; null without either.
+  static platform::IAdMediation* Mediation();
+  /// Whether the device reports a network now (true without a manager).
+  static bool IsNetworkReachable();
   /// Whether the consent platform requires a privacy-options entry.
   static bool IsGDPR();
   /// Shows the consent platform's privacy-options form (once ready).

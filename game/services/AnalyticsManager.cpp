@@ -1,14 +1,28 @@
 #include "game/services/AnalyticsManager.h"
 
-#include <exception>
-
 #include "engine/log/Debug.h"
-#include "platform/LocalProductAnalytics.h"
+#include "game/services/AppMetricaComp.h"
+#include "game/services/AFAttributionSetup.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AppsFlyerComp.h"
+#include "game/services/ServiceLinks.h"
 
 namespace game {
 
-AnalyticsManager::AnalyticsManager(std::shared_ptr<platform::IProductAnalytics> analytics)
-    : analytics_(analytics ? std::move(analytics) : std::make_shared<platform::LocalProductAnalytics>()) {}
+AnalyticsManager& AnalyticsManager::Instance() {
+  if (AnalyticsManager* self = instance_.get()) return *self;
+  engine::Debug::LogError("AnalyticsManager wasn't created yet!");
+  return engine::Engine::Current().CreateGameObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+}
+
+// The engine destroys at the end of the frame; the manager is forgotten at
+// once either way, so nothing reaches it after this call.
+void AnalyticsManager::Destroy(bool /*immediate*/) {
+  AnalyticsManager* self = instance_.get();
+  if (!self) return;
+  instance_.Reset();
+  engine::Destroy(self->gameObject());
+}
 
 void AnalyticsManager::Awake() {
   if (instance_) {
@@ -18,12 +32,31 @@ void AnalyticsManager::Awake() {
   }
   instance_ = this;
   engine::DontDestroyOnLoad(gameObject());
-  // Product analytics runs from the start, independent of consent.
-  analytics_->Activate(platform::ProductAnalyticsConfig{});
+  m_appMetricaComp = GetComponent<AppMetricaComp>();
+  // What the ads service asks of analytics: the saved cooldown rules and the
+  // start after consent.
+  ServiceLinks& links = ServiceLinks::Current();
+  links.prioritizedIcdData = [](const ICDData& local) { return AFAttributionSetup::GetPrioritizedICDData(local); };
+  links.initAnalytics = [] {
+    AnalyticsManager* self = instance_.get();
+    if (!self) return false;
+    if (self->m_useAutoInit) self->Init();
+    return true;
+  };
+}
+
+void AnalyticsManager::Start() {
+  if (instance_ != this || !m_subscribeToAdsOnStart) return;
+  SubscribeToAds();
 }
 
 void AnalyticsManager::OnDestroy() {
   if (instance_ == this) instance_.Reset();
+}
+
+AppMetricaComp* AnalyticsManager::FindAppMetrica() {
+  if (!m_appMetricaComp) m_appMetricaComp = GetComponent<AppMetricaComp>();
+  return m_appMetricaComp.get();
 }
 
 void AnalyticsManager::CustomEvent(std::string_view eventName, const AnalyticsParams& parameters,
@@ -33,11 +66,66 @@ void AnalyticsManager::CustomEvent(std::string_view eventName, const AnalyticsPa
     engine::Debug::LogError("[Quillfen] Analytics Manager doesn't exist!");
     return;
   }
-  try {
-    self->analytics_->SendEvent(eventName, parameters.ToJson(), sendEventsBuffer);
-  } catch (const std::exception& e) {
-    engine::Debug::LogError(engine::Format("[Quillfen] Analytics event {0} was dropped: {1}", eventName, e.what()));
+  AppMetricaComp* metrica = self->FindAppMetrica();
+  if (!metrica) {
+    engine::Debug::LogError("[Quillfen] AppMetricaComp doesn't exist here!");
+    return;
   }
+  metrica->SendCustomEvent(eventName, parameters, sendEventsBuffer);
+}
+
+void AnalyticsManager::Init() {
+  if (m_initialized) {
+    engine::Debug::LogError(
+        "[Quillfen] Analytics is trying to initialize for the second time. Check if there is a logic error!");
+    return;
+  }
+  if (FindAppMetrica())
+    engine::Debug::Log("[Quillfen] AppMetrica is INITIALIZED!");
+  else
+    engine::Debug::LogError("[Quillfen] AppMetrica is NOT INITIALIZED!");
+  m_appsFlyerComp = GetComponent<AppsFlyerComp>();
+  if (AppsFlyerComp* appsFlyer = m_appsFlyerComp.get()) {
+    appsFlyer->Init();
+    engine::Debug::Log("[Quillfen] AppsFlyer is INITIALIZED!");
+  } else {
+    engine::Debug::LogError("[Quillfen] AppsFlyer is NOT INITIALIZED!");
+  }
+  m_initialized = true;
+}
+
+void AnalyticsManager::RateUs(int result) {
+  if (AppMetricaComp* metrica = FindAppMetrica()) metrica->RateUs(result);
+}
+
+void AnalyticsManager::ABTestInitMetricaAttributes(std::string_view value) {
+  if (AppMetricaComp* metrica = FindAppMetrica()) metrica->ABTestInitMetricaAttributes(value);
+}
+
+// The first four go to the product-analytics adapter as they are.
+void AnalyticsManager::SubscribeToAds() {
+  auto toMetrica = [this](auto send) {
+    return [this, send](const auto&... args) {
+      if (!instance_) {
+        engine::Debug::LogError("[Quillfen] Analytics Manager doesn't exist!");
+        return;
+      }
+      AppMetricaComp* metrica = FindAppMetrica();
+      if (!metrica) {
+        engine::Debug::LogError("[Quillfen] AppMetrica was not initialized!");
+        return;
+      }
+      (metrica->*send)(args...);
+    };
+  };
+  AdsManager::e_onAdAvailable.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdAvailable));
+  AdsManager::e_onAdShown.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdWatched));
+  AdsManager::e_onAdDisplayError.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdError));
+  AdsManager::e_onAdStarted.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdStarted));
+  AdsManager::e_onBannerShown.Subscribe(*this, [] { CustomEvent("banner_shown", {}, false); });
+  AdsManager::e_onNewAdLoaded.Subscribe(*this, [](ads::EAdType type) {
+    CustomEvent("video_ads_loaded", {{"ad_type", type}}, false);
+  });
 }
 
 }  // namespace game

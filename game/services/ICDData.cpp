@@ -64,4 +64,17 @@ std::string ICDData::ToString() const {
                         engine::EnumName(icdSource));
 }
 
+std::string ICDData::GetCampaignString(std::string_view prefix, std::optional<UtcTime> /*installTime*/) const {
+  if (cooldownGeneral < 0) {
+    engine::Debug::LogError("Parsing Error! " + ToString());
+    return "Error";
+  }
+  std::string text = engine::Format("{0}_{1}", prefix, cooldownGeneral);
+  if (cooldownSession >= 0) {
+    text += engine::Format("_{0}", cooldownSession);
+    if (cooldownBetween >= 0) text += engine::Format("_{0}", cooldownBetween);
+  }
+  return text;
+}
+
 }  // namespace game

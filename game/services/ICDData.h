@@ -6,10 +6,13 @@
 // wall-clock time since the install date otherwise (a rule met at once while
 // no install date is known).  IsShowConditionsMet and CooldownLeft share that
 // rule.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Enum.h"
 #include "engine/storage/Json.h"
+#include "game/services/UtcClock.h"
 
 namespace game {
 
@@ -33,6 +36,10 @@ struct ICDData {
   float CooldownLeft(float lastInterShowTime, const PlaytimeDataSaver* playtimeDataSaver) const;
 
   std::string ToString() const;
+  /// "ICD_60_20_40" for prefix "ICD"; the session and between values only
+  /// while they are not negative.  A negative general cooldown gives "Error"
+  /// with an error line.  The install time is not part of the text.
+  std::string GetCampaignString(std::string_view prefix, std::optional<UtcTime> installTime = std::nullopt) const;
 };
 SF_RECORD(ICDData, cooldownGeneral, cooldownSession, cooldownBetween, tutorialRequired, icdSource)
 

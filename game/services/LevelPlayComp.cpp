@@ -31,8 +31,8 @@ void LevelPlayComp::Init(const QuillfenCustomSettings& settings) {
   if (m_debugLogsOn && m_debugTestSuiteOn) mediation_->SetMetaData("is_test_suite", "enable");
   mediation_->onInitSuccess.Subscribe(*this, [this] { OnInitSuccess(); });
   mediation_->onInitFailed.Subscribe(*this, [this](const platform::AdError& error) { OnInitFailed(error); });
-  mediation_->onImpressionData.Subscribe(*this, [this](const std::string& data) {
-    DebugLine("[Quillfen] I got ImpressionDataReadyEvent allData: " + data);
+  mediation_->onImpressionData.Subscribe(*this, [this](const platform::ImpressionData& data) {
+    DebugLine("[Quillfen] I got ImpressionDataReadyEvent allData: " + data.ToString());
   });
   mediation_->SetAdaptersDebug(m_debugLogsOn);
   m_rewardedLoadData = AdLoadData{EAdType::REWARDED};

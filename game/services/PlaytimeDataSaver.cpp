@@ -1,8 +1,62 @@
 #include "game/services/PlaytimeDataSaver.h"
 
+#include <climits>
+#include <cmath>
+#include <utility>
+
+#include "engine/log/Debug.h"
+#include "engine/storage/Json.h"
 #include "engine/time/Time.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/UtcText.h"
 
 namespace game {
+
+std::string PlaytimeData::ToString() const {
+  return engine::Format("rewards={0}, inters={1}, prevValue={2}, tut={3}, installDate = {4}", rewardsCounter,
+                        intersCounter, prevSessionsPlaytime, tutorialComplete, UtcToIso(installDate));
+}
+
+std::string PlaytimeDateText(UtcTime date) { return UtcToIso(date); }
+
+namespace detail {
+
+[[noreturn]] void WrongKind(const char* key) {
+  throw engine::JsonError(engine::Format("{0} is of the wrong kind", key));
+}
+
+int IntValue(std::uint64_t n, const char* key) {
+  if (!std::in_range<int>(n)) throw engine::JsonError(engine::Format("{0} is out of range", key));
+  return static_cast<int>(n);
+}
+
+int IntValue(std::int64_t n, const char* key) {
+  if (!std::in_range<int>(n)) throw engine::JsonError(engine::Format("{0} is out of range", key));
+  return static_cast<int>(n);
+}
+
+double FiniteValue(double d, const char* key) {
+  if (!std::isfinite(d)) throw engine::JsonError(engine::Format("{0} is out of range", key));
+  return d;
+}
+
+UtcTime DateValue(const std::string& text, const char* key) {
+  std::optional<UtcTime> date = ParseUtcText(text);
+  if (!date) throw engine::JsonError(engine::Format("{0} is not a date", key));
+  return *date;
+}
+
+}  // namespace detail
+
+PlaytimeData PlaytimeDataSaver::SavedData() {
+  if (std::optional<PlaytimeData> saved = ScrambledRecord::Load<PlaytimeData>(AM_PLAYTIME_DATA)) return *saved;
+  PlaytimeData fresh;
+  fresh.installDate = UtcNow();
+  return fresh;
+}
+
+void PlaytimeDataSaver::SetSavedData(const PlaytimeData& data) { ScrambledRecord::Save(AM_PLAYTIME_DATA, data); }
 
 // The first saver of a run owns the clock and starts it from 0.
 void PlaytimeDataSaver::Awake() {
@@ -12,11 +66,14 @@ void PlaytimeDataSaver::Awake() {
 }
 
 void PlaytimeDataSaver::Start() {
-  if (!playtimeData_) {
-    PlaytimeData fresh;
-    fresh.installDate = UtcNow();
-    playtimeData_ = fresh;
-  }
+  if (!playtimeData_) playtimeData_ = SavedData();
+  AimAtNextThreshold();
+  AdsManager::e_onAdShown.Subscribe(*this, [this](const AdInfo& info) { OnAdWatched(info); });
+}
+
+void PlaytimeDataSaver::AimAtNextThreshold() {
+  m_nextSecondsLimit = GetNextInRange();
+  m_thisSessionGoalNext = m_nextSecondsLimit - (playtimeData_ ? playtimeData_->prevSessionsPlaytime : 0.0);
 }
 
 void PlaytimeDataSaver::Update() {
@@ -24,20 +81,68 @@ void PlaytimeDataSaver::Update() {
     skipFrame_ = false;
     return;
   }
-  if (playtimeData_ && clockOwner_ == this) timeUnscaled_ += engine::Time::unscaledDeltaTime();
+  if (clockOwner_ != this) return;
+  if (playtimeData_) timeUnscaled_ += engine::Time::unscaledDeltaTime();
+  // One threshold a frame.
+  if (m_nextSecondsLimit >= 1 && timeUnscaled_ >= m_thisSessionGoalNext) {
+    AnalyticsManager::CustomEvent("playtime", {{"time", m_nextSecondsLimit}}, m_nextSecondsLimit > 50);
+    AimAtNextThreshold();
+  }
 }
 
 void PlaytimeDataSaver::OnDestroy() {
   if (clockOwner_ == this) clockOwner_.Reset();
 }
 
-// The time spent away is not counted in the first frame back.
+// The time spent away is not counted in the first frame back.  The stored
+// record is the loaded one plus this run's whole clock, so saving twice
+// counts nothing twice.
 void PlaytimeDataSaver::OnApplicationFocus(bool hasFocus) {
-  if (!hasFocus) skipFrame_ = true;
+  if (hasFocus) return;
+  skipFrame_ = true;
+  if (!playtimeData_) return;
+  PlaytimeData copy = *playtimeData_;
+  copy.prevSessionsPlaytime += timeUnscaled_;
+  SetSavedData(copy);
 }
 
 double PlaytimeDataSaver::TotalPlaytimeSec() const {
   return playtimeData_ ? playtimeData_->prevSessionsPlaytime + timeUnscaled_ : 0.0;
+}
+
+void PlaytimeDataSaver::SetTutorialComplete(bool complete) {
+  if (playtimeData_) playtimeData_->tutorialComplete = complete;
+}
+
+int PlaytimeDataSaver::GetNextInRange() const {
+  double total = TotalPlaytimeSec();
+  for (std::size_t i = 1; i < m_secondsArray.size(); ++i)
+    if (m_secondsArray[i] > total) return m_secondsArray[i];
+  return -1;
+}
+
+std::string PlaytimeDataSaver::GetRangeString() const {
+  double total = TotalPlaytimeSec();
+  for (std::size_t i = 0; i + 1 < m_secondsArray.size(); ++i)
+    if (total < m_secondsArray[i + 1]) return engine::Format("[{0}..{1}]", m_secondsArray[i], m_secondsArray[i + 1]);
+  return engine::Format(">{0}]", m_secondsArray.back());
+}
+
+void PlaytimeDataSaver::OnAdWatched(const AdInfo& info) {
+  if (info.AdType == ads::EAdType::BANNER) return;
+  OnAdWatched(info.AdType == ads::EAdType::REWARDED);
+}
+
+void PlaytimeDataSaver::OnAdWatched(bool rewarded) {
+  if (!playtimeData_) return;
+  int& counter = rewarded ? playtimeData_->rewardsCounter : playtimeData_->intersCounter;
+  if (counter < INT_MAX) ++counter;
+  std::string name = rewarded ? "rewarded" : "inter";
+  name += counter <= 20 ? engine::Format("_{0}", counter) : std::string("_20+");
+  AnalyticsParams params;
+  params.Set("playtime_range", GetRangeString());
+  params.Set("internet", AdsManager::IsNetworkReachable());
+  AnalyticsManager::CustomEvent(name, params, false);
 }
 
 }  // namespace game

@@ -9,6 +9,9 @@
 namespace game {
 
 struct QuillfenCustomSettings {
+  /// The install-attribution platform's developer key when `overrideAppsFlyerSdkKey` is empty.
+  static constexpr const char* APPSFLYER_SDK_KEY = "qF7rT2mX9vLp4sKw8nB3dZ";
+
   bool bUseRewardeds = true;
   bool bUseInters = true;
   bool bUseBanners = true;
@@ -29,12 +32,15 @@ struct QuillfenCustomSettings {
   bool displayBannersOnLoad = true;
   bool bSpareSwitchA = false;
   bool bSpareSwitchB = false;
+  /// The scrambling key of the services' stored records; empty: the built-in one.
+  /// Records written under another key read as none.
+  std::string recordsScrambleKey = "qvmz";
 
   void Set(const QuillfenCustomSettings& other) { *this = other; }
 };
 SF_RECORD(QuillfenCustomSettings, bUseRewardeds, bUseInters, bUseBanners, bShowMediationDebugger, BannerID,
           InterstitialID, RewardedID, BannerID_IOS, InterstitialID_IOS, RewardedID_IOS, BannerBackground, appmetricaKey,
           appsFlyerID_ios, overrideAppsFlyerSdkKey, levelPlayKey, levelPlayKey_ios, useTopBannerPosition,
-          displayBannersOnLoad, bSpareSwitchA, bSpareSwitchB)
+          displayBannersOnLoad, bSpareSwitchA, bSpareSwitchB, recordsScrambleKey)
 
 }  // namespace game

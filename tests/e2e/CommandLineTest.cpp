@@ -8,6 +8,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/TempDataFolder.h"
 #include "game/board/SlotStat.h"
 #include "game/core/JsonHelper.h"
@@ -37,7 +38,9 @@ Result RunGame(const std::string& args) {
 }
 
 TEST(CommandLine, BadOptionsAreOneLineErrorsWithStatusTwo) {
-  for (const char* args : {"--bogus", "--seconds abc", "--seconds -1", "--seed x"}) {
+  for (const char* args : {"--bogus", "--seconds abc", "--seconds -1", "--seed x", "--seconds nan", "--seconds inf",
+                           "--seconds -inf", "--seconds 1e400", "--data-dir ''", "--input ''",
+                           "--input x --levels 2"}) {
     Result r = RunGame(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.out.rfind("squadforge: error: ", 0), 0u) << r.out;
@@ -64,7 +67,8 @@ TEST(CommandLine, FirstRunWaitsOnTheTermsOrAcceptsThemAndStartsLevelOne) {
   for (std::string line; std::getline(events, line);) lines.push_back(line);
   const std::string mediation = R"({"event":"LevelPlayInit","params":{"init_success":null},"flush":false})";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), mediation), 2);
-  std::erase(lines, mediation);
+  // The services' own events (ads loaded, banner, play time) are left out here.
+  std::erase_if(lines, [](const std::string& l) { return l.find(R"("event":"level_)") == std::string::npos; });
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind(R"({"event":"level_start","params":{"level_number":1,"level_name":"01_Green")", 0), 0u)
       << lines[0];
@@ -80,9 +84,28 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   };
   Result first = play();
   ASSERT_EQ(first.status, 0) << first.out;
-  EXPECT_NE(first.out.find("level 1, type NORMAL, result won, reward 300"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("level 2, type NORMAL, result won, reward 400"), std::string::npos) << first.out;
+  // The multiplier is taken whenever a video can play: three times the level's reward.
+  EXPECT_NE(first.out.find("level 1, type NORMAL, result won, reward 900, "), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("units Rifleman, skin 0, multiplied x3"), std::string::npos)
+      << first.out;
+  EXPECT_NE(first.out.find("level 2, type NORMAL, result won, reward 1200"), std::string::npos) << first.out;
+  // The road gave its skin on level 3 (its gems, like the start's, go on the vehicle's upgrades).
+  EXPECT_NE(first.out.find("units Rifleman, skin 1"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find(", tier 1, health "), std::string::npos) << first.out;
+  EXPECT_EQ(testsupport::ReadRaw(dir / "RewardButtonSettings"), R"({"rewardAmount":3,"isGetReward":true})");
+  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinSave.json"), R"({"ID":1})");
+  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinButtonSave.json"), R"({"Items":[1,0,0,0,0,0,0,0]})");
+  EXPECT_NE(testsupport::ReadRaw(dir / "TrofySave").find(R"("trofyGettedOnLevel":3)"), std::string::npos);
   EXPECT_NE(first.out.find("3 levels played, 3 won"), std::string::npos) << first.out;
+  // The first run follows the tutorial step by step before the first level ends.
+  std::size_t step = 0;
+  for (const char* s : {"\" -> press BuyUnitButton", "-> drag Cell", "\" -> press UpgradeButton",
+                        "\" -> press HealthBarButton", "\" -> press CloseButton", "\" -> press AttackButton",
+                        "level 1, type NORMAL"}) {
+    step = first.out.find(s, step);
+    ASSERT_NE(step, std::string::npos) << s << "\n" << first.out;
+  }
+  EXPECT_NE(testsupport::ReadRaw(dir / "keyvalues.json").find("\"TUTORIAL_END\":6"), std::string::npos);
   // The files agree with what was printed: the record is on the third level
   // (the run ends at its result window), the wallet holds the last printed
   // dollars, three levels finished as won.
@@ -110,6 +133,63 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(CommandLine, TheDeveloperOptionLetsTheLevelSelectorJump) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-dev-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto script = dir / "input.txt";
+  {
+    // The selector's opening button at the top, then the level-7 button.
+    std::ofstream out(script);
+    out << "4.0 press 790 1840\n4.1 release\n4.5 press 360 1410\n4.6 release\n";
+  }
+  for (bool developer : {false, true}) {
+    std::filesystem::remove_all(dir / "data");
+    Result r = RunGame(" --data-dir " + (dir / "data").string() + " --seconds 7 --input " + script.string() +
+                       (developer ? " --developer" : "") + " 2>/dev/null");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(developer ? "scene 'Game', level 7," : "scene 'Game', level 1,"), std::string::npos) << r.out;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A data folder that cannot be used, or is in use, and a script that cannot be
+// read whole are errors with a non-zero status, before anything is played.
+TEST(CommandLine, UnusableDataFoldersAndScriptsAreErrors) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-folder-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  testsupport::WriteRaw(dir / "file", "x");
+  const std::string data = " --data-dir " + (dir / "data").string();
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;
+  };
+  engine::DataFolderLock held;  // another run on the same folder
+  std::filesystem::create_directories(dir / "busy");
+  std::string error;
+  ASSERT_TRUE(held.Acquire(dir / "busy", error)) << error;
+  const Case cases[] = {
+      {"--seconds 1 --data-dir " + (dir / "file" / "sub").string(), 1, "cannot be created"},
+      {"--seconds 1 --data-dir " + (dir / "busy").string(), 1, "in use by another run"},
+      {data + " --input /dev/zero", 2, "larger than the limit"},
+      {data + " --input " + dir.string(), 2, "is a folder"},
+  };
+  for (const auto& c : cases) {
+    Result r = RunGame(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  }
+  // A start removes the temporary files a killed run left, and nothing else.
+  testsupport::WriteRaw(dir / "data" / ".Level.123-4.tmp", "{");
+  testsupport::WriteRaw(dir / "data" / "Level.tmp", "{}");
+  EXPECT_EQ(RunGame(data + " --seconds 1").status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "data" / ".Level.123-4.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Level.tmp"));
+  std::filesystem::remove_all(dir);
+}
+
 // The built-in player on a full board: two level-3 squads would merge into one
 // weaker figure, so they stay; a lone first-level squad of a weak type goes to
 // the delete cell to make room for a new purchase.
@@ -126,6 +206,8 @@ TEST(CommandLine, TheHeadlessPlayerMergesOnlyForStrengthAndMakesRoomOnAFullBoard
   {
     std::ofstream out(dir / "SlotManager");
     out << game::JsonHelper::ToJson(board);
+    // A returning player: the first-run tutorial, which asks for a merge, is behind them.
+    std::ofstream(dir / "keyvalues.json") << R"({"TUTORIAL_END":6})";
   }
   Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 2 2>/dev/null");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -187,6 +269,42 @@ TEST(CommandLine, AScriptOfPointerActionsBuysAndDragsAndTheBoardComesBack) {
   EXPECT_NE(again.out.find("dollars 500"), std::string::npos) << again.out;
   EXPECT_EQ(testsupport::ReadRaw(dir / "data" / "SlotManager"), game::JsonHelper::ToJson(record));
   EXPECT_EQ(RunGame(data + " --input " + (dir / "missing.txt").string()).status, 2);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A campaign given to the local attribution platform changes the cooldown
+// rules the run reports, and the play record is saved when the run ends.
+TEST(CommandLine, AConversionPayloadSetsTheRulesItReports) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-cli-conv-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto payload = dir / "conversion.json";
+  std::ofstream(payload) << R"({"is_first_launch":true,"media_source":"net","campaign":"promo_ICD_60_20_40_ROFS_netA_ROFE",)"
+                         << R"("install_time":"2024-01-15 10:20:30"})";
+  Result r = RunGame(" --data-dir " + (dir / "data").string() + " --seconds 4 --conversion " + payload.string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::ifstream events(dir / "data" / "product_analytics.jsonl");
+  std::string text((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(R"({"event":"af_campaign","params":{"icd_data":"ICD_60_20_40","media_source":"net",)"
+                      R"("rof_data":"ROFS_netA_ROFE"})"),
+            std::string::npos)
+      << text;
+  std::ifstream logFile(dir / "data" / "log.txt");
+  std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("cooldown rules cooldownGeneral = 60, cooldownSession = 20, cooldownBetween = 40"),
+            std::string::npos);
+  EXPECT_NE(log.find("revenue-send limits: netA"), std::string::npos);
+  std::ifstream kv(dir / "data" / "keyvalues.json");
+  std::string stored((std::istreambuf_iterator<char>(kv)), std::istreambuf_iterator<char>());
+  for (const char* key : {"\"afattrdataset2\"", "\"afrofdataset\"", "\"playtimedata\""})
+    EXPECT_NE(stored.find(key), std::string::npos) << key;
+
+  Result bad = RunGame(" --data-dir " + (dir / "data").string() + " --conversion " + (dir / "missing.json").string());
+  EXPECT_EQ(bad.status, 2) << bad.out;
   std::filesystem::remove_all(dir);
 }
 

@@ -5,8 +5,10 @@
 
 #include "engine/resources/Templates.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDataFolder.h"  // tests/engine/storage
 #include "game/data/Content.h"
+#include "game/progression/TutorialManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/Templates.h"
 #include "support/EngineFixture.h"
@@ -17,9 +19,13 @@ class GameTest : public EngineTest {
  protected:
   GameTest() : folder(testsupport::UniqueTempFolder()) {
     engine::DataFolder::Set(folder);
+    // Game-scene tests start past the first-run tutorial, which would lock
+    // buttons they press; the tutorial's own tests clear this.
+    engine::Prefs::SetInt(game::TutorialManager::SAVE_KEY, static_cast<int>(game::TutorialStep::End));
     game::RegisterTemplates(content());
   }
   ~GameTest() override {
+    engine::testing::DropWritesAfter(-1);
     eng.reset();
     engine::Templates::Clear();
     std::error_code ec;

@@ -8,7 +8,10 @@
 #include "game/progression/ADManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/AppMetricaComp.h"
+#include "game/services/AppsFlyerComp.h"
 #include "game/services/ServiceLinks.h"
+#include "platform/FakeAttribution.h"
 #include "platform/FakeProductAnalytics.h"
 #include "platform/ScriptedAdMediation.h"
 #include "platform/ScriptedConsent.h"
@@ -56,7 +59,10 @@ class ServicesTest : public GameTest {
   /// Creates the services; with `withFacade` also the game-side ads facade.
   /// The consent flow and the mediation's start have run when it returns.
   void MakeServices(bool withFacade = true) {
-    Persist("AnalyticsManager").AddComponent<game::AnalyticsManager>(analytics);
+    auto& analyticsObject = Persist("AnalyticsManager");
+    analyticsObject.AddComponent<game::AppMetricaComp>(analytics);
+    analyticsObject.AddComponent<game::AppsFlyerComp>(attribution);
+    analyticsObject.AddComponent<game::AnalyticsManager>();
     game::AdsManager::AddTo(Persist("AdsManager"), platforms());
     if (withFacade) Persist("ADManager").AddComponent<game::ADManager>();
     for (int i = 0; i < 5; ++i) Frame();
@@ -79,6 +85,7 @@ class ServicesTest : public GameTest {
   std::shared_ptr<platform::ScriptedConsent> consent = std::make_shared<platform::ScriptedConsent>(InstantConsent());
   std::shared_ptr<platform::FixedReachability> reachability = std::make_shared<platform::FixedReachability>(false);
   std::string internetCheckUrl = "http://127.0.0.1:9/";
+  std::shared_ptr<platform::FakeAttribution> attribution = std::make_shared<platform::FakeAttribution>();
 };
 
 }  // namespace testing_support

@@ -106,4 +106,31 @@ TEST_F(OwnedListeners, ListenerOfADestroyedOwnerIsDropped) {
   EXPECT_EQ(ev.ListenerCount(), 0u);
 }
 
+class Listener : public engine::Component {
+ public:
+  Event<int>* ev = nullptr;
+  std::string trace;
+  void OnRaise(int round) {
+    trace += "L" + std::to_string(round);
+    ev->Unsubscribe(*this, &Listener::OnRaise);  // leaves during its own raise
+  }
+};
+
+TEST_F(OwnedListeners, AMemberListenerLeavesByIdentityDuringItsRaise) {
+  Event<int> ev;
+  auto& a = Make("a").AddComponent<Listener>();
+  auto& b = Make("b").AddComponent<Listener>();
+  a.ev = b.ev = &ev;
+  std::string others;
+  ev.Subscribe(a, &Listener::OnRaise);
+  ev.Subscribe([&](int r) { others += "X" + std::to_string(r); });
+  ev.Subscribe(b, &Listener::OnRaise);
+  ev.Invoke(1);
+  ev.Invoke(2);
+  EXPECT_EQ(a.trace, "L1");
+  EXPECT_EQ(b.trace, "L1");
+  EXPECT_EQ(others, "X1X2");
+  EXPECT_FALSE(ev.Unsubscribe(a, &Listener::OnRaise));
+}
+
 }  // namespace

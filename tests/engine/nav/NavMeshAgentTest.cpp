@@ -328,3 +328,47 @@ TEST_F(NavMeshAgentTest, SceneLoadDropsTheMeshAndANewEngineStartsWithout) {
 }
 
 }  // namespace
+
+namespace {
+
+using NavCacheTest = NavMeshAgentTest;
+
+// A level reload builds the same layout again: Recast runs once per layout
+// and the agents stand and walk on the reused mesh as on a fresh one.
+TEST_F(NavCacheTest, TheSameLayoutIsBuiltOnceAndItsMeshStillGuidesAgents) {
+  engine::NavigationWorld& world = *engine::NavigationWorld::Current();
+  ASSERT_TRUE(NavMesh::Build(Field(true)));
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshBuildInput moved = Field(true);
+  moved.obstacles[0].center.x += 0.5f;
+  ASSERT_TRUE(NavMesh::Build(moved));
+  EXPECT_EQ(world.meshesBuilt(), 3u) << "any change of the layout is a new mesh";
+  ASSERT_TRUE(NavMesh::Build(Field(true)));
+  EXPECT_EQ(world.meshesBuilt(), 3u) << "a layout built before is reused";
+  NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));
+  ASSERT_TRUE(agent.SetDestination(Vector3(0, 0, 8)));
+  RunFor(
+      20, [&] { ASSERT_FALSE(InsideWall(agent.transform().position(), 0.3f)); },
+      [&] { return Flat(agent.transform().position(), Vector3(0, 0, 8)) < 0.06f; });
+  EXPECT_LT(Flat(agent.transform().position(), Vector3(0, 0, 8)), 0.06f);
+}
+
+// More agents than the crowd first has room for: it grows, and every one
+// stands on the mesh and walks.
+TEST_F(NavCacheTest, TheCrowdGrowsWithTheAgents) {
+  NavMeshBuildInput in;
+  in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(120, 1, 120), 0});
+  ASSERT_TRUE(NavMesh::Build(in));
+  const int count = engine::NavigationWorld::INITIAL_AGENTS + 88;
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < count; ++i) agents.push_back(&Spawn(Vector3(-50.0f + 1.5f * (i % 60), 0, -40.0f + 1.5f * (i / 60))));
+  Frame();
+  EXPECT_EQ(engine::NavigationWorld::Current()->placedAgentCount(), static_cast<std::size_t>(count));
+  NavMeshAgent& last = *agents.back();
+  const Vector3 start = last.transform().position();
+  ASSERT_TRUE(last.SetDestination(start + Vector3(0, 0, 20)));
+  RunFor(1);
+  EXPECT_GT(Flat(last.transform().position(), start), 1.0f) << "the last one walks too";
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -66,8 +68,27 @@ TEST_F(DataFolderSet, CreatesTheFolderAndBumpsTheGeneration) {
 TEST_F(DataFolderSet, FolderThatCannotBeCreatedIsLogged) {
   testsupport::WriteRaw(folder / "plain-file", "x");
   engine::ScopedLogCapture cap;
-  engine::DataFolder::Set(folder / "plain-file" / "data");
+  EXPECT_FALSE(engine::DataFolder::Set(folder / "plain-file" / "data"));
   EXPECT_TRUE(cap.Contains("plain-file/data", engine::LogLevel::Error));
+  std::string error;
+  engine::DataFolderLock lock;
+  EXPECT_FALSE(lock.Acquire(folder / "plain-file" / "data", error));
+  EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
+}
+
+// flock is per open file, so a second lock in this process stands for a second run.
+TEST_F(DataFolderSet, OneLockPerFolderUntilItsHolderEnds) {
+  std::string error;
+  auto first = std::make_unique<engine::DataFolderLock>();
+  ASSERT_TRUE(first->Acquire(folder, error)) << error;
+  engine::DataFolderLock second;
+  EXPECT_FALSE(second.Acquire(folder, error));
+  EXPECT_NE(error.find("in use by another run"), std::string::npos) << error;
+  engine::DataFolderLock elsewhere;
+  std::filesystem::create_directories(folder / "other");
+  EXPECT_TRUE(elsewhere.Acquire(folder / "other", error)) << error;
+  first.reset();
+  EXPECT_TRUE(second.Acquire(folder, error)) << error;
 }
 
 }  // namespace

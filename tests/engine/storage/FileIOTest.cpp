@@ -53,6 +53,10 @@ TEST_F(FileIO, CrashBeforeRenameKeepsThePreviousTextAndTheNextWriteSucceeds) {
 
   ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":5})"));
   EXPECT_EQ(engine::ReadTextFile(file), R"({"level":5})");
+  EXPECT_EQ(Listing().size(), 2u);  // every write has a temporary name of its own
+
+  // The next start removes the leftover and nothing else.
+  EXPECT_EQ(engine::RemoveStaleTemporaries(folder), 1);
   EXPECT_EQ(Listing(), std::vector<std::string>{"Level.json"});
 }
 

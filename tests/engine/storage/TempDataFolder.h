@@ -42,6 +42,7 @@ class TempDataFolderTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::testing::SimulateCrashBeforeRename(false);
+    engine::testing::DropWritesAfter(-1);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }

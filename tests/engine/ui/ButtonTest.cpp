@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -67,6 +68,60 @@ TEST_F(ButtonTest, ListenersGoThroughTheirConnectionOrAllAtOnce) {
   button.onClick.RemoveAllListeners();
   EXPECT_TRUE(button.Click());
   EXPECT_EQ(b, 2);
+}
+
+// A run-time listener that steps in on a button the way a guide does: it notes
+// the press, may take itself off, and may hand the next press to a sibling.
+class Step : public engine::Component {
+ public:
+  std::string* trace = nullptr;
+  Button* button = nullptr;
+  bool removeSelf = false;
+  void First() {
+    *trace += "first ";
+    if (removeSelf) {
+      EXPECT_TRUE(button->onClick.RemoveListener(*this, &Step::First));
+    }
+    button->onClick.AddListener(*this, &Step::Second);  // waits for the next press
+  }
+  void Second() { *trace += "second "; }
+};
+
+TEST_F(ButtonTest, RunTimeListenersFollowTheOwnHandlersAndLeaveByIdentity) {
+  auto& button = Make("button").AddComponent<Button>();
+  std::string trace;
+  auto& a = Make("a").AddComponent<Step>();
+  auto& b = Make("b").AddComponent<Step>();
+  for (Step* s : {&a, &b}) {
+    s->trace = &trace;
+    s->button = &button;
+  }
+  a.removeSelf = true;
+  // The run-time listener is added before the control's own handler, yet runs after it.
+  button.onClick.AddListener(a, &Step::First);
+  button.onClick.Subscribe(button, [&] { trace += "own "; });
+  button.Click();
+  EXPECT_EQ(trace, "own first ");
+  EXPECT_FALSE(button.onClick.IsSubscribed(a, &Step::First));
+  EXPECT_TRUE(button.onClick.IsSubscribed(a, &Step::Second));
+
+  trace.clear();
+  button.Click();
+  EXPECT_EQ(trace, "own second ");
+  // Removal names owner and method: b's listener of the same method stays.
+  button.onClick.AddListener(b, &Step::Second);
+  EXPECT_TRUE(button.onClick.RemoveListener(a, &Step::Second));
+  EXPECT_FALSE(button.onClick.RemoveListener(a, &Step::Second));
+  trace.clear();
+  button.Click();
+  EXPECT_EQ(trace, "own second ");
+
+  // A destroyed owner's run-time listener is dropped.
+  engine::Destroy(b.gameObject());
+  Frame();
+  trace.clear();
+  button.Click();
+  EXPECT_EQ(trace, "own ");
 }
 
 TEST_F(ButtonTest, AThrowingListenerIsLogged) {

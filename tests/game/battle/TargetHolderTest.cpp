@@ -156,5 +156,61 @@ TEST_F(TargetHolderTest, ABossRevealWidensEachKindByItsFactor) {
   EXPECT_EQ(late.radius, 10) << "a holder that had not started misses the reveal";
 }
 
+// The frame's grid must answer as a walk over the whole list in list order
+// would: the nearest live target, the earliest listed of equally near ones
+// (whole-number positions make many ties), the dead skipped at once, from
+// inside the battlefield, at its edge and far outside it, and after the
+// fighters moved and a frame read them again.
+TEST_F(TargetHolderTest, GridAnswersAsAWalkOverTheWholeListWould) {
+  engine::Random::InitState(3);
+  std::vector<Vector3> at;
+  for (int i = 0; i < 150; ++i)
+    at.push_back(Vector3(static_cast<float>(engine::Random::Range(-30, 31)), static_cast<float>(engine::Random::Range(0, 2)),
+                         static_cast<float>(engine::Random::Range(-30, 31))));
+  std::vector<FakeFighter*> enemies;
+  Group(at, &enemies);
+  auto& shared = Shooter<game::SupportTargetHolder>(FractionSide::Support, {0, 0, 0});
+  auto& own = Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0});
+  Frame();
+  StartAttack();
+  shared.radius = own.radius = 6;
+
+  auto check = [&](Vector3 from, const char* when) {
+    const FakeFighter* best = nullptr;
+    float bestDistance = 0;
+    for (const FakeFighter* f : enemies) {
+      if (f->dead) continue;
+      float d = engine::Distance(f->transform().position(), from);
+      if (!best || d < bestDistance) {
+        best = f;
+        bestDistance = d;
+      }
+    }
+    const Vector3 nearest = best ? best->transform().position() : Vector3(0, 0, 0);
+    const bool inRange = best && bestDistance <= 6;
+    for (game::TargetHolder* h : std::initializer_list<game::TargetHolder*>{&shared, &own}) {
+      h->transform().root().SetPosition(from);
+      ASSERT_EQ(h->GetNearestEnemy(), nearest) << when << " from " << from.x << "," << from.y << "," << from.z;
+      ASSERT_EQ(h->EnemyInRange(), inRange) << when << " from " << from.x << "," << from.y << "," << from.z;
+    }
+  };
+  auto probes = [&](const char* when) {
+    for (Vector3 from : {Vector3(0, 0, 0), Vector3(0.5f, 0, 0.5f), Vector3(-30, 0, 30), Vector3(31, 1, -31),
+                         Vector3(400, 0, -250), Vector3(-1e7f, 0, 0)})
+      check(from, when);
+    for (int i = 0; i < 60; ++i)
+      check(Vector3(engine::Random::Range(-40.0f, 40.0f), 0, static_cast<float>(engine::Random::Range(-40, 41))), when);
+  };
+  probes("at the start");
+  for (std::size_t i = 0; i < enemies.size(); i += 3) enemies[i]->Die();
+  probes("deaths within the frame");
+  for (std::size_t i = 1; i < enemies.size(); i += 4)
+    enemies[i]->transform().SetPosition(enemies[i]->transform().position() + Vector3(7, 0, -3));
+  Frame();
+  probes("after a move and a frame");
+  for (FakeFighter* f : enemies) f->Die();
+  probes("all dead");
+}
+
 }  // namespace
 }  // namespace targeting_test

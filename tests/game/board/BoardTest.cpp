@@ -2,6 +2,9 @@
 // deleting, the record and what survives a stop.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Pointer.h"
@@ -16,6 +19,7 @@
 #include "game/vehicle/PlayerController.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/MoneyWallet.h"
+#include "game/core/JsonHelper.h"
 #include "game/core/Saver.h"
 #include "game/core/UnitManager.h"
 #include "game/core/WindowsManager.h"
@@ -32,7 +36,7 @@ using game::UnitGroup;
 using game::UnitType;
 
 class Board : public testing_support::ServicesTest {
- protected:
+ public:
   void Start() {
     MakeServices();
     LoadGameScene();
@@ -184,18 +188,47 @@ TEST_F(Board, ASquadPickedUpWhenTheGameStopsIsStillInItsCell) {
   EXPECT_EQ(Cell(0).Group()->currentLevel, 2);
 }
 
-TEST_F(Board, ADamagedRecordIsFittedToTheBoard) {
-  std::vector<SlotStat> bad{{SlotState::Busy, static_cast<UnitType>(99), 1},
-                            {SlotState::Busy, UnitType::Tank, 9},
-                            {SlotState::Busy, UnitType::Tank, 2}};
-  game::Saver::SaveList(bad, "SlotManager");
-  Start();
-  EXPECT_EQ(board->SlotStats().size(), board->unitSlots.size());
-  EXPECT_EQ(board->SlotStats()[0], SlotStat::EmptyCell());
-  EXPECT_EQ(board->SlotStats()[1], SlotStat::EmptyCell());
-  EXPECT_EQ(board->SlotStats()[2], (SlotStat{SlotState::Busy, UnitType::Tank, 2}));
-  EXPECT_TRUE(log.Contains("fitted to the board", engine::LogLevel::Warning));
-  EXPECT_TRUE(log.Contains("made empty", engine::LogLevel::Warning));
+TEST_F(Board, ADamagedRecordIsFittedToTheBoardWithExactlyOneVehicle) {
+  const SlotStat empty = SlotStat::EmptyCell(), locked{SlotState::Locked, UnitType::Null, 0};
+  const SlotStat vehicle{SlotState::Busy, UnitType::Player, 1}, tank{SlotState::Busy, UnitType::Tank, 2};
+  // The content's board: the vehicle in cell 2, cells 8 to 14 locked.
+  std::vector<SlotStat> own(15, empty);
+  own[2] = vehicle;
+  for (int i = 8; i < 15; ++i) own[i] = locked;
+  auto with = [&](std::vector<std::pair<int, SlotStat>> cells) {
+    auto b = own;
+    for (auto& [i, s] : cells) b[i] = s;
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<SlotStat> expected;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"empty list", R"({"Items":[]})", own, "holds 0 cells"},
+      {"no list", R"({})", own, "'Items' is missing"},
+      {"short list keeps its cells, the rest are the board's own",
+       R"({"Items":[{"slotState":2,"unitType":7,"unitLevel":2},{"slotState":1,"unitType":14,"unitLevel":0}]})",
+       with({{0, tank}}), "holds 2 cells"},
+      {"bad fields", R"({"Items":[{"slotState":2,"unitType":99,"unitLevel":1},{"slotState":2,"unitType":7,"unitLevel":9},)"
+                     R"({"slotState":2,"unitType":7,"unitLevel":2}]})",
+       with({{0, vehicle}, {2, tank}}), "no vehicle squad; it is placed in cell 0"},
+      {"two vehicles", game::JsonHelper::ToJson(with({{0, vehicle}, {5, vehicle}})), with({{0, vehicle}, {2, empty}}),
+       "second vehicle squad"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteRaw(folder / "SlotManager", c.text);
+    engine::ScopedLogCapture cap;
+    Start();
+    EXPECT_EQ(board->SlotStats(), c.expected);
+    EXPECT_TRUE(cap.Contains(c.logged, engine::LogLevel::Warning));
+    int vehicles = 0;
+    for (auto& cell : board->unitSlots) vehicles += cell->Group() && cell->Group()->IsPlayer();
+    EXPECT_EQ(vehicles, 1);
+  }
 }
 
 TEST_F(Board, UpgradeMenuShrinksAndRestoresTheUnits) {
@@ -400,6 +433,69 @@ TEST_F(Board, ReleasingOverNothingReturnsTheSquad) {
   Frame();
   ASSERT_NE(Cell(0).Group(), nullptr);
   EXPECT_EQ(SavedRecord()[0], (SlotStat{SlotState::Busy, UnitType::Tank, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// A kill can land between any two writes of one player action: for every
+// count of writes that reach the disk, the records the next start reads must
+// show a state the action could pass through without duplicating a squad or
+// money (at worst the payment's effect is lost).
+TEST_F(Board, AKillBetweenTheWritesOfOneActionLeavesAConsistentBoardAndWallet) {
+  using Squads = std::multiset<std::pair<int, int>>;
+  auto squadsOnDisk = [&] {
+    Squads squads;
+    for (auto& s : game::Saver::Load<SlotStat>("SlotManager").value_or(std::vector<SlotStat>{}))
+      if (s.slotState == SlotState::Busy) squads.insert({static_cast<int>(s.unitType), s.unitLevel});
+    return squads;
+  };
+  auto dollarsOnDisk = [] { return game::Saver::LoadRecord<game::MoneyAndGems>("MoneyAndGems").value().dollarCount; };
+
+  struct Action {
+    const char* name;
+    std::function<void(Board&)> run;
+    // Squads and dollars before and after; true when the pair is a state the action may leave.
+    std::function<bool(const Squads&, int, const Squads&, int)> consistent;
+  };
+  const Action actions[] = {
+      {"purchase", [](Board&) { game::Shop::Instance()->BuyUnit(); },
+       [](const Squads& s0, int d0, const Squads& s, int d) {
+         const auto gained = static_cast<int>(s.size()) - static_cast<int>(s0.size());
+         return (gained == 0 && d == d0) || (gained == 1 && (d == d0 || d == d0 - 100));
+       }},
+      {"swap", [](Board& t) { t.Drag(0, t.Cell(1)); },
+       [](const Squads& s0, int d0, const Squads& s, int d) { return s == s0 && d == d0; }},
+      {"delete", [](Board& t) { t.Drag(0, *engine::FindFirstObjectOfType<game::DeleteSlot>()); },
+       [](const Squads& s0, int d0, const Squads& s, int d) {
+         const auto lost = static_cast<int>(s0.size()) - static_cast<int>(s.size());
+         return (lost == 0 && d == d0) || (lost == 1 && (d == d0 || d == d0 + 100));
+       }},
+  };
+  for (const auto& action : actions) {
+    for (int writes = 0; writes <= 6; ++writes) {
+      SCOPED_TRACE(testing::Message() << action.name << " with " << writes << " writes on disk");
+      std::vector<SlotStat> start(15, SlotStat::EmptyCell());
+      start[0] = {SlotState::Busy, UnitType::Rifleman, 2};
+      start[1] = {SlotState::Busy, UnitType::Tank, 1};
+      start[2] = {SlotState::Busy, UnitType::Player, 1};
+      game::Saver::SaveList(start, "SlotManager");
+      game::Saver::Save(game::MoneyAndGems{600, 0}, "MoneyAndGems");
+      game::Saver::Save(game::ShopPrises{100, 100}, "ShopPrises");
+      const Squads squads0 = squadsOnDisk();
+      Start();
+
+      engine::testing::DropWritesAfter(writes);
+      action.run(*this);
+      engine::testing::DropWritesAfter(-1);
+
+      const Squads squads = squadsOnDisk();
+      const int dollars = dollarsOnDisk();
+      EXPECT_TRUE(action.consistent(squads0, 600, squads, dollars))
+          << squads.size() << " squads, " << dollars << " dollars";
+    }
+  }
 }
 
 }  // namespace

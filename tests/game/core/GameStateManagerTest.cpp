@@ -91,7 +91,7 @@ TEST_F(GameStateTest, FailPaysHalfTheRoundedWinReward) {
 TEST_F(GameStateTest, WonBonusLevelPaysFiveTimesAndGemsAndClearsTheFlagWhateverTheRateUsAnswer) {
   for (int rated : {1, 0}) {
     engine::Prefs::SetInt(GameStateManager::RATE_US, rated);
-    game::Saver::Save(game::LevelSave{game::MapType::Sand, true, 4, 4}, "Level");
+    game::Saver::Save(game::LevelSave{game::MapType::Sand, true, 6, 6}, "Level");
     LoadGameScene();
     Frame();
     gsm = GameStateManager::Instance();

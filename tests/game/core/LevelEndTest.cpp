@@ -61,7 +61,7 @@ TEST_F(LevelEnd, EventsPaymentAndAnalyticsInOrder) {
 TEST_F(LevelEnd, LevelEventsCarryTheirParametersInOrder) {
   game::Saver::Save(game::LevelSave{game::MapType::Green, false, 7, 6}, "Level");  // template 6: Green, EASY, NORMAL
   Start(1);
-  std::erase_if(analytics->events, [](const auto& e) { return e.name == "LevelPlayInit"; });  // the ads service's
+  std::erase_if(analytics->events, [](const auto& e) { return e.name.rfind("level_", 0) != 0; });  // the services' own
   ASSERT_FALSE(analytics->events.empty());
   EXPECT_EQ(analytics->events.front().name, "level_start");
   EXPECT_EQ(analytics->events.front().params.dump(),

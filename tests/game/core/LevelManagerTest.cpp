@@ -87,6 +87,43 @@ TEST_F(LevelManagerTest, DamagedRecordIsClampedIntoTheTemplates) {
   EXPECT_TRUE(log.Contains("map 99 is outside", engine::LogLevel::Warning));
 }
 
+// The bonus flag is only set by the offer after a mini-boss level; anywhere
+// else it would send every start to a bonus level the record cannot leave.
+TEST_F(LevelManagerTest, TheBonusFlagHoldsOnlyRightAfterAMiniBossLevel) {
+  struct Case {
+    int map;
+    bool kept;
+  } cases[] = {{6, true}, {16, true}, {26, true}, {1, false}, {4, false}, {7, false}, {30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    WriteRecord({MapType::Sand, true, c.map, c.map});
+    engine::ScopedLogCapture cap;
+    LoadGameScene();
+    auto& m = *LevelManager::Instance();
+    EXPECT_EQ(m.GetLevelSave().isBonusLevel, c.kept);
+    EXPECT_EQ(m.IsBonusLevel(), c.kept);
+    EXPECT_EQ(cap.Contains("follows no mini-boss level", engine::LogLevel::Warning), !c.kept);
+  }
+}
+
+// A chosen level is written as the record the next start reads unchanged.
+TEST_F(LevelManagerTest, AChosenLevelBeyondTheTemplatesIsWrittenOnThePlayOrder) {
+  const std::pair<int, const char*> cases[] = {
+      {31, R"({"bonusMapType":0,"isBonusLevel":false,"level":31,"map":6})"},
+      {56, R"({"bonusMapType":0,"isBonusLevel":false,"level":56,"map":6})"},
+      {55, R"({"bonusMapType":0,"isBonusLevel":false,"level":55,"map":30})"},
+      {-4, R"({"bonusMapType":0,"isBonusLevel":false,"level":1,"map":1})"},
+  };
+  for (const auto& [level, text] : cases) {
+    Manager().LoadNeededLevel(level);
+    EXPECT_EQ(RecordText(), text);
+    Frame();
+    engine::ScopedLogCapture cap;
+    LoadGameScene();
+    EXPECT_FALSE(cap.Contains("Level record", engine::LogLevel::Warning)) << level;
+  }
+}
+
 TEST_F(LevelManagerTest, RestartWithoutTheAdsFacadeStillReloads) {
   auto& m = Manager();
   engine::Ref<LevelManager> first(&m);

@@ -117,11 +117,11 @@ TEST_F(SaverTest, DamagedFilesAreLoggedKeptAsideAndReadAsDefaults) {
   struct Case {
     const char* op;
     const char* file;
-    const char* wrongType;  // parses, but a field has the wrong type for this record
+    const char* notARecord;  // parses, but is no record of this kind
     std::function<bool()> givesDefaults;
   };
-  const char* badRecord = R"({"level":"three"})";
-  const char* badList = R"({"Items":{"a":1}})";
+  const char* badRecord = R"([{"level":3}])";
+  const char* badList = R"([1,7])";
   const Case cases[] = {
       {"Load", "Slots", badList, [] { return !Saver::Load<Unit>("Slots"); }},
       {"LoadRecord", "Level", badRecord, [] { return !Saver::LoadRecord<LevelRecord>("Level"); }},
@@ -133,7 +133,9 @@ TEST_F(SaverTest, DamagedFilesAreLoggedKeptAsideAndReadAsDefaults) {
        [] { return Saver::TryLoadListFromJson<Unit>("Buttons").empty(); }},
   };
   for (const auto& c : cases) {
-    for (const std::string text : {R"({"level":3,)", c.wrongType}) {
+    // Texts that do not parse, or parse to something that is not a record at all;
+    // a wrong field type only costs that field (see RecordFieldsTest).
+    for (const std::string& text : {std::string(R"({"level":3,)"), std::string(c.notARecord)}) {
       const auto path = folder / c.file;
       testsupport::WriteRaw(path, text);
       engine::ScopedLogCapture cap;

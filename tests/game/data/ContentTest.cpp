@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/storage/TempDataFolder.h"
 #include "game/data/Content.h"
@@ -62,7 +63,17 @@ TEST_F(ContentTest, ProblemsAreStartUpErrorsNamingTheFile) {
       {"sounds.json", R"({"clips":[],"sounds":[{"soundName":"a","clip":"b","volume":0.5,"pitch":1}]})",
        "no clip named 'b'"},
   };
-  for (const auto& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // A save key that would lead out of the data folder.
+  const std::string board = testsupport::ReadRaw(Content::DefaultFolder() / "board.json");
+  for (const char* key : {"../escape", "/tmp/abs", "sub/dir", "..", ".hidden"}) {
+    std::string text = board;
+    const auto at = text.find("\"saveKey\"");
+    const auto valueStart = text.find('"', text.find(':', at)) + 1;
+    text.replace(valueStart, text.find('"', valueStart) - valueStart, key);
+    all.push_back({"board.json", text, "must be a plain file name"});
+  }
+  for (const auto& c : all) {
     TearDown();
     SetUp();
     Write(c.file, c.text);

@@ -129,7 +129,7 @@ TEST_F(TrofyRoadTest, DamagedFilesFallBackToTheDefaults) {
   auto& road = Spawn();
   EXPECT_EQ(road.GetTrofySave(), (TrofySave{UnitType::MachineGunner, UnitType::Rifleman, 0, 0, true}));
   EXPECT_FALSE(road.CheckUnitIsPurchased(UnitType::Rifleman));
-  EXPECT_TRUE(log.Contains("does not parse", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("is damaged", engine::LogLevel::Error));
   EXPECT_TRUE(Exists(std::string(RECORD) + ".corrupt"));
   EXPECT_TRUE(Exists(std::string(TrofyRoad::PURCHASED_UNITS_KEY) + ".corrupt"));
 

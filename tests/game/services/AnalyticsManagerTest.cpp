@@ -9,8 +9,14 @@
 #include "engine/storage/DataFolder.h"
 #include "platform/FakeProductAnalytics.h"
 #include "platform/LocalProductAnalytics.h"
-#include "support/EngineFixture.h"
-#include "tests/engine/storage/TempDataFolder.h"
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "game/services/AppMetricaComp.h"
+#include "game/services/AppsFlyerComp.h"
+#include "platform/FakeAttribution.h"
+#include "support/DataEngineFixture.h"
 
 namespace {
 
@@ -19,17 +25,17 @@ using game::AnalyticsParams;
 
 SF_ENUM(Difficulty, EASY = 0, HARD = 1, MINIBOSS = 2)
 
-class AnalyticsManagerTest : public testing_support::EngineTest {
+class AnalyticsManagerTest : public testing_support::DataEngineTest {
  protected:
-  void SetUp() override {
-    folder = testsupport::UniqueTempFolder();
-    engine::DataFolder::Set(folder);
+  /// The analytics object as the loader builds it; null platforms: the local ones.
+  engine::GameObject& MakeAnalytics(std::shared_ptr<platform::FakeProductAnalytics> metrica = nullptr,
+                                    std::shared_ptr<platform::FakeAttribution> attribution = nullptr) {
+    auto& g = Make("AnalyticsManager");
+    g.AddComponent<game::AppMetricaComp>(metrica);
+    g.AddComponent<game::AppsFlyerComp>(attribution);
+    g.AddComponent<AnalyticsManager>();
+    return g;
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-  std::filesystem::path folder;
 };
 
 TEST_F(AnalyticsManagerTest, WithoutAManagerTheEventIsDroppedWithALine) {
@@ -39,7 +45,7 @@ TEST_F(AnalyticsManagerTest, WithoutAManagerTheEventIsDroppedWithALine) {
 }
 
 TEST_F(AnalyticsManagerTest, ParametersReachTheLocalFileInOrderAsExactJson) {
-  Make("AnalyticsManager").AddComponent<AnalyticsManager>();
+  MakeAnalytics();
   AnalyticsParams params{{"level", 12}, {"difficulty", Difficulty::MINIBOSS}, {"ratio", 0.1f}};
   params.Set("won", true).Set("map", "Desert").Set("level", 13);  // a reused name keeps its place
   params.Set("odd", static_cast<Difficulty>(9));
@@ -61,29 +67,69 @@ TEST_F(AnalyticsManagerTest, ParametersReachTheLocalFileInOrderAsExactJson) {
 
 TEST_F(AnalyticsManagerTest, AnUnwritableFileIsLoggedAndNothingThrows) {
   std::filesystem::create_directories(platform::LocalProductAnalytics::FilePath());  // a folder in its place
-  Make("AnalyticsManager").AddComponent<AnalyticsManager>();
+  MakeAnalytics();
   AnalyticsManager::CustomEvent("level_start", {{"level", 1}}, false);
   EXPECT_TRUE(log.Contains("Could not write analytics event level_start", engine::LogLevel::Error));
 }
 
 TEST_F(AnalyticsManagerTest, ASecondManagerDestroysItsOwnObjectAndTheFirstKeepsSending) {
   auto first = std::make_shared<platform::FakeProductAnalytics>();
-  auto second = std::make_shared<platform::FakeProductAnalytics>();
-  Make("AnalyticsManager").AddComponent<AnalyticsManager>(first);
+  MakeAnalytics(first);
   engine::Ref<engine::GameObject> duplicate = Make("AnalyticsManager2");
-  duplicate->AddComponent<AnalyticsManager>(second);
+  duplicate->AddComponent<AnalyticsManager>();
   EXPECT_TRUE(log.Contains("Already have Analytics on scene!", engine::LogLevel::Error));
   Frame();
   EXPECT_FALSE(duplicate);
 
   AnalyticsManager::CustomEvent("rate_us", {{"rate_result", 5}}, true);
   EXPECT_EQ(first->activateCount, 1);
-  EXPECT_EQ(second->activateCount, 0);
   ASSERT_EQ(first->events.size(), 1u);
   EXPECT_EQ(first->events[0].name, "rate_us");
   EXPECT_EQ(first->events[0].params.dump(), R"({"rate_result":5})");
   EXPECT_TRUE(first->events[0].flush);
-  EXPECT_TRUE(second->events.empty());
+}
+
+// Whatever a parameter holds, the event's line stays one JSON object.
+TEST_F(AnalyticsManagerTest, EveryParameterGivesValidJson) {
+  MakeAnalytics();
+  AnalyticsParams params{{"half", 0.5f},
+                         {"nan", std::nan("")},
+                         {"inf", -std::numeric_limits<float>::infinity()},
+                         {"bad\xff", "text \xc3 cut"},
+                         {"quote", "a \"b\"\n"}};
+  AnalyticsManager::CustomEvent("odd", params, false);
+  std::string line = testsupport::ReadRaw(platform::LocalProductAnalytics::FilePath());
+  auto json = nlohmann::json::parse(line);
+  EXPECT_EQ(json["params"].dump(),
+            "{\"bad\xEF\xBF\xBD\":\"text \xEF\xBF\xBD cut\","
+            R"("half":0.5,"inf":null,"nan":null,"quote":"a \"b\"\n"})");
+  EXPECT_NE(line.find(R"("params":{"half":0.5,"nan":null,"inf":null,)"), std::string::npos) << line;
+}
+
+TEST_F(AnalyticsManagerTest, WithoutTheProductAnalyticsAdapterTheEventIsDropped) {
+  Make("AnalyticsManager").AddComponent<AnalyticsManager>();
+  AnalyticsManager::CustomEvent("level_start", {{"level", 1}}, false);
+  EXPECT_TRUE(log.Contains("[Quillfen] AppMetricaComp doesn't exist here!", engine::LogLevel::Error));
+}
+
+TEST_F(AnalyticsManagerTest, InitStartsAttributionOnceAndSaysSoTheSecondTime) {
+  auto attribution = std::make_shared<platform::FakeAttribution>();
+  AnalyticsManager& manager = *MakeAnalytics(nullptr, attribution).GetComponent<AnalyticsManager>();
+  manager.Init();
+  EXPECT_TRUE(log.Contains("[Quillfen] AppMetrica is INITIALIZED!"));
+  EXPECT_TRUE(log.Contains("[Quillfen] AppsFlyer is INITIALIZED!"));
+  manager.Init();
+  EXPECT_EQ(attribution->startCount, 1);
+  EXPECT_TRUE(log.Contains(
+      "[Quillfen] Analytics is trying to initialize for the second time. Check if there is a logic error!",
+      engine::LogLevel::Error));
+}
+
+TEST_F(AnalyticsManagerTest, DebugLinesListEachParameter) {
+  auto& g = MakeAnalytics();
+  g.GetComponent<game::AppMetricaComp>()->m_debugLogsOnDevice = true;
+  AnalyticsManager::CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"won", true}, {"ratio", 0.25}}, false);
+  EXPECT_TRUE(log.Contains("Event: LevelPlayInit and params: \ninit_success: null\nwon: True\nratio: 0.25"));
 }
 
 }  // namespace

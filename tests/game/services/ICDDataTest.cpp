@@ -5,14 +5,14 @@
 #include <chrono>
 
 #include "game/services/PlaytimeDataSaver.h"
-#include "support/EngineFixture.h"
+#include "support/DataEngineFixture.h"
 
 namespace {
 
 using game::ICDData;
 using game::PlaytimeDataSaver;
 
-class CooldownGateTest : public testing_support::EngineTest {
+class CooldownGateTest : public testing_support::DataEngineTest {
  protected:
   CooldownGateTest() {
     saver = &Make("Playtime").AddComponent<PlaytimeDataSaver>();

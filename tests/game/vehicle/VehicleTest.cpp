@@ -501,7 +501,7 @@ TEST_F(VehicleWithAds, TheOfferComesWhenTheSeededRollIsWithinTheChance) {
 }
 
 TEST_F(VehicleWithAds, TheBonusLevelNeitherOffersNorWrites) {
-  engine::WriteTextFileAtomic(folder / "Level", R"({"bonusMapType":0,"isBonusLevel":true,"level":3,"map":3})");
+  engine::WriteTextFileAtomic(folder / "Level", R"({"bonusMapType":0,"isBonusLevel":true,"level":6,"map":6})");
   engine::WriteTextFileAtomic(folder / "GoldPanelShowChance.json", R"({"chance":300})");
   Start();
   auto* gold = engine::FindFirstObjectOfType<game::GoldVehicleManager>();

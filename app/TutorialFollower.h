@@ -1,0 +1,39 @@
+#pragma once
+// The headless player's part that follows the first-run tutorial the way a
+// person would: it reads the hint on screen and presses the button its
+// pointer shows, if that button can be pressed, and in the merge step drags a
+// squad onto one the hands point at.  Like the rest of the player it only
+// looks at the screen and never calls game code.
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace app {
+
+class TutorialFollower {
+ public:
+  struct Gesture {
+    enum Kind { Wait, Tap, Drag } kind = Wait;  // a tap is at `from`
+    engine::Vector2 from{0, 0}, to{0, 0};
+  };
+
+  /// The gesture the tutorial on screen asks for now: none once no tutorial
+  /// is running, a wait while it runs and asks for nothing yet.
+  std::optional<Gesture> Next();
+  /// What the follower did since the last call, one line per new step.
+  std::vector<std::string> TakeLines() { return std::exchange(lines_, {}); }
+
+ private:
+  std::optional<Gesture> FollowHint();
+  std::optional<Gesture> FollowHands();
+  static bool TutorialRunning();
+  void Say(const std::string& line);
+
+  std::vector<std::string> lines_;
+  std::string last_;
+};
+
+}  // namespace app

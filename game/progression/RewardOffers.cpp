@@ -1,0 +1,173 @@
+#include "game/progression/RewardOffers.h"
+
+#include "engine/di/Container.h"
+#include "engine/log/Debug.h"
+#include "game/core/Extensions.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/MoneyWallet.h"
+#include "game/core/PauseManager.h"
+#include "game/core/Saver.h"
+#include "game/core/WindowsManager.h"
+#include "game/progression/ADManager.h"
+#include "game/progression/RewardedVideo.h"
+#include "game/ui/LoadScreen.h"
+
+namespace game {
+
+namespace {
+int LevelReward() {
+  GameStateManager* state = GameStateManager::Instance();
+  return state ? state->RewardAmount(true) : 0;
+}
+}  // namespace
+
+// --------------------------------------------------------- multiplier
+
+void RewardCountButton::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+
+void RewardCountButton::Awake() {
+  Load();
+  if (getButton) getButton->onClick.Subscribe(*this, [this] { OnClickReward(); });
+  if (continueButton) continueHandler = continueButton->onClick.Subscribe(*this, [this] { Continue(); });
+}
+
+void RewardCountButton::Load() {
+  auto stored = Saver::LoadRecord<RewardButtonSettings>(SAVE_KEY);
+  const int m = stored ? stored->rewardAmount : 0;
+  if (stored && m != 3 && m != 5 && m != LAST_MULTIPLIER) {
+    engine::Debug::LogWarning(engine::Format("{0}: multiplier {1} is not 3, 5 or 7; the offer starts again at x3",
+                                             SAVE_KEY, m));
+    stored.reset();
+  }
+  if (!stored) {
+    settings = {FIRST_MULTIPLIER, true};
+  } else {
+    settings = *stored;
+    if (!settings.isGetReward && settings.rewardAmount <= 6) settings.rewardAmount += 2;
+  }
+  if (descriptionText) descriptionText->text = engine::Format("Get x{0}", settings.rewardAmount);
+  // Until the player answers, the offer counts as declined (in memory only).
+  settings.isGetReward = false;
+}
+
+void RewardCountButton::Save() { Saver::Save(settings, SAVE_KEY); }
+
+void RewardCountButton::Start() {
+  rewardAmount = Extensions::ToIntClamped(static_cast<double>(LevelReward()) * settings.rewardAmount);
+  if (rewardText) rewardText->text = engine::Format("{0}", rewardAmount);
+}
+
+void RewardCountButton::OnClickReward() {
+  if (Taken()) return;
+  AskForRewardedVideo(*this, &RewardCountButton::GetReward, ADManager::REWARD_COUNT_PLACEMENT);
+}
+
+void RewardCountButton::GetReward(bool bSuccsess) {
+  if (!bSuccsess || Taken()) return;
+  // Paid once: until the reload neither button can pay or raise the level again.
+  takenMultiplier = settings.rewardAmount;
+  if (getButton) getButton->interactable = false;
+  if (continueButton) continueButton->interactable = false;
+  if (MoneyWallet* wallet = MoneyWallet::Instance())
+    wallet->Add(rewardAmount - LevelReward(), MoneyType::Dollar);  // the victory paid it once already
+  settings.isGetReward = true;
+  continueHandler.Disconnect();
+  if (settings.rewardAmount > 6) settings.rewardAmount = FIRST_MULTIPLIER;
+  Save();
+  if (!levelManager) return;
+  if (levelManager->IsMiniBossLevel()) {
+    levelManager->IncreaseLevel();
+    if (WindowsManager* windows = WindowsManager::Instance()) windows->SwapWindow(WindowType::BonusLevelPanel);
+    return;
+  }
+  if (canIncreaseLevel) levelManager->IncreaseLevel();
+  levelManager->LoadLevel(false);
+}
+
+void RewardCountButton::Continue() {
+  if (Taken()) return;
+  settings.isGetReward = false;
+  Save();
+}
+
+// -------------------------------------------------------- bonus level
+
+void BonusLevelButton::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+
+void BonusLevelButton::Awake() {
+  if (getButton) getButton->onClick.Subscribe(*this, [this] { OnClickReward(); });
+}
+
+void BonusLevelButton::Start() {
+  save = Saver::TryLoadFromJson<BonusLevelSave>(SAVE_KEY);
+  engine::GameObject* mark = save.isNotFirstBonusLevel ? adState.get() : freeState.get();
+  if (mark) mark->SetActive(true);
+}
+
+void BonusLevelButton::OnClickReward() { CheckIfFirstBonusLevel(); }
+
+void BonusLevelButton::CheckIfFirstBonusLevel() {
+  // One press leaves the window: the curtain is closing.
+  if (getButton) getButton->interactable = false;
+  save = Saver::TryLoadFromJson<BonusLevelSave>(SAVE_KEY);
+  if (!save.isNotFirstBonusLevel) {
+    GetRewardLevel(true);
+    return;
+  }
+  AskForRewardedVideo(*this, &BonusLevelButton::GetRewardLevel, ADManager::REWARD_COUNT_PLACEMENT);
+}
+
+void BonusLevelButton::GetRewardLevel(bool bSuccsess) {
+  if (bSuccsess) {
+    save.isNotFirstBonusLevel = true;
+    Saver::SaveToJson(save, SAVE_KEY);
+    if (levelManager) levelManager->SetBonusLevelToNext(true);
+  }
+  // A refused video leads into the ordinary next level, already raised on the way here.
+  if (LoadScreen* curtain = LoadScreen::Instance()) curtain->FadeIn(1, true, false);
+}
+
+// ------------------------------------------------------- gold vehicle
+
+void GoldVehiclePanel::Inject(engine::Container& c) { pauseManager = c.Resolve<PauseManager>(); }
+
+void GoldVehiclePanel::Awake() {
+  if (rewardButton) rewardButton->onClick.Subscribe(*this, [this] { ClickToAD(); });
+  if (cancelButton) cancelButton->onClick.Subscribe(*this, [this] { Cancel(); });
+}
+
+void GoldVehiclePanel::Start() {
+  for (IGoldVehicleOffers* offers : engine::Engine::Current().FindObjectsOfType<IGoldVehicleOffers>()) {
+    panelManager = offers;
+    break;
+  }
+  if (panelManager)
+    panelManager->TryShowVehiclePanelEvent().Subscribe(*this, [this](GoldVehicleType type) { OnTryShowPanel(type); });
+}
+
+void GoldVehiclePanel::OnTryShowPanel(GoldVehicleType type) {
+  if (type != goldVehicleType) return;
+  shown = true;
+  if (canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 1, true);
+  if (pauseManager) pauseManager->SetPause(true);
+}
+
+void GoldVehiclePanel::Cancel() {
+  shown = false;
+  if (canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 0, false);
+  if (pauseManager) pauseManager->SetPause(false);
+}
+
+void GoldVehiclePanel::ClickToAD() {
+  AskForRewardedVideo(*this, &GoldVehiclePanel::GetReward, ADManager::REWARD_GOLD_TANK);
+}
+
+void GoldVehiclePanel::GetReward(bool bSuccess) {
+  // A second answer (two presses, one video each) finds the window closed.
+  if (!shown) return;
+  if (bSuccess && panelManager) panelManager->TrySpawnGoldVehicle(goldVehicleType);
+  Cancel();
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "game/progression/RewardedVideo.h"
+
+#include "engine/log/Debug.h"
+#include "game/progression/ADManager.h"
+
+namespace game {
+
+void AskForRewardedVideo(std::function<void(bool)> then, const std::string& placement) {
+  if (ADManager* ads = ADManager::Instance()) {
+    ads->ShowReward(std::move(then), placement);
+    return;
+  }
+  engine::Debug::LogError("ADManager is missing; the rewarded video is refused");
+  if (then) then(false);
+}
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#include "game/progression/TrofyRoadUi.h"
+
+#include "engine/di/Container.h"
+#include "engine/log/Format.h"
+#include "engine/resources/Templates.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/LevelManager.h"
+#include "game/progression/SkinShop.h"
+#include "game/progression/TrofyRoad.h"
+
+namespace game {
+
+// ---------------------------------------------------------------- point
+
+void TrofyPoint::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+
+void TrofyPoint::Awake() {
+  levelText = GetComponentInChildren<engine::Text>(true);
+  trofyRoad = GetComponentInParent<TrofyRoad>();
+  rectTransform = GetComponent<engine::RectTransform>();
+}
+
+void TrofyPoint::SetRewardUI(int level, const std::string& unitPanel, const std::string& gemPanel,
+                             const std::string& skinPanel, bool isMaxUnitOpened) {
+  shownLevel = level;
+  if (levelText) levelText->text = engine::Format("{0}", level);
+  if (levelManager && levelManager->IsKaijuLevel(level)) isKaijuLevelPoint = true;
+  SkinPageManager* shop = SkinPageManager::Instance();
+  if (isKaijuLevelPoint && !isMaxUnitOpened) {
+    PlaceIcon(unitPanel);
+    trofyType = TrofyType::Unit;
+  } else if (level >= 2 && skinRewardIndex > 0 && level % skinRewardIndex == 0 && shop && !shop->IsAllSkinPurchased()) {
+    PlaceIcon(skinPanel);
+    trofyType = TrofyType::Skin;
+  } else {
+    PlaceIcon(gemPanel);
+    if (rewardTransform && trofyRoad)
+      if (auto* gems = rewardTransform->GetComponent<GemTrofyPanel>()) gems->SetText(trofyRoad->GemReward(level));
+    trofyType = TrofyType::Gem;
+  }
+  if (level < 2 && rewardTransform) rewardTransform->gameObject().SetActive(false);
+}
+
+void TrofyPoint::PlaceIcon(const std::string& templateName) {
+  const engine::Vector3 at = spawnTransform ? spawnTransform->transform().position() : transform().position();
+  engine::GameObject* made = engine::Instantiate(templateName, &transform(), at);
+  rewardTransform = made ? made->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+void TrofyPoint::ChangeIcon() {
+  if (icon) icon->sprite = yellowSprite;
+}
+
+void TrofyPoint::StartMove(const engine::RectTransform& previous) { MoveTo(previous.transform().position().x); }
+
+void TrofyPoint::StartMove() { MoveTo(FRONT_EXIT_X); }
+
+void TrofyPoint::MoveTo(float x) {
+  engine::Vector3 target = transform().position();
+  target.x = x;
+  engine::Tweens::Move(transform(), target, duration);
+}
+
+// ---------------------------------------------------------------- cards
+
+void TrofyCard::Awake() {
+  canvasGroup = GetComponent<engine::CanvasGroup>();
+  if (button) button->onClick.Subscribe(*this, [this] { GetReward(); });
+}
+
+void TrofyCard::Fade(bool in) {
+  shown = in;
+  if (!canvasGroup) return;
+  engine::Tweens::KillTweensOf(*canvasGroup);
+  engine::Tweens::Fade(*canvasGroup, in ? 1.0f : 0.0f, duration);
+  canvasGroup->interactable = in;
+  canvasGroup->blocksRaycasts = in;
+}
+
+void TrofyCard::ShowCard(const std::string&, UnitType) { Fade(true); }
+
+void TrofyCard::ShowCard(int) { Fade(true); }
+
+void TrofyCard::GetReward() { Fade(false); }
+
+void GemTrofyCard::ShowCard(int rewardAmount) {
+  TrofyCard::ShowCard(rewardAmount);
+  if (text) text->text = engine::Format("{0}", rewardAmount);
+}
+
+void UnitTrofyCard::ShowCard(const std::string& unitSprite, UnitType unitType) {
+  TrofyCard::ShowCard(unitSprite, unitType);
+  if (unitIcon) unitIcon->sprite = unitSprite;
+  if (text) text->text = std::string(engine::EnumName(unitType));
+}
+
+void SkinTrofyCard::Start() { skinPageManager = SkinPageManager::Instance(); }
+
+void SkinTrofyCard::ShowCard() {
+  Fade(true);
+  if (!skinPageManager) skinPageManager = SkinPageManager::Instance();
+  const SkinSO* skin = skinPageManager ? skinPageManager->SkinToUnlock() : nullptr;
+  if (skinImage && skin) skinImage->sprite = skin->skinSprite;
+}
+
+void SkinTrofyCard::GetReward() {
+  // Only a card that was shown gives its skin, and only once.
+  const bool wasShown = shown;
+  TrofyCard::GetReward();
+  if (!wasShown || !skinPageManager || skinPageManager->IsAllSkinPurchased()) return;
+  if (SkinItemButton* card = skinPageManager->SkinButtonToUnlock()) card->TryPurchaseForce();
+}
+
+// ---------------------------------------------------------------- icons
+
+void GemTrofyPanel::SetText(int value) {
+  if (text) text->text = engine::Format("{0}", value);
+}
+
+void SkinTrofyPanel::Start() {
+  skinPageManager = SkinPageManager::Instance();
+  DelayCall(SHOW_DELAY_MS, [this] {
+    const SkinSO* skin = skinPageManager ? skinPageManager->SkinToUnlock() : nullptr;
+    if (skinIcon && skin) skinIcon->sprite = skin->skinSprite;
+  });
+}
+
+void OpenTrofyRoadButton::Awake() {
+  if (auto* button = GetComponent<engine::Button>())
+    button->onClick.Subscribe(*this, [this] {
+      if (trofyRoad) trofyRoad->StartSlide();
+    });
+}
+
+}  // namespace game

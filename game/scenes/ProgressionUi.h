@@ -1,0 +1,48 @@
+#pragma once
+// Builds the screens around the battle: the HUD counters, the trophy road,
+// the skin shop and the reward offers, into the game scene's windows.
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+struct GameContent;
+class SkinPageManager;
+class TrofyRoad;
+
+namespace ui {
+
+/// The counters and the level strip of the preparation window.
+void BuildPreparationHud(engine::GameObject& prepare);
+/// The counters of the upgrade window.
+void BuildUpgradeHud(engine::GameObject& upgrade);
+/// The crosshair and the gold-vehicle windows of the battle window.
+void BuildBattleHud(engine::GameObject& game);
+/// The level's earnings and the reward multiplier of the complete window;
+/// `next` is its next-level button, which declines the multiplier.
+void BuildCompleteOffers(engine::GameObject& complete, engine::Button& next);
+/// The bonus-level window's offer.
+void BuildBonusLevelOffer(engine::GameObject& panel);
+/// The skin page of the upgrade window, behind its tab button.
+SkinPageManager& BuildSkinShop(engine::GameObject& upgrade, const GameContent& content);
+/// The trophy road and its cards on the preparation window; `mainButtons`
+/// are switched off while it slides.
+TrofyRoad& BuildTrofyRoad(engine::GameObject& prepare, const GameContent& content,
+                          const std::vector<engine::Button*>& mainButtons);
+/// The attack ring, a scene object of its own.
+void BuildAttackRadius(engine::Scene& scene);
+
+/// The trophy road's reward icons and the squads' stars.
+void RegisterProgressionTemplates();
+/// Adds the stars over a board squad to its template.
+void AddSquadStars(engine::GameObject& squad);
+/// Adds the crown over the player's slot to the player's squad template.
+void AddPlayerCrown(engine::GameObject& squad);
+
+}  // namespace ui
+}  // namespace game

@@ -1,0 +1,81 @@
+#include "game/services/FirebaseComp.h"
+
+#include <cmath>
+
+#include "engine/log/Debug.h"
+#include "game/services/AdsManager.h"
+#include "game/services/ServiceLinks.h"
+#include "platform/LocalSecondAnalytics.h"
+
+namespace game {
+
+FirebaseComp::FirebaseComp(std::shared_ptr<platform::ISecondAnalytics> platform)
+    : platform_(platform ? std::move(platform) : std::make_shared<platform::LocalSecondAnalytics>()) {}
+
+// The consent flow waits for this platform's start and hands it the consent.
+void FirebaseComp::Awake() {
+  ServiceLinks& links = ServiceLinks::Current();
+  links.secondAnalyticsInitialized = [] { return Initialized(); };
+  links.setConsentValues = [](bool hasConsent) { SetConsentValues(hasConsent); };
+}
+
+void FirebaseComp::Start() {
+  // A platform started by a component that is gone went with it.
+  if (!instance_) m_initialized = false;
+  // The answer is moved to the main thread, and dropped should this component
+  // be gone by then.
+  engine::MainThreadQueue& mainThread = engine::Engine::Current().mainThread();
+  engine::Ref<FirebaseComp> self = this;
+  platform_->CheckAndFixDependenciesAsync([&mainThread, self](platform::DependencyStatus status) {
+    mainThread.Post([self, status] {
+      if (FirebaseComp* comp = self.get()) comp->OnDependencies(status);
+    });
+  });
+}
+
+void FirebaseComp::OnDependencies(platform::DependencyStatus status) {
+  if (status != platform::DependencyStatus::Available) {
+    engine::Debug::LogError(engine::Format("Could not resolve all Firebase dependencies: {0}", status));
+    return;
+  }
+  platform_->SetAnalyticsCollectionEnabled(true);
+  m_initialized = true;
+  instance_ = this;
+  if (platform::IAdMediation* mediation = AdsManager::Mediation())
+    mediation->onImpressionData.Subscribe(*this, [this](const platform::ImpressionData& i) { LogAdPurchase(i); });
+  if (m_debugLogsOn) engine::Debug::Log("[Quillfen] Firebase init successful. Don't forget to check DebugView");
+}
+
+// The platform goes with this component, so the start is undone with it.
+void FirebaseComp::OnDestroy() {
+  ServiceLinks& links = ServiceLinks::Current();
+  links.secondAnalyticsInitialized = nullptr;
+  links.setConsentValues = nullptr;
+  if (instance_ != this) return;
+  instance_.Reset();
+  m_initialized = false;
+}
+
+void FirebaseComp::SetConsentValues(bool hasConsent) {
+  FirebaseComp* self = instance_.get();
+  if (!m_initialized || !self) {
+    engine::Debug::LogError("[Quillfen] Trying to set consent status but Firebase isn't initialized! Please fix it!");
+    return;
+  }
+  if (AdsManager::IsGDPR()) return;
+  auto value = hasConsent ? platform::ConsentValue::Granted : platform::ConsentValue::Denied;
+  self->platform_->SetConsent({value, value, value});
+}
+
+void FirebaseComp::LogAdPurchase(const platform::ImpressionData& impression) {
+  if (!impression.revenue || !(*impression.revenue > 0) || !std::isfinite(*impression.revenue)) return;
+  platform_->LogEvent("ad_impression", {{"ad_platform", std::string("IronSource")},
+                                        {"ad_source", impression.adNetwork},
+                                        {"ad_unit_name", impression.adUnitName},
+                                        {"ad_format", impression.adFormat},
+                                        {"value", *impression.revenue},
+                                        {"currency", std::string("USD")}});
+  if (m_debugLogsOn) engine::Debug::Log(engine::Format("[Quillfen] Firebase Revenue logged {0}", *impression.revenue));
+}
+
+}  // namespace game

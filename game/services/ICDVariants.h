@@ -1,0 +1,15 @@
+#pragma once
+// The saved interstitial cooldown rules: at most one rule set per source.
+#include <vector>
+
+#include "engine/storage/Json.h"
+#include "game/services/ICDData.h"
+
+namespace game {
+
+struct ICDVariants {
+  std::vector<ICDData> datasList;
+};
+SF_RECORD(ICDVariants, datasList)
+
+}  // namespace game

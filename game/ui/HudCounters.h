@@ -1,0 +1,150 @@
+#pragma once
+// The small displays of the game scene that follow other parts' state
+// without changing it: the dollar and gem counters, the level strip, the
+// stars over the board's squads and the crown over the player's slot, the
+// crosshair and the attack ring around the player's vehicle.
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class GameStateManager;
+class InputHandler;
+class LevelManager;
+class MoneyWallet;
+
+/// Whether the loader's developer switch is on (off when there is no loader).
+bool DeveloperAidsOn();
+
+/// The dollar counter: the total ("{0}") or this level's earnings ("+{0}").
+class MoneyDisplay : public engine::Component {
+ public:
+  engine::Ref<engine::Text> moneyText;
+  bool moneyPerLevel = false;
+  engine::Ref<engine::Button> button;
+
+  void Inject(engine::Container& c) override;
+
+ protected:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Show(int count);
+  void ShowPerLevel(int count);
+  void OnClick();
+
+  engine::Ref<MoneyWallet> moneyWallet;
+  engine::Connection click;
+};
+
+/// The gem counter: the total ("{0}") or this level's earnings ("+{0}").
+class GemDisplay : public engine::Component {
+ public:
+  static constexpr int DEVELOPER_GEMS = 10000;
+
+  engine::Ref<engine::Text> gemText;
+  bool gemPerLevel = false;
+  engine::Ref<engine::Button> button;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnClick();
+
+  engine::Connection click;
+};
+
+/// The level strip: the block of `levelCount` levels that holds the current
+/// one, the levels behind green, the current one red, the rest grey.
+class LevelBar : public engine::Component {
+ public:
+  static constexpr engine::Color PASSED{0, 1, 0, 1};
+  static constexpr engine::Color AHEAD{0.5f, 0.5f, 0.5f, 1};
+  static constexpr engine::Color CURRENT{1, 0, 0, 1};
+
+  std::vector<engine::Ref<engine::Image>> barImages;
+  std::vector<engine::Ref<engine::Text>> texts;
+  int levelCount = 5;
+
+  int level = 0;
+  float loopCount = 0;
+  int remainder = 0;
+  float startIndex = 0;
+
+  /// Draws the strip for level `L` (at start with the level being played).
+  void Draw(int L);
+
+ protected:
+  void Start() override;
+};
+
+/// The stars over a squad on the board: one to three, gold from level 4.
+class StarDisplay : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::Image>> stars;
+  std::string standardStar = "star_standard";
+  std::string goldStar = "star_gold";
+  int currentLevel = 0;
+
+  void SetStars(int level, bool isGoldRank);
+
+ protected:
+  void Start() override;
+
+ private:
+  void ShowFirst(int count, bool on);
+};
+
+/// The crown over the slot of the player's own vehicle.
+class PlayerStarDisplay : public engine::Component {
+ public:
+  engine::Ref<engine::Image> crown;
+
+ protected:
+  void Start() override;
+};
+
+/// Shows while the screen is touched.
+class Crosshair : public engine::Component {
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Ref<InputHandler> inputHandler;
+  engine::Ref<engine::CanvasGroup> canvasGroup;
+};
+
+/// The ring around the player's vehicle during a battle, off on the bonus
+/// level and once the level's camp or monster shows itself.
+class AttackRadius : public engine::Component {
+ public:
+  static constexpr double BOSS_LOOKUP_DELAY_MS = 150;
+
+  engine::Ref<engine::Renderer> meshRenderer;
+
+  void Inject(engine::Container& c) override;
+
+ protected:
+  void Start() override;
+
+ private:
+  void SetRing(bool on);
+  void FollowBoss();
+
+  engine::Ref<LevelManager> levelManager;
+  engine::Ref<GameStateManager> stateManager;
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+/// One button of the developer level selector: jumps to its level.
+class LevelPanel : public engine::Component {
+ public:
+  int loadLevel = 1;  // editor value
+
+  /// Sets the level and shows it in the label.
+  void SetLevelIndex(int _level);
+
+ protected:
+  void Awake() override;
+
+ private:
+  void ShowLevel();
+
+  engine::Ref<engine::Text> text;
+  engine::Ref<engine::Button> button;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameEnums.h"
+
+namespace game {
+
+class GroupManager;
+class SlotManager;
+
+/// One button of the developer unit selector: a level-1 squad of its type in
+/// a random empty cell, nothing on a full board.
+class UnitPanel : public engine::Component {
+ public:
+  // Editor values.
+  UnitType unitType = UnitType::Rifleman;
+  engine::Ref<engine::Button> button;
+  engine::Ref<engine::Text> text;
+
+  void Spawn();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  engine::Ref<SlotManager> slotManager;
+  engine::Ref<GroupManager> groupManager;
+};
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#include "game/ui/UnitSelector.h"
+
+#include "game/core/Extensions.h"
+#include "game/core/MoneyWallet.h"
+
+namespace game {
+
+void UnitSelector::Start() {
+  if (exitButton) exitButton->onClick.Subscribe(*this, [this] { Hide(); });
+}
+
+void UnitSelector::Show() {
+  if (canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 1, true);
+  if (auto* wallet = MoneyWallet::Instance()) wallet->Add(SHOW_DOLLARS, MoneyType::Dollar);
+}
+
+void UnitSelector::Hide() {
+  if (canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 0, false);
+}
+
+}  // namespace game

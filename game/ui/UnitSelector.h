@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+
+/// The developer unit selector: a panel of unit buttons with an exit.
+/// Opened by the dollar counter's developer button.
+class UnitSelector : public Singleton<UnitSelector> {
+ public:
+  static constexpr int SHOW_DOLLARS = 1000;
+
+  // Editor values.
+  engine::Ref<engine::CanvasGroup> canvasGroup;
+  engine::Ref<engine::Button> exitButton;
+
+  /// Shows the selector and adds 1000 dollars, at every call.
+  void Show();
+  void Hide();
+
+ protected:
+  void Start() override;
+};
+
+}  // namespace game

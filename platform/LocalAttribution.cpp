@@ -1,0 +1,69 @@
+#include "platform/LocalAttribution.h"
+
+#include "engine/log/Debug.h"
+#include "platform/JsonLines.h"
+
+namespace platform {
+
+namespace {
+nlohmann::ordered_json ToObject(const TextValues& values) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : values) json[key] = value;
+  return json;
+}
+}  // namespace
+
+LocalAttributionSettings& LocalAttributionSettings::Defaults() {
+  static LocalAttributionSettings defaults;
+  return defaults;
+}
+
+std::filesystem::path LocalAttribution::FilePath() { return DataFile(FILE_NAME); }
+
+LocalAttribution::LocalAttribution(LocalAttributionSettings settings) : settings_(std::move(settings)) {}
+
+void LocalAttribution::InitSDK(std::string_view devKey) {
+  // The key is a credential: only whether one was given is worth a line.
+  if (devKey.empty()) engine::Debug::LogWarning("Attribution started without a developer key");
+  initialised_ = true;
+}
+
+void LocalAttribution::StartSDK() {
+  if (!initialised_) {
+    engine::Debug::LogError("Attribution was started before InitSDK");
+    return;
+  }
+  conversionPending_ = true;
+}
+
+void LocalAttribution::Update() {
+  if (!conversionPending_) return;
+  conversionPending_ = false;
+  onConversionDataSuccess.Invoke(settings_.conversionPayload.value_or(ORGANIC_PAYLOAD));
+}
+
+void LocalAttribution::LogAdRevenue(const AdRevenue& revenue, const TextValues& extra) {
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  line["ad_revenue"] = {{"monetization_network", revenue.monetizationNetwork},
+                        {"mediation_network", revenue.mediationNetwork},
+                        {"currency", revenue.currency},
+                        {"revenue", revenue.revenue}};
+  line["params"] = ToObject(extra);
+  AppendJsonLine(FilePath(), line, "ad revenue", repairedFile_);
+}
+
+void LocalAttribution::SendEvent(std::string_view name, const TextValues& values) {
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  line["event"] = std::string(name);
+  line["values"] = ToObject(values);
+  AppendJsonLine(FilePath(), line, "attribution event " + std::string(name), repairedFile_);
+}
+
+void LocalAttribution::AFLog(std::string_view method, std::string_view text) {
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
+  line["log"] = std::string(method);
+  line["text"] = std::string(text);
+  AppendJsonLine(FilePath(), line, "an attribution log line", repairedFile_);
+}
+
+}  // namespace platform
