@@ -44,6 +44,11 @@ constexpr float AIM_TOLERANCE = 1.5f;  // metres
 constexpr int AIM_MAX_FRAMES = 240;
 constexpr int AIM_SETTLE_FRAMES = 45;
 
+// The band of distances, as parts of the vehicle's reach, in which the player
+// holds the vehicle still against the nearest enemy.
+constexpr float STANDOFF_FAR = 0.9f;
+constexpr float STANDOFF_NEAR = 0.7f;
+
 // What a person sees of the board: the cells and what stands on them.
 game::SlotManager* VisibleBoard() {
   auto* board = engine::FindFirstObjectOfType<game::SlotManager>();
@@ -373,20 +378,20 @@ bool HeadlessPlayer::Steer() {
     for (engine::GameObject* t = engine::EventSystem::RaycastUI(centre); t; t = t->parent()) onTop = onTop || t == area;
     if (!onTop) return false;
   }
-  // Towards the nearest living enemy, as it looks on screen.
-  const engine::Vector2 self = OnScreen(car->transform());
-  engine::Vector2 best{0, 0};
-  float bestDistance = -1;
+  // The nearest living enemy, measured on the ground.
+  const engine::Vector3 self = car->transform().position();
+  game::IAlive* nearest = nullptr;
+  float nearestDistance = -1;
   for (const auto& e : units->EnemyUnits()) {
     if (!e || e->IsDead() || !e->SceneObject().activeInHierarchy()) continue;
-    engine::Vector2 d = OnScreen(e->TargetTransform()) - self;
-    float len = engine::Magnitude(d);
-    if (bestDistance < 0 || len < bestDistance) {
-      bestDistance = len;
-      best = d;
+    const engine::Vector3 p = e->TargetTransform().position();
+    const float d = engine::Magnitude(engine::Vector2(p.x - self.x, p.z - self.z));
+    if (nearestDistance < 0 || d < nearestDistance) {
+      nearestDistance = d;
+      nearest = e.get();
     }
   }
-  if (bestDistance < 0) {
+  if (!nearest) {
     ReleaseStick();
     return false;
   }
@@ -396,8 +401,17 @@ bool HeadlessPlayer::Steer() {
     engine::Pointer::Press(centre);
     return true;
   }
-  // Hold off a little when close, so the guns do the work.
-  engine::Vector2 push = bestDistance > 60 ? engine::Normalized(best) * 100.0f : engine::Vector2(0, 0);
+  // Fight at the edge of the vehicle's reach: most enemies reach less far, so
+  // they spend their shots on the army in front. Closer in it backs away; in
+  // the band between it holds still and lets the guns work.
+  const game::PlayerModel* model = game::PlayerModel::Instance();
+  const float reach = model ? static_cast<float>(model->GetUnitData().attackDistance) : 0;
+  const engine::Vector2 towards = OnScreen(nearest->TargetTransform()) - OnScreen(car->transform());
+  engine::Vector2 push{0, 0};
+  if (engine::Magnitude(towards) > 0.001f) {
+    if (nearestDistance > reach * STANDOFF_FAR) push = engine::Normalized(towards) * 100.0f;
+    if (nearestDistance < reach * STANDOFF_NEAR) push = engine::Normalized(towards) * -100.0f;
+  }
   engine::Pointer::MoveTo(stickAt_ + push);
   return true;
 }
