@@ -419,15 +419,28 @@ bool HeadlessPlayer::Steer() {
 bool HeadlessPlayer::Upgrade() {
   engine::Vector2 at;
   if (!FindUniqueButton("TierUpgradeButton", at) && !FindUniqueButton("HealthBarButton", at)) return false;
-  if (FindUniqueButton("TierUpgradeButton", at)) return Tap(at), true;
+  game::UpgradeMenu* menu = game::UpgradeMenu::Instance();
+  auto* wallet = engine::FindFirstObjectOfType<game::MoneyWallet>();
+  // The next tier takes the damage bar's price in gems and has no video step:
+  // pressed only when the gems cover it, else the window would hold the player.
+  if (menu && wallet && FindUniqueButton("TierUpgradeButton", at) &&
+      wallet->GemCount() >= menu->CheckPrise(game::UpgradeType::Damage))
+    return Tap(at), true;
   for (const char* bar : {"HealthBarButton", "DamageBarButton"}) {
     // The gem look and enough gems for the price it shows.
-    game::UpgradeMenu* menu = game::UpgradeMenu::Instance();
-    auto* wallet = engine::FindFirstObjectOfType<game::MoneyWallet>();
     if (!menu || !wallet || !LookShown(bar, "GemLook") || !FindUniqueButton(bar, at)) continue;
     auto type = std::string(bar) == "HealthBarButton" ? game::UpgradeType::Health : game::UpgradeType::Damage;
     if (wallet->GemCount() >= menu->CheckPrise(type)) return Tap(at), true;
   }
+  // Short of gems: a bar's video step, one a visit, when a video can play.
+  if (!videoUpgraded_)
+    for (const char* bar : {"HealthBarButton", "DamageBarButton"})
+      if (LookShown(bar, "VideoLook") && FindUniqueButton(bar, at) && VideoReady()) {
+        videoUpgraded_ = true;
+        Tap(at);
+        wait_ = 120;  // the video plays and pays
+        return true;
+      }
   if (FindUniqueButton("CloseButton", at)) return Tap(at), true;
   return false;
 }
@@ -463,8 +476,9 @@ bool HeadlessPlayer::Aim() {
   if (!aiming_) {
     aiming_ = true;
     aimFrames_ = 0;
-    // Above the stick's half of the screen, so the vehicle stays put.
-    aimAt_ = {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.8f};
+    // Just above the stick's half of the screen, so the vehicle stays put and
+    // the finger has most of the screen to drag over.
+    aimAt_ = {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.55f};
     engine::Pointer::Press(aimAt_);
     return true;
   }
@@ -479,7 +493,9 @@ bool HeadlessPlayer::Aim() {
   engine::Vector2 step = error * AIM_GAIN;
   const float length = engine::Magnitude(step);
   if (length > AIM_MAX_STEP) step = step * (AIM_MAX_STEP / length);
-  aimAt_ = aimAt_ + step;
+  // A finger stays on the screen: past the aim's reach it rests at the edge.
+  aimAt_ = {std::clamp(aimAt_.x + step.x, 0.0f, static_cast<float>(engine::Screen::width())),
+            std::clamp(aimAt_.y + step.y, 0.0f, static_cast<float>(engine::Screen::height()))};
   engine::Pointer::MoveTo(aimAt_);
   return true;
 }
@@ -504,6 +520,7 @@ void HeadlessPlayer::Play() {
     skinsDone_ = false;
     skinPagesSeen_ = 0;
     visitedUpgrade_ = false;
+    videoUpgraded_ = false;
     LevelOutcome seen{won};
     if (game::PlayerModel* model = game::PlayerModel::Instance()) seen.health = model->HealthPoints();
     if (game::UpgradeMenu* menu = game::UpgradeMenu::Instance()) seen.tier = menu->TierStats().tier;

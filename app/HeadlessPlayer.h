@@ -69,9 +69,11 @@ class HeadlessPlayer {
   /// The number a counter shows, or -1.
   int ShownNumber(const std::string& counter);
   bool PageShown(const std::string& name);
-  /// In the upgrade window: one purchase the gems allow, else close it.
+  /// In the upgrade window: one purchase the gems allow, else one step by a
+  /// video per level when a video can play, else close it.
   bool Upgrade();
-  /// In battle: holds the stick towards the nearest living enemy.
+  /// In battle: holds the vehicle at the edge of its reach from the nearest
+  /// living enemy, driving in when farther and backing away when closer.
   bool Steer();
   /// In the bonus battle: drags until the shells' landing point covers the
   /// monster on screen, and releases to fire.
@@ -89,6 +91,7 @@ class HeadlessPlayer {
   int skinPagesSeen_ = 0;
   bool offerAnswered_ = false;  // this level's multiplier was answered
   bool visitedUpgrade_ = false;
+  bool videoUpgraded_ = false;  // this level's video step on an upgrade bar was taken
   bool steering_ = false;
   engine::Vector2 stickAt_{0, 0};
   int aimWait_ = 0;

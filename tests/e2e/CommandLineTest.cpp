@@ -226,6 +226,23 @@ TEST(CommandLine, TheHeadlessPlayerMergesOnlyForStrengthAndMakesRoomOnAFullBoard
   std::filesystem::remove_all(dir);
 }
 
+// Both bars full for the tier and too few gems for the next tier: the tier
+// button does nothing then, so the player must leave the upgrade window and play on.
+TEST(CommandLine, TheHeadlessPlayerLeavesATierItCannotPayFor) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-tier-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "keyvalues.json") << R"({"TUTORIAL_END":6})";
+  std::ofstream(dir / "MoneyAndGems") << R"({"dollarCount":600,"gemCount":100})";
+  for (const char* bar : {"Player_Health", "Player_Damage"})
+    std::ofstream(dir / bar) << R"({"prise":640,"level":3,"subLevel":3,"pointToTier":3,"upgradesCount":6})";
+  Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 3 2>/dev/null");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("1 levels played, 1 won"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("tier 1,"), std::string::npos) << r.out;
+  std::filesystem::remove_all(dir);
+}
+
 // The boss levels in a row, played by the headless player on one data folder:
 // a camp, a monster, then a mini-boss whose victory offers the bonus monster
 // level, which the player accepts and wins. A strong army and a vehicle whose
