@@ -54,6 +54,9 @@ int Run(int argc, char** argv) {
                                 },
                                 "FOLDER", "not empty"));
   (void)dataDirOption;
+  std::string contentDir;
+  cli.add_option("--content-dir", contentDir,
+                 "Folder holding the game's content (default: share/squadforge beside the executable's bin/)");
   cli.add_option("--seed", options.seed, "Seed of the random source, so runs replay")->capture_default_str();
   // CLI11's range test lets NaN through (every comparison with it is false).
   cli.add_option("--seconds", options.seconds, "Stop after this much game time")
@@ -163,6 +166,7 @@ int Run(int argc, char** argv) {
   platforms.reachability = std::make_shared<platform::FixedReachability>(!offline);
   platforms.internetCheckUrl = checkUrl;
   options.inputScript = inputFile;
+  options.contentDir = contentDir;
   options.dataDir = dataDir.empty() ? engine::DataFolder::Default() : std::filesystem::path(dataDir);
   return RunHeadless(options);
 }

@@ -189,7 +189,8 @@ int RunHeadless(const RunOptions& options) {
   engine::Debug::SetFile((engine::DataFolder::Get() / "log.txt").string());
   engine::Random::InitState(options.seed);
   try {
-    game::GameContent content = game::Content::Load(game::Content::DefaultFolder());
+    game::GameContent content = game::Content::Load(options.contentDir.empty() ? game::Content::DefaultFolder()
+                                                                               : options.contentDir);
     if (options.developer) content.developer.cheatIsOn = true;
     game::Content::Set(std::move(content));
   } catch (const game::ContentError& e) {

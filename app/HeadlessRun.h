@@ -6,6 +6,7 @@ namespace app {
 
 struct RunOptions {
   std::filesystem::path dataDir;
+  std::filesystem::path contentDir;  // empty: the content installed with the executable
   std::uint32_t seed = 1;
   double seconds = 10.0;
   bool acceptTerms = true;

@@ -161,7 +161,7 @@ void Animator::CrossFadeInFixedTime(std::string_view stateName, float seconds, i
   CrossFadeInFixedTime(StringToHash(stateName), seconds, layer, normalizedTimeOffset);
 }
 
-void Animator::Start(const Request& r) {
+void Animator::BeginState(const Request& r) {
   const AnimatorState& target = controller_->states[static_cast<std::size_t>(r.state)];
   double time = std::isfinite(r.time) ? std::max(0.0, static_cast<double>(r.time)) : 0.0;
   if (!target.loop) time = std::min(time, 1.0);
@@ -192,7 +192,7 @@ void Animator::Advance(float deltaTime) {
   if (pending_) {
     Request r = *pending_;
     pending_.reset();
-    Start(r);
+    BeginState(r);
   }
   double seconds = static_cast<double>(deltaTime) * std::max(speed, 0.0f);
   if (!(seconds > 0) || current_.state < 0) return;

@@ -129,7 +129,7 @@ class Animator : public Component {
   void Advance(float deltaTime);
   bool Run(Playing& playing, double seconds);
   bool Fire(const AnimatorState& state, const AnimationEvent& event);
-  void Start(const Request& request);
+  void BeginState(const Request& request);
   void Reset();
   int Resolve(int stateHash, int layer, const char* what);
   AnimatorStateInfo Info(const Playing& playing) const;

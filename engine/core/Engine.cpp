@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
+#include <string>
 
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
@@ -57,6 +59,33 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::TryCurrent() { return current && !current->tearingDown_ ? current : nullptr; }
+
+// ------------------------------------------------------- guarded callbacks
+
+namespace {
+
+// A frame callback or routine step that throws is logged with its object's
+// name and the error; the frame goes on with the next component.
+void LogFailure(const char* what, const std::string& objectName) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Debug::LogError(Format("{0} of '{1}' failed: {2}", what, objectName, e.what()));
+  } catch (...) {
+    Debug::LogError(Format("{0} of '{1}' failed with an unknown error", what, objectName));
+  }
+}
+
+template <class F>
+void Guarded(Component& c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    LogFailure(what, c.gameObject().name());
+  }
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- registry
 
@@ -135,7 +164,7 @@ void Engine::RunStarts() {
     c->startQueued_ = false;
     if (c->live_ && !c->started_) {
       c->started_ = true;
-      c->Start();
+      Guarded(*c, "Start", [c] { c->Start(); });
     }
   }
   startQueue_.clear();
@@ -164,18 +193,18 @@ void Engine::Frame() {
   inFixedStep_ = true;
   while (fixedTime_ + FIXED_STEP <= time_ + 1e-9) {
     fixedTime_ += FIXED_STEP;
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachLive([](Component& c) { Guarded(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
     for (auto* s : std::vector(systems_)) s->OnFixedStep();
   }
   inFixedStep_ = false;
 
   for (auto* s : std::vector(systems_)) s->OnUpdateStart();
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachLive([](Component& c) { Guarded(c, "Update", [&c] { c.Update(); }); });
   mainThread_.Drain();
   RunRoutines(false);
   for (auto* s : std::vector(systems_)) s->OnAnimate();
   for (auto* s : std::vector(systems_)) s->OnTween();
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachLive([](Component& c) { Guarded(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
   RunRoutines(true);
   for (auto* s : std::vector(systems_)) s->OnEndOfFrame();
 
@@ -247,10 +276,8 @@ void Engine::Resume(const std::shared_ptr<RoutineState>& s) {
   if (s->error) {
     try {
       std::rethrow_exception(s->error);
-    } catch (const std::exception& e) {
-      Debug::LogError(Format("Routine of '{0}' failed: {1}", s->owner ? "component" : "?", e.what()));
     } catch (...) {
-      Debug::LogError("Routine failed with an unknown error");
+      LogFailure("Routine", life->alive ? s->owner->gameObject().name() : std::string("a destroyed object"));
     }
     s->error = nullptr;
     s->finished = true;
@@ -475,7 +502,8 @@ GameObject& Engine::Spawn(std::unique_ptr<GameObject> root, Transform* parent, C
 void Engine::SetApplicationFocus(bool focused) {
   const std::size_t count = registry_.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (Component* c = registry_[i]; c && c->live_) c->OnApplicationFocus(focused);
+    if (Component* c = registry_[i]; c && c->live_)
+      Guarded(*c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
 }
 
 void Engine::AddSystem(EngineSystem& system) {

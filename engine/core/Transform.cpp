@@ -18,6 +18,7 @@ Transform* Transform::parent() const {
 void Transform::Invalidate() {
   if (dirty_) return;
   dirty_ = true;
+  ++revision_;
   inverseDirty_ = true;
   for (auto& c : gameObject().children_) c->transform().Invalidate();
 }

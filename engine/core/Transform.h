@@ -3,6 +3,8 @@
 // World values are composed from the parent's and kept until a local value of
 // this transform or of one above it changes (a dirty flag set down the
 // hierarchy), so reading a world position costs one matrix product at most.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -56,6 +58,10 @@ class Transform : public Component {
   Vector3 right() const { return rotation() * Right(); }
   Vector3 up() const { return rotation() * Up(); }
 
+  /// Grows whenever the world pose or scale may have changed since it was
+  /// last read: a reader that keeps the value knows when to read again.
+  std::uint64_t revision() const { return revision_; }
+
   Matrix4x4 localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 local) const;
@@ -98,6 +104,7 @@ class Transform : public Component {
   Quaternion localRotation_ = QuaternionIdentity();
   Vector3 localScale_{1, 1, 1};
 
+  std::uint64_t revision_ = 1;
   mutable bool dirty_ = true;
   mutable bool inverseDirty_ = true;
   mutable Vector3 worldPosition_{0, 0, 0};

@@ -8,7 +8,7 @@ class ArtilleryUnit;
 /// A vehicle with a gunner figure that follows the piece's state.
 class Artillery : public VehicleUnit {
  public:
-  // Editor value: the gunner figure.
+  // Set by the template: the gunner figure.
   engine::Ref<ArtilleryUnit> artilleryUnit;
 
   /// Takes the state while alive; the gunner takes it and the agent is

@@ -16,7 +16,7 @@ class UnitModel;
 /// business (AnimationManager), aiming its target holder's.
 class BaseUnit : public engine::Component, public virtual IAlive {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   FractionSide fractionSide = FractionSide::Support;
   UnitState currentState = UnitState::Prepare;
   /// The visual body that turns toward targets.

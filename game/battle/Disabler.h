@@ -13,7 +13,7 @@ namespace game {
 /// at or above it, and a wreck part starts it again when it flies off.
 class Disabler : public engine::Component {
  public:
-  // Editor value, or set by Init: what is switched off and where the smoke goes.
+  // Set by the template or by Init: what is switched off and where the smoke goes.
   engine::Ref<engine::Transform> unitTransform;
 
   static constexpr float COOLDOWN = 3;

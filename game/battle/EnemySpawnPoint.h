@@ -10,7 +10,7 @@ namespace game {
 /// on), as its own child.
 class EnemySpawnPoint : public engine::Component {
  public:
-  // Editor value; with no tiers the registered tier data is used.
+  // Set by the template; with no tiers the registered tier data is used.
   EnemyTierData enemyTierData;
 
   static constexpr int LEVELS_PER_TIER = 5;

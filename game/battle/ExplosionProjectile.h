@@ -15,7 +15,7 @@ namespace game {
 /// Ground.
 class ExplosionProjectile : public Projectile {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   /// The most colliders one splash considers on an ordinary level (the
   /// bonus level has no limit).
   int collidersLength = 16;

@@ -9,7 +9,7 @@ namespace game {
 /// end.
 class FireballProjectile : public ExplosionProjectile {
  public:
-  // Editor value.
+  // Set by the template that builds the object.
   engine::Ref<engine::ParticleSystem> fx;
 
   void Init(engine::Vector3 targetPos, int damagePoints, FractionSide side, std::string_view objectPool) override;

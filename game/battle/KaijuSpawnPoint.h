@@ -11,7 +11,7 @@ namespace game {
 /// the early Kaiju levels, a random one of the later templates after level 20.
 class KaijuSpawnPoint : public engine::Component {
  public:
-  // Editor value: the Kaiju templates.
+  // Set by the template: the Kaiju templates.
   std::vector<std::string> kaijus;
 
   static constexpr int FIXED_UNTIL_LEVEL = 20;

@@ -8,7 +8,7 @@ namespace game {
 /// has no renderers; its kinds collect a figure's or a vehicle's.
 class MaterialSwapper : public engine::Component {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   engine::Material deadMaterial;
 
   virtual void SetDeadMaterial() {}

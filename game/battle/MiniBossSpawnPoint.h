@@ -7,7 +7,7 @@ namespace game {
 /// Switches the level's mini-boss tank on at its start.
 class MiniBossSpawnPoint : public engine::Component {
  public:
-  // Editor value: the mini-boss's scene object.
+  // Set by the template: the mini-boss's scene object.
   engine::Ref<engine::GameObject> miniBoss;
 
  protected:

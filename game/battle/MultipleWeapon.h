@@ -9,7 +9,7 @@ namespace game {
 /// each muzzle in turn, all at the nearest target, while one is in range.
 class MultipleWeapon : public UnitWeapon {
  public:
-  // Editor value.
+  // Set by the template that builds the object.
   std::vector<engine::Ref<engine::Transform>> shootPoints;
 
   void Shoot() override;

@@ -10,7 +10,7 @@ namespace game {
 /// goes back to its pool.
 class ParticleHandler : public engine::Component {
  public:
-  // Editor value: the pool it belongs to.
+  // Set by the template: the pool it belongs to.
   std::string poolName;
 
  protected:

@@ -9,7 +9,7 @@ namespace game {
 /// content that may want one.  Launching it does nothing yet.
 class PhysicsProjectile : public engine::Component {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   ProjectileData projectileData;
   engine::Ref<engine::Rigidbody> rigidbody;
   int damage = 0;

@@ -28,7 +28,7 @@ class IAlive;
 /// contact after the arc has ended, does nothing.
 class Projectile : public engine::Component, public engine::TriggerListener {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   ProjectileData projectileData;
   /// Speed at and beyond maxSpeedDistance.
   float maxSpeed = 40;

@@ -14,7 +14,7 @@ namespace game {
 /// It sits on a child of the figure, so the living collider is not its own.
 class RagdollController : public engine::Component {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   /// Its mass scales the push.
   engine::Ref<engine::Rigidbody> mainRb;
   /// The collider of the living figure.

@@ -11,7 +11,7 @@ class UnitGroup;
 /// point of its own, a plain copy of the point template made here.
 class RandomPositionHandler : public engine::Component {
  public:
-  // Editor value: a template with a UnitPosition.
+  // Set by the template: a template with a UnitPosition.
   std::string positionTemplate;
 
  protected:

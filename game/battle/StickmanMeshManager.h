@@ -13,7 +13,7 @@ namespace game {
 /// weapon.
 class StickmanMeshManager : public MeshManager {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   /// One model per level, index = level - 1.
   std::vector<engine::Ref<engine::SkinnedMeshRenderer>> meshes;
   engine::Ref<engine::MeshFilter> weapon;

@@ -11,7 +11,7 @@ class RagdollController;
 /// can be run over by the player's vehicle.
 class StickmanUnit : public BaseUnit, public ISmashable {
  public:
-  // Editor values: the dust trail.
+  // Set by the template: the dust trail.
   engine::Ref<engine::ParticleSystem> particle;
 
   static constexpr float WALK_DUST = 15;

@@ -28,7 +28,7 @@ class UnitManager;
 /// until the grid, the list or the holder's position changes.
 class TargetHolder : public engine::Component, public ITargetHolder {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   /// The range; the unit and player kinds set it at creation.
   float radius = 25;
   /// Only asks whether a live target exists, at any distance.

@@ -20,7 +20,7 @@ class TargetHolder;
 /// enemy side.
 class UnitWeapon : public engine::Component {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   engine::Ref<TargetHolder> targetHolder;
   /// The muzzle.
   engine::Ref<engine::Transform> shootPoint;

@@ -10,7 +10,7 @@ namespace game {
 /// from level 3 up.
 class VehicleMeshManager : public MeshManager {
  public:
-  // Editor values: one set per look.
+  // Set by the template: one set per look.
   std::vector<Meshes> meshes;
 
   static constexpr int LAST_LOOK_LEVEL = 3;

@@ -9,6 +9,7 @@
 #include "game/board/UnitGroup.h"
 #include "game/core/UnitManager.h"
 #include "game/progression/TrofyRoad.h"
+#include "game/data/UnitTypes.h"
 
 namespace game {
 
@@ -39,10 +40,11 @@ void GroupManager::CreateUnitInRandomSlot() {
   SlotManager* board = SlotManager::Instance();
   UnitManager* units = UnitManager::Instance();
   if (!board || !units || board->FreeSlots().empty()) return;
-  int m = static_cast<int>(UnitType::Rifleman);
+  constexpr int first = static_cast<int>(unit_types::FIRST);
+  int m = first;
   if (TrofyRoad* road = TrofyRoad::Instance()) m = static_cast<int>(road->GetTrofySave().currentUnit);
-  m = std::clamp(m, 1, static_cast<int>(UnitType::Terminator));
-  int t = limiter.Choose([m] { return engine::Random::Range(1, m + 1); });
+  m = std::clamp(m, first, static_cast<int>(unit_types::LAST));
+  int t = limiter.Choose([m] { return engine::Random::Range(first, m + 1); });
   randomType = static_cast<UnitType>(t);
   randomUnitGroup = units->GetUnitGroupPrefab(t, 1);
   PlaceInRandomCell(randomType);

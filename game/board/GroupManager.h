@@ -16,7 +16,7 @@ class UnitManager;
 /// their templates, also when the board loads.
 class GroupManager : public Singleton<GroupManager> {
  public:
-  RepeatLimiter limiter;  // maxRepeatCount and repeatCount are editor values
+  RepeatLimiter limiter;  // maxRepeatCount and repeatCount come from the board content
 
   /// A squad of a random unlocked type at level 1 in a random empty cell.
   void CreateUnitInRandomSlot();

@@ -19,7 +19,7 @@ class Shop : public Singleton<Shop> {
  public:
   static constexpr int PRICE_STEP = 100;
 
-  // Editor values.
+  // Set by the template that builds the object.
   engine::Ref<MainBuyButton> cellButton, unitButton;
   engine::Ref<engine::Text> slotPriseText, unitPriseText;
   EconomicSO economicSO;

@@ -14,7 +14,7 @@ class Shop;
 /// One cell of the board: at most one squad, a tint and a lock.
 class Slot : public engine::Component {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   engine::Color empty{0.45f, 0.55f, 0.45f, 1};
   engine::Color highLighted{0.9f, 0.9f, 0.5f, 1};
   engine::Color busy{0.35f, 0.45f, 0.7f, 1};

@@ -10,6 +10,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Saver.h"
+#include "game/data/UnitTypes.h"
 
 namespace game {
 
@@ -55,9 +56,7 @@ bool CellIsSound(const SlotStat& s) {
     case SlotState::Locked: return true;
     case SlotState::Busy: break;
   }
-  const int type = static_cast<int>(s.unitType);
-  const bool typeOk = (type >= static_cast<int>(UnitType::Rifleman) && type <= static_cast<int>(UnitType::Terminator)) ||
-                      s.unitType == UnitType::Player;
+  const bool typeOk = unit_types::IsBuyable(s.unitType) || s.unitType == UnitType::Player;
   return typeOk && s.unitLevel >= 1 && s.unitLevel <= MAX_SQUAD_LEVEL;
 }
 }  // namespace

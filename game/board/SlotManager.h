@@ -23,7 +23,7 @@ class SlotManager : public Singleton<SlotManager> {
   static constexpr float SPAWN_SECONDS = 0.33f;   // ...this long
   static constexpr float HIDE_SECONDS = 0.3f;
 
-  // Editor values.
+  // Set by the template that builds the object.
   std::vector<engine::Ref<Slot>> unitSlots;  // board order
   std::vector<SlotStat> slotStats;          // the starting record; replaced by the file
   std::string saveKey = "SlotManager";

@@ -7,7 +7,7 @@ namespace game {
 /// `moveThreshold` base radii from the centre.
 class DynamicJoystick : public Joystick {
  public:
-  // Editor value.
+  // Set by the template that builds the object.
   float moveThreshold = 1;
 
   float MoveThreshold() const { return moveThreshold; }

@@ -8,7 +8,7 @@ namespace game {
 /// game scene.  It lives for the whole run.
 class GameLoader : public Singleton<GameLoader> {
  public:
-  bool cheatIsOn = false;  // editor: switches the developer aids on
+  bool cheatIsOn = false;  // switches the developer aids on
 
   bool CheatIsEnabled() const { return cheatIsOn; }
   /// Loads the scene after the loader's own scene in build order,

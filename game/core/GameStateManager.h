@@ -15,7 +15,7 @@ class WindowsManager;
 /// events the board, battle and screens act on, and pays the level's reward.
 class GameStateManager : public Singleton<GameStateManager> {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   int victoryDelay = 2000;  // ms before the victory window
   int failDelay = 2000;     // ms before the fail window
   int WIN_COINS_COEFFICIENT = 1;

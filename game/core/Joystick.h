@@ -25,7 +25,7 @@ class Joystick : public engine::Component,
                  public engine::IDragHandler,
                  public engine::IPointerUpHandler {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   float handleRange = 1;  // handle travel, in base radii
   float deadZone = 0;     // input lengths up to this give no input
   AxisOptions axisOptions = AxisOptions::Both;

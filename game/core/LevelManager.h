@@ -13,7 +13,7 @@ namespace game {
 /// the level and reloads the game scene for the next level or a restart.
 class LevelManager : public Singleton<LevelManager> {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   std::string saveKey = "Level";
   engine::Ref<engine::Transform> levelParent;
   std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order

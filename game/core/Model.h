@@ -9,7 +9,7 @@ namespace game {
 /// player's units, its squad's level).
 class Model : public engine::Component {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   UnitData unitData;
 
   /// The squad the unit belongs to (player's units only).

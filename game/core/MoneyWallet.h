@@ -13,7 +13,7 @@ namespace game {
 /// current level has earned.
 class MoneyWallet : public Singleton<MoneyWallet> {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   std::string saveKey = "MoneyAndGems";
   EconomicSO economicSO;
 

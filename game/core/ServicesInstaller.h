@@ -19,7 +19,7 @@ class UnitManager;
 /// instances that exist already, before any component's creation step.
 class ServicesInstaller : public engine::Component {
  public:
-  // Editor references, bound in this order.
+  // References set by the template, bound in this order.
   engine::Ref<GameStateManager> stateManager;
   engine::Ref<UnitManager> unitManager;
   engine::Ref<MoneyWallet> moneyWallet;

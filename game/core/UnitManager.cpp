@@ -6,6 +6,7 @@
 #include "game/battle/IPlayerVehicle.h"
 #include "game/battle/TargetGrid.h"
 #include "game/core/GameStateManager.h"
+#include "game/data/UnitTypes.h"
 
 namespace game {
 
@@ -111,18 +112,18 @@ void UnitManager::SwitchOffSquads() {
 }
 
 const std::string& UnitManager::GetUnitPrefab(UnitType unitType) const {
-  auto index = static_cast<long long>(unitType) - 1;
-  if (index < 0 || index >= static_cast<long long>(units.size()) || units[static_cast<std::size_t>(index)].empty()) {
+  auto index = unit_types::TableIndex(unitType);
+  if (!index || *index >= units.size() || units[*index].empty()) {
     engine::Debug::LogError(engine::Format("UnitManager: no unit template for the unit type {0} ({1})",
                                            engine::EnumName(unitType), static_cast<int>(unitType)));
     return NO_TEMPLATE;
   }
-  return units[static_cast<std::size_t>(index)];
+  return units[*index];
 }
 
 SquadTemplate UnitManager::GetUnitGroupPrefab(int unitType, int level) const {
-  auto index = static_cast<long long>(unitType) - 1;
-  if (index < 0 || index >= static_cast<long long>(groups.size()) || groups[static_cast<std::size_t>(index)].empty()) {
+  auto index = unit_types::TableIndex(unitType);
+  if (!index || *index >= groups.size() || groups[*index].empty()) {
     engine::Debug::LogError(engine::Format("UnitManager: no squad template for the unit type {0}", unitType));
     return {"", 1};
   }
@@ -130,7 +131,7 @@ SquadTemplate UnitManager::GetUnitGroupPrefab(int unitType, int level) const {
   if (held != level)
     engine::Debug::LogError(engine::Format("UnitManager: squad level {0} of the unit type {1} is outside 1..{2}; {3} is used",
                                            level, unitType, MAX_SQUAD_LEVEL, held));
-  return {groups[static_cast<std::size_t>(index)], held};
+  return {groups[*index], held};
 }
 
 }  // namespace game

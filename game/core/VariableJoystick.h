@@ -8,7 +8,7 @@ SF_ENUM(JoystickType, Fixed = 0, Floating = 1, Dynamic = 2)
 /// A stick that behaves as the fixed, floating or dynamic one, chosen by a setting.
 class VariableJoystick : public Joystick {
  public:
-  // Editor values.
+  // Set by the template that builds the object.
   float moveThreshold = 1;
   JoystickType joystickType = JoystickType::Fixed;
 

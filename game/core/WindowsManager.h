@@ -21,7 +21,7 @@ class WindowsManager : public Singleton<WindowsManager> {
  public:
   static constexpr float FADE_SECONDS = 0.25f;
 
-  // Editor values.
+  // Set by the template that builds the object.
   std::vector<engine::Ref<engine::CanvasGroup>> windows;  // one per WindowType, by its value
   engine::Ref<engine::Button> openUpgradeMenu;
   engine::Ref<engine::Button> closeUpgradeMenu;

@@ -13,70 +13,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A content file with the checks this loader adds.
-struct File : ContentFile {
-  explicit File(ContentFile base) : ContentFile(std::move(base)) {}
-  static File Read(const std::filesystem::path& folder, const char* name) {
-    return File(ContentFile::Read(folder, name));
-  }
-  const Json& Object(const Json& v, const std::string& where) const {
-    if (!v.is_object()) Fail(where + " must be an object");
-    return v;
-  }
-
-  float Number(const Json& v, const std::string& where, const char* key, float min, float max) const {
-    if (!v.is_number()) Fail(engine::Format("{0}: '{1}' must be a number", where, key));
-    double d = v.get<double>();
-    if (!(d >= min && d <= max)) Fail(engine::Format("{0}: '{1}' = {2} is outside {3}..{4}", where, key, d, min, max));
-    return static_cast<float>(d);
-  }
-  float Float(const Json& obj, const char* key, const std::string& where, float min, float max) const {
-    return Number(Field(obj, key, where), where, key, min, max);
-  }
-  float Float(const Json& obj, const char* key, const std::string& where, float min, float max, float fallback) const {
-    const Json* v = Optional(obj, key);
-    return v ? Number(*v, where, key, min, max) : fallback;
-  }
-  int Int(const Json& obj, const char* key, const std::string& where, int min, int max, int fallback) const {
-    const Json* v = Optional(obj, key);
-    if (!v) return fallback;
-    if (!v->is_number_integer()) Fail(engine::Format("{0}: '{1}' must be a whole number", where, key));
-    auto n = v->get<long long>();
-    if (n < min || n > max) Fail(engine::Format("{0}: '{1}' = {2} is outside {3}..{4}", where, key, n, min, max));
-    return static_cast<int>(n);
-  }
-  bool Bool(const Json& obj, const char* key, const std::string& where, bool fallback) const {
-    const Json* v = Optional(obj, key);
-    if (!v) return fallback;
-    if (!v->is_boolean()) Fail(engine::Format("{0}: '{1}' must be true or false", where, key));
-    return v->get<bool>();
-  }
-  std::string Text(const Json& v, const std::string& where, const char* key) const {
-    if (!v.is_string() || v.get<std::string>().empty()) Fail(engine::Format("{0}: '{1}' must be a text", where, key));
-    return v.get<std::string>();
-  }
-  std::string Text(const Json& obj, const char* key, const std::string& where) const {
-    return Text(Field(obj, key, where), where, key);
-  }
-  engine::Vector3 Vector(const Json& v, const std::string& where, const char* key, float min, float max) const {
-    if (!v.is_array() || v.size() != 3) Fail(engine::Format("{0}: '{1}' must be a list of three numbers", where, key));
-    float out[3];
-    for (std::size_t i = 0; i < 3; ++i) out[i] = Number(v[i], where, key, min, max);
-    return {out[0], out[1], out[2]};
-  }
-  engine::Vector3 Vector(const Json& obj, const char* key, const std::string& where, float min, float max) const {
-    return Vector(Field(obj, key, where), where, key, min, max);
-  }
-  engine::Color Colour(const Json& obj, const char* key, const std::string& where, engine::Color fallback) const {
-    const Json* v = Optional(obj, key);
-    if (!v) return fallback;
-    if (!v->is_array() || (v->size() != 3 && v->size() != 4))
-      Fail(engine::Format("{0}: '{1}' must be a list of three or four numbers in 0..1", where, key));
-    float ch[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < v->size(); ++i) ch[i] = Number((*v)[i], where, key, 0, 1);
-    return engine::Color(ch[0], ch[1], ch[2], ch[3]);
-  }
-};
+// The shared readers of content files.
+using File = ContentFile;
 
 // Speeds and distances stay within what a battlefield of a few hundred
 // metres needs; beyond them a value is a slip.
@@ -153,7 +91,7 @@ void ReadWeapons(BattleContent& c, const std::filesystem::path& folder, const Un
     p.yFlyWeigth = f.Float(e, "yFlyWeigth", where, -100, 100, p.yFlyWeigth);
     p.radius = f.Float(e, "radius", where, 0.01f, 5, p.radius);
     if (const Json* hit = f.Optional(e, "hitParticle")) {
-      p.hitParticle = f.Text(*hit, where, "hitParticle");
+      p.hitParticle = f.TextValue(*hit, where, "hitParticle");
       bool found = false;
       for (auto& h : c.hitParticles) found = found || h.name == p.hitParticle;
       if (!found) f.Fail(engine::Format("{0}: no hit particle named '{1}' in 'hitParticles'", where, p.hitParticle));
@@ -183,7 +121,7 @@ void ReadWeapons(BattleContent& c, const std::filesystem::path& folder, const Un
       g.kind = f.Enum<GunKind>(e, "kind", where);
       const Json& muzzles = f.List(e, "muzzles", where);
       for (std::size_t k = 0; k < muzzles.size(); ++k)
-        g.muzzles.push_back(f.Vector(muzzles[k], engine::Format("{0}: muzzles[{1}]", where, k), "muzzles", -30, 30));
+        g.muzzles.push_back(f.VectorValue(muzzles[k], engine::Format("{0}: muzzles[{1}]", where, k), "muzzles", -30, 30));
       if (g.muzzles.empty()) f.Fail(where + ": a gun needs at least one muzzle");
       if (g.kind != GunKind::MultipleWeapon && g.muzzles.size() != 1)
         f.Fail(engine::Format("{0}: a {1} has one muzzle; only a MultipleWeapon has several", where,
@@ -225,7 +163,7 @@ void ReadLayouts(BattleContent& c, const std::filesystem::path& folder, const Ga
   if (c.layouts.empty()) f.Fail("'layouts' is empty");
 
   auto layoutName = [&](const Json& v, const std::string& where, const char* key) {
-    std::string name = f.Text(v, where, key);
+    std::string name = f.TextValue(v, where, key);
     if (!c.FindLayout(name)) f.Fail(engine::Format("{0}: no layout named '{1}'", where, name));
     return name;
   };

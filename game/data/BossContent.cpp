@@ -8,6 +8,9 @@ namespace game {
 
 namespace {
 
+// Points and sizes lie within -SPAN..SPAN metres.
+constexpr float SPAN = 1000;
+
 using Json = ContentFile::Json;
 
 struct File : ContentFile {
@@ -50,7 +53,7 @@ struct File : ContentFile {
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string at = engine::Format("{0}.towers[{1}]", where, i);
       BossTowerInfo t;
-      t.position = Vector(list[i], "position", at);
+      t.position = Vector(list[i], "position", at, -SPAN, SPAN);
       t.data = Stats(list[i], at, true);
       t.soldiers = Int(list[i], "soldiers", at, minSoldiers, 6);
       out.push_back(t);
@@ -67,7 +70,7 @@ BossContent BossContent::Load(const std::filesystem::path& folder, const GameCon
 
   const Json& camp = f.Field(f.json, "camp", "file");
   f.Controller(CAMP_CONTROLLER, {"Idle", "Distance Attack"});
-  c.camp.position = f.Vector(camp, "position", "camp");
+  c.camp.position = f.Vector(camp, "position", "camp", -SPAN, SPAN);
   c.camp.data = f.Stats(camp, "camp", true);
   c.camp.shooters = f.Int(camp, "shooters", "camp", 1, 12);
   c.camp.debris = f.Int(camp, "debris", "camp", 0, 40);
@@ -75,7 +78,7 @@ BossContent BossContent::Load(const std::filesystem::path& folder, const GameCon
 
   const Json& kaiju = f.Field(f.json, "kaiju", "file");
   f.Controller(KAIJU_CONTROLLER, {"Idle", "Distance Attack", "Start", "Death"});
-  c.kaijuPosition = f.Vector(kaiju, "position", "kaiju");
+  c.kaijuPosition = f.Vector(kaiju, "position", "kaiju", -SPAN, SPAN);
   const Json& templates = f.List(kaiju, "templates", "kaiju");
   for (std::size_t i = 0; i < templates.size(); ++i)
     c.kaijus.push_back(f.Stats(templates[i], engine::Format("kaiju.templates[{0}]", i), true));
@@ -93,7 +96,7 @@ BossContent BossContent::Load(const std::filesystem::path& folder, const GameCon
   c.miniBoss.minCooldown = f.Float(mini, "minCooldown", "miniBoss", 0, 60);
   c.miniBoss.maxCooldown = f.Float(mini, "maxCooldown", "miniBoss", 0, 60);
   if (c.miniBoss.maxCooldown < c.miniBoss.minCooldown) f.Fail("miniBoss: 'maxCooldown' is below 'minCooldown'");
-  c.miniBoss.position = f.Vector(mini, "position", "miniBoss");
+  c.miniBoss.position = f.Vector(mini, "position", "miniBoss", -SPAN, SPAN);
   const Json& zones = f.List(mini, "zones", "miniBoss");
   if (zones.empty()) f.Fail("miniBoss: 'zones' is empty; the tank needs at least one patrol zone");
   for (std::size_t i = 0; i < zones.size(); ++i) {
@@ -104,15 +107,15 @@ BossContent BossContent::Load(const std::filesystem::path& folder, const GameCon
     for (std::size_t k = 0; k < zones[i].size(); ++k) {
       Json holder = Json::object();
       holder["point"] = zones[i][k];
-      points.push_back(f.Vector(holder, "point", engine::Format("{0}[{1}]", where, k)));
+      points.push_back(f.Vector(holder, "point", engine::Format("{0}[{1}]", where, k), -SPAN, SPAN));
     }
     c.miniBoss.zones.push_back(std::move(points));
   }
 
   const Json& bonus = f.Field(f.json, "bonus", "file");
   f.Controller(BONUS_KAIJU_CONTROLLER, {"Idle", "Move", "Melee Attack", "Death"});
-  c.bonus.position = f.Vector(bonus, "position", "bonus");
-  c.bonus.vehiclePosition = f.Vector(bonus, "vehiclePosition", "bonus");
+  c.bonus.position = f.Vector(bonus, "position", "bonus", -SPAN, SPAN);
+  c.bonus.vehiclePosition = f.Vector(bonus, "vehiclePosition", "bonus", -SPAN, SPAN);
   c.bonus.moveSpeed = f.Float(bonus, "moveSpeed", "bonus", 0.1, 50);
   c.bonus.attackDistance = f.Float(bonus, "attackDistance", "bonus", 1, 100);
   c.bonus.towers = f.Towers(bonus, "bonus", 0);

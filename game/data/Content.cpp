@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/app/Executable.h"
 #include "engine/log/Format.h"
 #include "engine/storage/FileIO.h"
 #include "game/data/ContentFile.h"
@@ -21,6 +22,9 @@ std::optional<GameContent>& Loaded() {
   return content;
 }
 
+// Whole numbers in these files (prices, amounts, counts) stay below the int limit.
+constexpr int MAX_WHOLE = 2000000000;
+
 // A content file with the checks this loader adds.
 struct File : ContentFile {
   explicit File(ContentFile base) : ContentFile(std::move(base)) {}
@@ -35,17 +39,8 @@ struct File : ContentFile {
       Fail(engine::Format("'{0}' must be an http or https link", key));
     return text;
   }
-
   const Json& List(const char* key) const { return ContentFile::List(json, key, "file"); }
-
-  int Int(const Json& obj, const char* key, const std::string& where, int min) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_number_integer()) Fail(engine::Format("{0}: '{1}' must be a whole number", where, key));
-    auto n = v.get<long long>();
-    if (n < min || n > 2000000000) Fail(engine::Format("{0}: '{1}' = {2} is out of range", where, key, n));
-    return static_cast<int>(n);
-  }
-
+  using ContentFile::List;
 };
 
 std::vector<LevelTemplateInfo> ReadLevels(const File& f, const char* key) {
@@ -70,19 +65,31 @@ std::vector<LevelTemplateInfo> ReadLevels(const File& f, const char* key) {
 
 }  // namespace
 
-std::filesystem::path Content::DefaultFolder() { return SQUADFORGE_CONTENT_DIR; }
+std::filesystem::path Content::DefaultFolder() {
+  const std::filesystem::path self = engine::ExecutableFolder();
+  // Installed: bin/squadforge and share/squadforge/.  A build tree keeps a
+  // link named content beside its executables (tests and benchmarks sit one
+  // folder further down).
+  const std::filesystem::path installed = self / ".." / "share" / "squadforge";
+  for (const auto& folder : {installed, self / "content", self / ".." / "content"}) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(folder / "economy.json", error))
+      return folder.lexically_normal();
+  }
+  return installed.lexically_normal();
+}
 
 GameContent Content::Load(const std::filesystem::path& folder) {
   GameContent c;
 
   File economy = File::Read(folder, "economy.json");
   const std::string e = "economy";
-  c.economy.maxGemReward = economy.Int(economy.json, "maxGemReward", e, 0);
-  c.economy.maxDollarReward = economy.Int(economy.json, "maxDollarReward", e, 0);
-  c.economy.maxUpgradePrise = economy.Int(economy.json, "maxUpgradePrise", e, 0);
-  c.economy.maxUnitPrise = economy.Int(economy.json, "maxUnitPrise", e, 0);
-  c.economy.dollarCount = economy.Int(economy.json, "dollarCount", e, 0);
-  c.economy.gemCount = economy.Int(economy.json, "gemCount", e, 0);
+  c.economy.maxGemReward = economy.Int(economy.json, "maxGemReward", e, 0, MAX_WHOLE);
+  c.economy.maxDollarReward = economy.Int(economy.json, "maxDollarReward", e, 0, MAX_WHOLE);
+  c.economy.maxUpgradePrise = economy.Int(economy.json, "maxUpgradePrise", e, 0, MAX_WHOLE);
+  c.economy.maxUnitPrise = economy.Int(economy.json, "maxUnitPrise", e, 0, MAX_WHOLE);
+  c.economy.dollarCount = economy.Int(economy.json, "dollarCount", e, 0, MAX_WHOLE);
+  c.economy.gemCount = economy.Int(economy.json, "gemCount", e, 0, MAX_WHOLE);
 
   File levels = File::Read(folder, "levels.json");
   c.levels = ReadLevels(levels, "levels");
@@ -138,7 +145,7 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   if (!engine::IsPlainFileName(b.saveKey))
     board.Fail(engine::Format("board: 'saveKey' = \"{0}\" must be a plain file name (no '/', not hidden, not '..')",
                               b.saveKey));
-  b.maxRepeatCount = board.Int(board.json, "maxRepeatCount", "board", 1);
+  b.maxRepeatCount = board.Int(board.json, "maxRepeatCount", "board", 1, MAX_WHOLE);
   b.cellSize = board.Float(board.json, "cellSize", "board", 0.1f, 100);
   const Json& cells = board.List("cells");
   int players = 0;
@@ -150,7 +157,7 @@ GameContent Content::Load(const std::filesystem::path& folder) {
     cell.state = board.Enum<SlotState>(cells[i], "state", where);
     if (cell.state == SlotState::Busy) {
       cell.unitType = board.Enum<UnitType>(cells[i], "unitType", where);
-      cell.unitLevel = board.Int(cells[i], "unitLevel", where, 1);
+      cell.unitLevel = board.Int(cells[i], "unitLevel", where, 1, MAX_WHOLE);
       if (cell.unitLevel > 6 || cell.unitType == UnitType::Null)
         board.Fail(engine::Format("{0}: a busy cell needs a unit type and a level from 1 to 6", where));
       players += cell.unitType == UnitType::Player;

@@ -1,5 +1,5 @@
 #pragma once
-// The game's content, read from content/ once at start and checked there:
+// The game's content, read from its folder once at start and checked there:
 // anything missing or out of range is a start-up error naming the file.
 #include <filesystem>
 #include <memory>
@@ -93,7 +93,9 @@ struct GameContent {
 
 class Content {
  public:
-  /// The folder the build was made from (content/ beside the sources).
+  /// The content installed with the executable: share/squadforge beside its
+  /// bin/ folder, or the content link of a build tree.  When neither holds the
+  /// content, the installed place (so the load error names it).
   static std::filesystem::path DefaultFolder();
   /// Reads and checks every file; throws ContentError with a clear message.
   static GameContent Load(const std::filesystem::path& folder);

@@ -7,6 +7,7 @@
 #include "engine/storage/FileIO.h"
 #include "game/data/ContentFile.h"
 #include "game/data/Content.h"
+#include "game/data/UnitTypes.h"
 
 namespace game {
 
@@ -14,56 +15,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A content file with the checks this loader adds.
-struct File : ContentFile {
-  explicit File(ContentFile base) : ContentFile(std::move(base)) {}
-  static File Read(const std::filesystem::path& folder, const char* name) {
-    return File(ContentFile::Read(folder, name));
-  }
-
-  const Json& Object(const Json& list, std::size_t i, const std::string& where) const {
-    if (!list[i].is_object()) Fail(where + " must be an object");
-    return list[i];
-  }
-
-  using ContentFile::Float;
-  using ContentFile::Int;
-
-  bool Bool(const Json& obj, const char* key, const std::string& where) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_boolean()) Fail(engine::Format("{0}: '{1}' must be true or false", where, key));
-    return v.get<bool>();
-  }
-
-  std::string TextValue(const Json& v, const std::string& where, const char* key) const {
-    if (!v.is_string() || v.get<std::string>().empty()) Fail(engine::Format("{0}: '{1}' must be a text", where, key));
-    return v.get<std::string>();
-  }
-  std::string Text(const Json& obj, const char* key, const std::string& where) const {
-    return TextValue(Field(obj, key, where), where, key);
-  }
-  /// Missing or "" reads as empty.
-  std::string OptionalText(const Json& obj, const char* key, const std::string& where) const {
-    const Json* v = Optional(obj, key);
-    if (!v || (v->is_string() && v->get<std::string>().empty())) return {};
-    return TextValue(*v, where, key);
-  }
-
-  engine::Vector3 Vector(const Json& obj, const char* key, const std::string& where, float min, float max) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_array() || v.size() != 3) Fail(engine::Format("{0}: '{1}' must be a list of three numbers", where, key));
-    float out[3];
-    for (std::size_t i = 0; i < 3; ++i) {
-      if (!v[i].is_number()) Fail(engine::Format("{0}: '{1}' must be a list of three numbers", where, key));
-      double d = v[i].get<double>();
-      if (!(d >= min && d <= max))
-        Fail(engine::Format("{0}: '{1}'[{2}] = {3} is outside {4}..{5}", where, key, i, d, min, max));
-      out[i] = static_cast<float>(d);
-    }
-    return {out[0], out[1], out[2]};
-  }
-
-};
+// The shared readers of content files.
+using File = ContentFile;
 
 // Health and damage stay far below the int limits, so stats with six squad
 // levels and the vehicle's upgrades never overflow.
@@ -278,17 +231,17 @@ UnitContent UnitContent::Load(const std::filesystem::path& folder, const std::ve
   };
 
   const Json& support = units.List(units.json, "support", "file");
-  const int typeCount = static_cast<int>(UnitType::Terminator);
-  c.support.resize(static_cast<std::size_t>(typeCount));
+  c.support.resize(static_cast<std::size_t>(unit_types::COUNT));
   for (std::size_t i = 0; i < support.size(); ++i) {
     std::string where = engine::Format("support[{0}]", i);
     const Json& e = units.Object(support, i, where);
     UnitType type = units.Enum<UnitType>(e, "type", where);
-    int index = static_cast<int>(type) - 1;
-    if (index < 0 || index >= typeCount)
-      units.Fail(engine::Format("{0}: '{1}' is not a unit type of the board (Rifleman to Terminator)", where,
-                                engine::EnumName(type)));
-    auto& slot = c.support[static_cast<std::size_t>(index)];
+    auto index = unit_types::IndexOf(type);
+    if (!index)
+      units.Fail(engine::Format("{0}: '{1}' is not a unit type of the board ({2} to {3})", where,
+                                engine::EnumName(type), engine::EnumName(unit_types::FIRST),
+                                engine::EnumName(unit_types::LAST)));
+    auto& slot = c.support[*index];
     if (slot.type != UnitType::Null)
       units.Fail(engine::Format("{0}: the type {1} is described twice", where, engine::EnumName(type)));
     slot = ReadUnit(units, e, where, FractionSide::Support, checks);
@@ -297,12 +250,11 @@ UnitContent UnitContent::Load(const std::filesystem::path& folder, const std::ve
     claim(units, slot.name, where);
     claim(units, slot.squad, where);
   }
-  for (const auto& type : engine::EnumValues<UnitType>()) {
-    int index = static_cast<int>(type.value) - 1;
-    if (index >= 0 && index < typeCount && c.support[static_cast<std::size_t>(index)].type == UnitType::Null)
-      units.Fail(engine::Format("'support' has no entry for the type {0}: one per type from Rifleman to Terminator "
-                                "is needed",
-                                type.name));
+  for (UnitType type : unit_types::All()) {
+    if (c.support[*unit_types::IndexOf(type)].type == UnitType::Null)
+      units.Fail(engine::Format("'support' has no entry for the type {0}: one per type from {1} to {2} is needed",
+                                engine::EnumName(type), engine::EnumName(unit_types::FIRST),
+                                engine::EnumName(unit_types::LAST)));
   }
 
   c.playerSquad = units.Text(units.json, "playerSquad", "file");
@@ -366,7 +318,8 @@ std::vector<std::string> UnitContent::UnitTemplateNames() const {
 std::vector<std::string> UnitContent::SquadTemplateNames() const {
   std::vector<std::string> out;
   for (auto& u : support) out.push_back(u.squad);
-  out.resize(static_cast<std::size_t>(UnitType::Player));
+  // The registry's table runs on to the vehicle's squad (unit_types::TableIndex).
+  out.resize(*unit_types::TableIndex(UnitType::Player) + 1);
   out.back() = playerSquad;
   return out;
 }

@@ -7,6 +7,9 @@ namespace game {
 
 namespace {
 
+// Points and sizes lie within -SPAN..SPAN metres.
+constexpr float SPAN = 1000;
+
 using Json = ContentFile::Json;
 
 struct File : ContentFile {
@@ -31,8 +34,8 @@ struct File : ContentFile {
     g.shootCount = Int(e, "shootCount", where, 1, 20);
     // The weapon list and its modifiers come together, so an index cannot miss.
     g.damageModifier = Float(e, "damageModifier", where, 0, 1);
-    g.muzzle = Vector(e, "muzzle", where);
-    if (g.isDouble) g.secondMuzzle = Vector(e, "secondMuzzle", where);
+    g.muzzle = Vector(e, "muzzle", where, -SPAN, SPAN);
+    if (g.isDouble) g.secondMuzzle = Vector(e, "secondMuzzle", where, -SPAN, SPAN);
     g.damageMesh = Optional(e, "damageMesh") ? Int(e, "damageMesh", where, 0, 2) : 0;
     return g;
   }
@@ -46,7 +49,7 @@ struct File : ContentFile {
       if (!e.is_object()) Fail(where + " must be an object");
       VehicleBodyInfo b;
       b.name = Text(e, "name", where);
-      b.size = Vector(e, "size", where);
+      b.size = Vector(e, "size", where, -SPAN, SPAN);
       b.material = Text(e, "material", where);
       b.healthBarHeight = Float(e, "healthBarHeight", where, 0, 50);
       const Json& guns = List(e, "guns", where);
@@ -69,7 +72,7 @@ VehicleContent VehicleContent::Load(const std::filesystem::path& folder, const G
   c.unitData.attackDistance = f.Int(v, "attackDistance", "vehicle", 1, 500);
   c.unitData.moveSpeed = f.Float(v, "moveSpeed", "vehicle", 0.1, 100);
   c.unitData.fractionSide = FractionSide::Support;
-  c.body = f.Vector(v, "body", "vehicle");
+  c.body = f.Vector(v, "body", "vehicle", -SPAN, SPAN);
   c.obstacleLayer = f.Int(v, "obstacleLayer", "vehicle", 0, 31);
   c.deadMaterial = f.Text(v, "deadMaterial", "vehicle");
   const Json& up = f.Field(f.json, "upgrades", "file");
@@ -87,8 +90,8 @@ VehicleContent VehicleContent::Load(const std::filesystem::path& folder, const G
   const Json& cams = f.Field(f.json, "cameras", "file");
   c.cameraBlend = f.Float(cams, "blend", "cameras", 0, 10);
   c.shakeGain = f.Float(cams, "shakeGain", "cameras", 0, 100);
-  c.bodyFromPos = f.Vector(cams, "bodyFromPos", "cameras");
-  c.bodyToPos = f.Vector(cams, "bodyToPos", "cameras");
+  c.bodyFromPos = f.Vector(cams, "bodyFromPos", "cameras", -SPAN, SPAN);
+  c.bodyToPos = f.Vector(cams, "bodyToPos", "cameras", -SPAN, SPAN);
   const Json& list = f.List(cams, "list", "cameras");
   if (list.size() != static_cast<std::size_t>(EnumCount<CameraType>()))
     f.Fail(engine::Format("cameras: 'list' holds {0} cameras; one per camera type ({1}) is needed", list.size(),
@@ -101,7 +104,7 @@ VehicleContent VehicleContent::Load(const std::filesystem::path& folder, const G
     cam.follow = f.Text(list[i], "follow", where);
     if (cam.follow != "none" && cam.follow != "target" && cam.follow != "player")
       f.Fail(where + ": 'follow' must be none, target or player");
-    cam.position = f.Vector(list[i], "position", where);
+    cam.position = f.Vector(list[i], "position", where, -SPAN, SPAN);
     cam.pitch = f.Float(list[i], "pitch", where, -90, 90);
     cam.fieldOfView = f.Float(list[i], "fieldOfView", where, 10, 120);
     cam.look = cam.follow != "none";

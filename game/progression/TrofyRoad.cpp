@@ -11,6 +11,7 @@
 #include "game/core/Saver.h"
 #include "game/core/WindowsManager.h"
 #include "game/data/Content.h"
+#include "game/data/UnitTypes.h"
 #include "game/progression/SkinShop.h"
 
 namespace game {
@@ -63,14 +64,15 @@ bool TrofyRoad::CheckUnitIsPurchased(UnitType type) const {
 }
 
 void TrofyRoad::SetPurchasedUnit(UnitType type) {
-  const int t = static_cast<int>(type);
-  if (t < 1 || t > BUYABLE_UNIT_COUNT) {
-    engine::Debug::LogError(engine::Format("TrofyRoad: unit type {0} cannot be bought; purchase not recorded", t));
+  const auto index = unit_types::IndexOf(type);
+  if (!index) {
+    engine::Debug::LogError(
+        engine::Format("TrofyRoad: unit type {0} cannot be bought; purchase not recorded", static_cast<int>(type)));
     return;
   }
   if (CheckUnitIsPurchased(type)) return;
   GrowPurchasedUnits();
-  purchasedUnits[t - 1] = type;
+  purchasedUnits[*index] = type;
   trofySave.NewUnitIsReadyToBuy = false;
   Save();
   SavePurchaisedUnits();
@@ -80,8 +82,9 @@ void TrofyRoad::SetPurchasedUnit(UnitType type) {
 void TrofyRoad::OpenUnitCardFirstSpawn(UnitType type) {
   WindowsManager* windows = WindowsManager::Instance();
   const auto& support = Content::Get().units.support;
-  const auto index = static_cast<std::size_t>(type) - 1;
-  if (windows && index < support.size()) windows->SwapWindowToCardFirstSpawn(WindowType::UnitCard, type, support[index].data);
+  const auto index = unit_types::IndexOf(type);
+  if (windows && index && *index < support.size())
+    windows->SwapWindowToCardFirstSpawn(WindowType::UnitCard, type, support[*index].data);
 }
 
 int TrofyRoad::RoadLevel() const {

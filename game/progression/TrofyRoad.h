@@ -10,6 +10,7 @@
 #include "game/data/GameEnums.h"
 #include "game/progression/TrofyRoadUi.h"
 #include "game/progression/TrofySave.h"
+#include "game/data/UnitTypes.h"
 
 namespace game {
 
@@ -54,19 +55,19 @@ class TrofyRoad : public Singleton<TrofyRoad> {
   bool IsSliding() const { return sliding; }
 
   static constexpr const char* PURCHASED_UNITS_KEY = "PurchasedUnits";
-  /// Rifleman to Terminator; Null and Player are never bought.
-  static constexpr int BUYABLE_UNIT_COUNT = static_cast<int>(UnitType::Terminator);
+  static constexpr int BUYABLE_UNIT_COUNT = unit_types::COUNT;
 
-  // Editor values.
+  // Set by the template that builds the object.
   std::string saveKey = "TrofySave";               // the record's file name
   UnitType startMaxUnit = UnitType::Rifleman;      // highest unlocked type on a first start
-  /// Entry t - 1 holds t once type t was bought; any other value means not yet.
+  /// The entry at a type's unit_types::IndexOf holds the type once it was bought;
+  /// any other value means not yet.
   std::vector<UnitType> purchasedUnits = std::vector<UnitType>(BUYABLE_UNIT_COUNT, UnitType::Null);
 
   /// A copy of the live record.
   TrofySave GetTrofySave() const { return trofySave; }
   /// Every unit type is unlocked.
-  bool IsMaxUnitOpened() const { return trofySave.currentUnit == UnitType::Terminator; }
+  bool IsMaxUnitOpened() const { return trofySave.currentUnit == unit_types::LAST; }
   bool CheckUnitIsPurchased(UnitType type) const;
   /// Called after every purchase with the bought squad's type: the first
   /// purchase of a type is recorded, saved and shown on the unit card.

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/storage/Json.h"
 #include "game/data/GameEnums.h"
+#include "game/data/UnitTypes.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ struct TrofySave {
   bool operator==(const TrofySave&) const = default;
 };
 /// Rifleman to Terminator: the types a purchase can create.
-inline const engine::Range<UnitType> BUYABLE_UNITS{UnitType::Rifleman, UnitType::Terminator};
+inline const engine::Range<UnitType> BUYABLE_UNITS{unit_types::FIRST, unit_types::LAST};
 
 SF_RECORD_FIELDS(TrofySave,
                  SF_FIELD(currentUnit, BUYABLE_UNITS),

@@ -57,6 +57,7 @@
 #include "game/vehicle/GoldVehicleManager.h"
 #include "game/vehicle/HudBars.h"
 #include "game/vehicle/VehicleTemplates.h"
+#include "game/data/UnitTypes.h"
 
 namespace game {
 
@@ -234,10 +235,9 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
 
   auto& cardPage = *page[static_cast<int>(WindowType::UnitCard)];
   auto& card = cardPage.AddComponent<UnitCardDisplay>();
-  for (int t = 1; t <= static_cast<int>(UnitType::Terminator); ++t) {
+  for (UnitType type : unit_types::All()) {
     UnitIcons icons;
-    for (int level = 1; level <= 4; ++level)
-      icons.sprites.push_back(engine::Format("icon_{0}_{1}", static_cast<UnitType>(t), level));
+    for (int level = 1; level <= 4; ++level) icons.sprites.push_back(engine::Format("icon_{0}_{1}", type, level));
     card.unitIcons.push_back(std::move(icons));
   }
   auto& icon = ui::CreateChild(cardPage, "UnitIcon", ui::Centered({400, 400}, {0, 300}));

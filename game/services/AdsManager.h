@@ -128,7 +128,7 @@ class AdsManager : public engine::Component {
   static inline engine::Event<AdInfo> e_onAdShown;
   static inline engine::Event<> e_onBannerShown;
 
-  // Editor values.
+  // Set by the template that builds the object.
   bool m_initializeOnStart = true;
   bool m_debugLogsOn = false;
   /// The local cooldown rules.

@@ -51,7 +51,7 @@ class LevelPlayComp : public engine::Component {
   engine::Event<EAdType> e_onAdLoaded;
   engine::Event<platform::AdInfo> e_onBannerAdLoaded;
 
-  // Editor values.
+  // Set by the template that builds the object.
   bool m_debugLogsOn = false;
   bool m_debugTestSuiteOn = false;
   float m_delayBetweenInitAttempts = 10;

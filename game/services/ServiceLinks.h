@@ -18,7 +18,7 @@ struct ServiceLinks {
   std::function<bool()> secondAnalyticsInitialized;
   /// Passes the consent result to the second analytics platform.
   std::function<void(bool)> setConsentValues;
-  /// The saved cooldown rules of the highest source, given the editor rules
+  /// The saved cooldown rules of the highest source, given the configured rules
   /// (which it saves on the first run).
   std::function<ICDData(const ICDData&)> prioritizedIcdData;
   /// The analytics start after the ads service's initialisation; false when

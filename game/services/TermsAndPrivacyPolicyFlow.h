@@ -56,7 +56,7 @@ class TermsAndPrivacyPolicyFlow : public engine::Component {
   UITermsPanel* panel() const { return m_quillfenTermsPanel.get(); }
 
   engine::Event<bool> e_onTermsAccepted;
-  // Editor values.
+  // Set by the template that builds the object.
   std::string panelTemplate = UITermsPanel::TEMPLATE;
   engine::Ref<engine::Transform> m_termsPanelParentCanvas;
 

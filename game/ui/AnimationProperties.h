@@ -4,7 +4,7 @@
 
 namespace game {
 
-/// Duration and ease of one animation (editor values).
+/// Duration and ease of one animation (set by the template).
 struct AnimationProperties {
   float _duration = 0;
   engine::Ease _ease = engine::Ease::Linear;
@@ -15,7 +15,7 @@ struct AnimationProperties {
   float EaseOvershoot() const { return _easeOvershoot; }
 };
 
-/// How an animation loops and how long it waits before it starts (editor values).
+/// How an animation loops and how long it waits before it starts (set by the template).
 struct AnimationLoopProperties {
   int _loops = -1;  // endless
   engine::LoopType _type = engine::LoopType::Yoyo;

@@ -12,7 +12,7 @@ class GDPRManager : public engine::Component {
  public:
   static constexpr const char* GDPR_SAVE = "GDPR Accept";
 
-  // Editor values.
+  // Set by the template that builds the object.
   engine::Ref<engine::Button> privacyPolicyButton, termsButton, acceptButton;
   engine::Ref<engine::CanvasGroup> canvasGroup;
   std::string PRIVACY_POLICY;

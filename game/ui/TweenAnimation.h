@@ -24,7 +24,7 @@ class TweenAnimation : public engine::Component {
   engine::Sequence sequence;
 };
 
-/// An animation with editor-set properties that may play itself when enabled.
+/// An animation with template-set properties that may play itself when enabled.
 class CustomAnimation : public TweenAnimation {
  public:
   AnimationProperties _properties;

@@ -6,6 +6,7 @@
 
 #include "game/board/UnitGroup.h"
 #include "game/core/WindowsManager.h"
+#include "game/data/UnitTypes.h"
 
 namespace game {
 
@@ -16,8 +17,8 @@ void UnitCardDisplay::Awake() {
 
 void UnitCardDisplay::ShowNameAndIcon(UnitType type, int iconIndex) {
   if (unitNameText) unitNameText->text = std::string(engine::EnumName(type));
-  int t = static_cast<int>(type) - 1;
-  if (unitIcon && t >= 0 && t < static_cast<int>(unitIcons.size())) unitIcon->sprite = unitIcons[t].GetSprite(iconIndex);
+  auto t = unit_types::IndexOf(type);
+  if (unitIcon && t && *t < unitIcons.size()) unitIcon->sprite = unitIcons[*t].GetSprite(iconIndex);
 }
 
 void UnitCardDisplay::SetUI(UnitType unitType, const UnitData& unitData) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/resources/Templates.h"
+#include "engine/time/Routine.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -180,3 +182,43 @@ TEST_F(Lifecycle, SettingAWorldPositionUnderAZeroScaleParentKeepsTheLocalOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Throws from the callback it is told to.
+struct Thrower : engine::Component {
+  std::string where;
+  explicit Thrower(std::string w) : where(std::move(w)) {}
+  void Fail(const char* callback) {
+    if (where == callback) throw std::runtime_error("boom");
+  }
+  void Start() override {
+    Fail("Start");
+    if (where == "Routine") StartRoutine(Body());
+  }
+  engine::Routine Body() {
+    co_await engine::NextFrame{};
+    throw std::runtime_error("boom");
+  }
+  void FixedUpdate() override { Fail("FixedUpdate"); }
+  void Update() override { Fail("Update"); }
+  void LateUpdate() override { Fail("LateUpdate"); }
+};
+
+}  // namespace
+
+TEST_F(Lifecycle, AThrowingCallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
+  for (const char* callback : {"Start", "FixedUpdate", "Update", "LateUpdate", "Routine"}) {
+    SCOPED_TRACE(callback);
+    eng.reset();
+    eng = std::make_unique<engine::Engine>();
+    Make("bad").AddComponent<Thrower>(callback);
+    auto& p = Make("p").AddComponent<Probe>("P");
+    p.record = true;
+    calls.clear();
+    eng->Step(0.021);
+    eng->Step(0.021);
+    EXPECT_EQ(calls, (Calls{"P.Start", "P.Fixed", "P.Update", "P.Late", "P.Fixed", "P.Update", "P.Late"}));
+    EXPECT_TRUE(log.Contains(std::string(callback) + " of 'bad' failed: boom", engine::LogLevel::Error));
+  }
+}

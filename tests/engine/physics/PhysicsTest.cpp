@@ -195,3 +195,35 @@ TEST_F(PhysicsQueries, ConvexMeshColliderIsItsHull) {
 }
 
 }  // namespace
+
+// Queries ask the broadphase first; what moved since it last looked must be
+// found where it is now, never where it was.
+TEST_F(PhysicsQueries, QueriesFindWhatMovedWhereItIsNow) {
+  auto& wall = Box("wall", {0, 0, 5});
+  Steps(1);
+  wall.transform().SetPosition({20, 0, 5});
+  Physics::SyncTransforms();
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  ASSERT_TRUE(Physics::Raycast({20, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, &wall);
+  EXPECT_EQ(Physics::OverlapSphere({20, 0, 5}, 0.1f), std::vector<Collider*>{&wall});
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 0.1f).empty());
+
+  // A falling ball is found at the pose the last step left it in.
+  auto& ball = Ball("ball", {0, 50, 0});
+  Steps(40);
+  const Vector3 at = ball.transform().position();
+  ASSERT_LT(at.y, 49.0f);  // it fell
+  ASSERT_TRUE(Physics::Raycast({at.x, at.y + 3, at.z}, {0, -1, 0}, hit, 10));
+  EXPECT_EQ(hit.collider, ball.GetComponent<Collider>());
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+  EXPECT_EQ(Physics::OverlapSphere(at, 0.1f).size(), 1u);
+
+  // An endless ray reaches a collider far beyond everything else.
+  auto& far = Box("far", {5000, 0, 0});
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider, &far);
+  EXPECT_NEAR(hit.distance, 4999.5f, 1e-2f);
+}

@@ -1,0 +1,223 @@
+#pragma once
+// What the physics world keeps of each collider and body, and the small pieces
+// of geometry its parts share.  Internal to engine/physics.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderGeometry.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+class GameObject;
+
+namespace physics_detail {
+
+struct BodyEntry;
+
+struct ColliderEntry {
+  Collider* collider = nullptr;
+  std::uint64_t id = 0;
+  bool character = false;
+
+  // The shape as built, from the fields and lossy scale it was built with.
+  ColliderShape shape;
+  Vector3 scale{1, 1, 1};
+  std::unique_ptr<btConvexShape> btShape;
+  ColliderGeometry geometry;
+  bool warnedConcave = false;
+
+  // Where the shape is, and the transform reading it came from.
+  btTransform worldTransform = btTransform::getIdentity();
+  btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
+  Vector3 lastPosition{0, 0, 0};
+  Quaternion lastRotation = QuaternionIdentity();
+  std::uint64_t revision = 0;  // of the transform when last read
+
+  // Placement, decided from these values.
+  bool placed = false;
+  bool trigger = false;
+  int layer = 0;
+  BodyEntry* body = nullptr;
+  bool onBodyObject = false;
+  btTransform localInBody = btTransform::getIdentity();
+  int childIndex = -1;
+  /// Its own object in the simulation: static colliders, triggers, controllers.
+  std::unique_ptr<btCollisionObject> object;
+};
+
+struct BodyEntry {
+  Rigidbody* rb = nullptr;
+  std::uint64_t id = 0;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderEntry*> colliders;  // attached, by creation order
+  std::vector<ColliderEntry*> parts;      // the compound's children, in child order
+  /// One part centred on the body: the simulation gets that shape itself
+  /// (continuous detection works on single convex shapes only).
+  bool direct = false;
+  std::uint32_t layerBits = 0;
+  // Velocities game code set while the body was kinematic, for when it stops being.
+  bool hasSetVelocity = false, hasSetAngularVelocity = false;
+  Vector3 setVelocity{0, 0, 0}, setAngularVelocity{0, 0, 0};
+
+  // The values last handed to the simulation.
+  bool kinematic = false;
+  float mass = 1;
+  float drag = 0, angularDrag = 0;
+  bool useGravity = true;
+  Vector3 gravity{0, 0, 0};
+  CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+  RigidbodyConstraints constraints = RigidbodyConstraints::None;
+  Vector3 lastPosition{0, 0, 0};
+  Quaternion lastRotation = QuaternionIdentity();
+  std::uint64_t revision = 0;  // of the transform when last read
+};
+
+
+inline constexpr int USER_COLLIDER = 1;
+inline constexpr int USER_BODY = 2;
+inline constexpr float MIN_EXTENT = 1e-4f;
+inline constexpr float FRICTION = 0.6f;
+inline constexpr float TOUCH_TOLERANCE = 1e-4f;
+inline constexpr float CONTROLLER_SKIN = 1e-4f;
+inline constexpr int CONTROLLER_MAX_SUBSTEPS = 64;
+inline constexpr int CONTROLLER_ITERATIONS = 4;
+inline constexpr float MIN_MASS = 1e-7f;
+
+inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+inline unsigned LayerIndex(int layer) { return static_cast<unsigned>(layer) & 31u; }
+inline std::uint32_t LayerBit(int layer) { return std::uint32_t{1} << LayerIndex(layer); }
+inline bool MaskHas(int mask, int layer) { return (static_cast<std::uint32_t>(mask) & LayerBit(layer)) != 0; }
+
+inline Vector3 Abs(Vector3 v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+
+// Linear damping per second as the simulation's per-step factor.
+inline float DampingFor(float perSecond) {
+  float dt = static_cast<float>(Engine::FIXED_STEP);
+  float keep = 1.0f / (1.0f + std::max(0.0f, perSecond) * dt);
+  return Clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+inline bool AabbOverlap(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin, const btVector3& bMax) {
+  return aMin.x() <= bMax.x() && aMax.x() >= bMin.x() && aMin.y() <= bMax.y() && aMax.y() >= bMin.y() &&
+         aMin.z() <= bMax.z() && aMax.z() >= bMin.z();
+}
+
+// The box tests are padded so rounding in a shape's box never drops an exact hit.
+inline constexpr float QUERY_PAD = 1e-4f;
+
+inline bool RayHitsAabb(Vector3 origin, Vector3 dir, float maxDistance, const btVector3& mn, const btVector3& mx) {
+  float enter = 0, exit = maxDistance + QUERY_PAD;
+  for (int i = 0; i < 3; ++i) {
+    float o = origin[i], d = dir[i], lo = mn[i] - QUERY_PAD, hi = mx[i] + QUERY_PAD;
+    if (std::fabs(d) < 1e-12f) {
+      if (o < lo || o > hi) return false;
+      continue;
+    }
+    float t1 = (lo - o) / d, t2 = (hi - o) / d;
+    if (t1 > t2) std::swap(t1, t2);
+    enter = std::max(enter, t1);
+    exit = std::min(exit, t2);
+    if (enter > exit) return false;
+  }
+  return true;
+}
+
+inline bool SphereHitsAabb(Vector3 c, float r, const btVector3& mn, const btVector3& mx) {
+  float d2 = 0;
+  for (int i = 0; i < 3; ++i) {
+    float v = c[i], lo = mn[i] - QUERY_PAD, hi = mx[i] + QUERY_PAD;
+    if (v < lo) d2 += (lo - v) * (lo - v);
+    if (v > hi) d2 += (v - hi) * (v - hi);
+  }
+  return d2 <= r * r;
+}
+
+inline btVector3 Guess(const btTransform& a, const btTransform& b) {
+  btVector3 g = a.getOrigin() - b.getOrigin();
+  return g.length2() > 1e-12f ? g : btVector3(0, 1, 0);
+}
+
+// Whether two convex shapes overlap (touching within a hair counts).
+inline bool ShapesOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+  btGjkEpaSolver2::sResults r;
+  if (!btGjkEpaSolver2::Distance(a, ta, b, tb, Guess(ta, tb), r)) return true;  // the cores overlap
+  return r.distance < a->getMargin() + b->getMargin() + TOUCH_TOLERANCE;
+}
+
+// How far `a` must move along `normal` to stop overlapping `b`.
+inline bool Penetration(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
+                 float& depth, btVector3& normal) {
+  btGjkEpaSolver2::sResults r;
+  btVector3 guess = Guess(ta, tb);
+  float margins = a->getMargin() + b->getMargin();
+  if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) {
+    float gap = r.distance - margins;
+    if (gap >= 0) return false;
+    if (r.normal.length2() > 0.5f) {
+      depth = -gap;
+      normal = r.normal;
+      return true;
+    }
+  }
+  if (!btGjkEpaSolver2::Penetration(a, ta, b, tb, guess, r)) return false;
+  depth = -r.distance;
+  normal = r.normal;
+  return depth > 0 && normal.length2() > 0.5f;
+}
+
+inline float ShapeVolume(const ColliderGeometry& g) {
+  switch (g.kind) {
+    case ColliderGeometry::Kind::Box: return 8 * g.halfExtents.x * g.halfExtents.y * g.halfExtents.z;
+    case ColliderGeometry::Kind::Sphere: return 4.0f / 3.0f * PI * g.radius * g.radius * g.radius;
+    case ColliderGeometry::Kind::Capsule:
+      return PI * g.radius * g.radius * 2 * g.halfHeight + 4.0f / 3.0f * PI * g.radius * g.radius * g.radius;
+    default: return 0;
+  }
+}
+
+template <class T>
+inline auto LowerById(std::vector<std::unique_ptr<T>>& list, std::uint64_t id) {
+  return std::lower_bound(list.begin(), list.end(), id,
+                          [](const std::unique_ptr<T>& p, std::uint64_t v) { return p->id < v; });
+}
+
+struct TriggerPair {
+  std::uint64_t a = 0, b = 0;  // a < b
+  ColliderEntry* ea = nullptr;
+  ColliderEntry* eb = nullptr;
+  bool announcedA = false, announcedB = false;
+  bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+  bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
+};
+
+struct TriggerEvent {
+  std::uint64_t a = 0, b = 0;
+  Ref<Collider> colliderA, colliderB;
+  Ref<GameObject> bodyObjectA, bodyObjectB;  // a rigidbody's object other than the collider's
+  bool enter = false;
+  bool toA = true, toB = true;
+};
+
+inline bool IsTriggerObject(const btCollisionObject* o) {
+  return o->getUserIndex() == USER_COLLIDER && static_cast<const ColliderEntry*>(o->getUserPointer())->trigger;
+}
+
+}  // namespace physics_detail
+}  // namespace engine

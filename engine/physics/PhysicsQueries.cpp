@@ -1,0 +1,212 @@
+// Queries: rays and sphere overlaps, answered from the broadphase's candidates
+// with each shape's exact geometry.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Debug.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderGeometry.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerListener.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+// Everything the broadphase holds along a ray or inside a box: the simulation
+// objects whose boxes (padded by Bullet) meet the query's, never fewer.
+struct RayCandidates : btBroadphaseRayCallback {
+  std::vector<const btCollisionObject*>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+struct BoxCandidates : btBroadphaseAabbCallback {
+  std::vector<const btCollisionObject*>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Impl::Accepts(const ColliderEntry& e, int layerMask, bool hitTriggers) const {
+  if (e.geometry.kind == ColliderGeometry::Kind::None) return false;
+  if (!hitTriggers && e.collider->isTrigger) return false;
+  return MaskHas(layerMask, e.collider->gameObject().layer);
+}
+
+// The colliders behind the objects the broadphase found, by creation order,
+// with those waiting for a new home (they answer until the next sync).
+void PhysicsWorld::Impl::CollectCandidates() {
+  candidates.clear();
+  for (const btCollisionObject* o : nearObjects) {
+    ColliderEntry* single = nullptr;
+    for (ColliderEntry* e : SideOf(o, single)) candidates.push_back(e);
+  }
+  candidates.insert(candidates.end(), pending.begin(), pending.end());
+  std::sort(candidates.begin(), candidates.end(),
+            [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+}
+
+// Colliders whose boxes the ray from `origin` along unit `dir` may meet
+// within maxDistance.
+void PhysicsWorld::Impl::RayCandidatesFor(Vector3 origin, Vector3 dir, float maxDistance) {
+  nearObjects.clear();
+  // An endless ray ends past the far corner of everything in the world.
+  btVector3 mn, mx;
+  broadphase.getBroadphaseAabb(mn, mx);
+  btVector3 o = ToBt(origin), far;
+  for (int i = 0; i < 3; ++i) far[i] = std::max(std::fabs(o[i] - mn[i]), std::fabs(o[i] - mx[i]));
+  float length = std::min(maxDistance, far.length() + 1.0f) + QUERY_PAD;
+  if (std::isfinite(length)) {
+    RayCandidates ray;
+    ray.out = &nearObjects;
+    for (int i = 0; i < 3; ++i) {
+      // Bullet's broadphase boxes are padded well beyond a hair of drift.
+      ray.m_rayDirectionInverse[i] = std::fabs(dir[i]) < 1e-12f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+      ray.m_signs[i] = ray.m_rayDirectionInverse[i] < 0 ? 1u : 0u;
+    }
+    ray.m_lambda_max = length;
+    broadphase.rayTest(o, o + ToBt(dir) * length, ray);
+  }
+  CollectCandidates();
+}
+
+void PhysicsWorld::Impl::SphereCandidatesFor(Vector3 center, float radius) {
+  nearObjects.clear();
+  btVector3 reach(radius + QUERY_PAD, radius + QUERY_PAD, radius + QUERY_PAD);
+  BoxCandidates box;
+  box.out = &nearObjects;
+  broadphase.aabbTest(ToBt(center) - reach, ToBt(center) + reach, box);
+  CollectCandidates();
+}
+
+bool PhysicsWorld::Impl::HitsTriggers(QueryTriggerInteraction q) const {
+  return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && owner.queriesHitTriggers);
+}
+
+bool PhysicsWorld::Impl::SphereTouches(const ColliderEntry& e, Vector3 center, float radius) const {
+  if (!SphereHitsAabb(center, radius, e.aabbMin, e.aabbMax)) return false;
+  if (e.geometry.kind == ColliderGeometry::Kind::Hull) {
+    btSphereShape sphere(std::max(radius, 0.0f));
+    btTransform at(btQuaternion::getIdentity(), ToBt(center));
+    return ShapesOverlap(&sphere, at, e.btShape.get(), e.worldTransform);
+  }
+  return SqrMagnitude(e.geometry.ClosestPoint(center) - center) <= radius * radius;
+}
+
+Vector3 PhysicsWorld::Impl::ClosestPointOn(const ColliderEntry& e, Vector3 point) const {
+  if (e.geometry.kind != ColliderGeometry::Kind::Hull) return e.geometry.ClosestPoint(point);
+  btSphereShape dot(0);
+  btTransform at(btQuaternion::getIdentity(), ToBt(point));
+  btGjkEpaSolver2::sResults r;
+  if (!btGjkEpaSolver2::Distance(&dot, at, e.btShape.get(), e.worldTransform, Guess(at, e.worldTransform), r))
+    return point;
+  float margin = e.btShape->getMargin();
+  if (r.distance <= margin) return point;
+  return FromBt(r.witnesses[1] + r.normal * margin);
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction q) {
+  Prepare();
+  float length = Magnitude(direction);
+  if (!(length > VECTOR_EPSILON) || !(maxDistance >= 0)) return false;
+  Vector3 dir = direction / length;
+  bool triggers = impl_->HitsTriggers(q);
+  const ColliderEntry* best = nullptr;
+  float bestDistance = maxDistance;
+  Vector3 bestNormal(0, 0, 0);
+  impl_->RayCandidatesFor(origin, dir, maxDistance);
+  for (const ColliderEntry* ep : impl_->candidates) {
+    const ColliderEntry& e = *ep;
+    if (!impl_->Accepts(e, layerMask, triggers)) continue;
+    if (!RayHitsAabb(origin, dir, bestDistance, e.aabbMin, e.aabbMax)) continue;
+    float t;
+    Vector3 n;
+    if (!e.geometry.Raycast(origin, dir, bestDistance, t, n)) continue;
+    if (best && t >= bestDistance) continue;
+    best = &e;
+    bestDistance = t;
+    bestNormal = n;
+  }
+  if (!best) return false;
+  if (hit) {
+    hit->collider = best->collider;
+    hit->distance = bestDistance;
+    hit->point = origin + dir * bestDistance;
+    hit->normal = bestNormal;
+  }
+  return true;
+}
+
+void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                              QueryTriggerInteraction q, std::vector<RaycastHit>& out) {
+  Prepare();
+  out.clear();
+  float length = Magnitude(direction);
+  if (!(length > VECTOR_EPSILON) || !(maxDistance >= 0)) return;
+  Vector3 dir = direction / length;
+  bool triggers = impl_->HitsTriggers(q);
+  impl_->RayCandidatesFor(origin, dir, maxDistance);
+  for (const ColliderEntry* ep : impl_->candidates) {
+    const ColliderEntry& e = *ep;
+    if (!impl_->Accepts(e, layerMask, triggers)) continue;
+    if (!RayHitsAabb(origin, dir, maxDistance, e.aabbMin, e.aabbMax)) continue;
+    float t;
+    Vector3 n;
+    if (!e.geometry.Raycast(origin, dir, maxDistance, t, n)) continue;
+    out.push_back(RaycastHit{e.collider, origin + dir * t, n, t});
+  }
+  // Stable: equal distances stay in creation order.
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q,
+                                std::span<Collider*> out, std::vector<Collider*>* all) {
+  Prepare();
+  if (!(radius >= 0)) return 0;
+  bool triggers = impl_->HitsTriggers(q);
+  std::size_t count = 0;
+  impl_->SphereCandidatesFor(center, radius);
+  for (const ColliderEntry* ep : impl_->candidates) {
+    const ColliderEntry& e = *ep;
+    if (!impl_->Accepts(e, layerMask, triggers) || !impl_->SphereTouches(e, center, radius)) continue;
+    if (all) {
+      all->push_back(e.collider);
+    } else {
+      if (count == out.size()) break;
+      out[count] = e.collider;
+    }
+    ++count;
+  }
+  return static_cast<int>(count);
+}
+
+Bounds PhysicsWorld::ColliderBounds(const Collider& collider) const {
+  Prepare();
+  ColliderEntry* e = collider.entry_;
+  Bounds out;
+  if (e) out.SetMinMax(FromBt(e->aabbMin), FromBt(e->aabbMax));
+  return out;
+}
+
+Vector3 PhysicsWorld::ClosestPoint(const Collider& collider, Vector3 position) const {
+  Prepare();
+  ColliderEntry* e = collider.entry_;
+  return e ? impl_->ClosestPointOn(*e, position) : position;
+}
+}  // namespace engine

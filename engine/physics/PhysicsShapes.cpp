@@ -1,0 +1,157 @@
+// Shapes: building Bullet shapes from collider fields and placing them.
+#include <LinearMath/btConvexHullComputer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Debug.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderGeometry.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerListener.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
+  e.btShape.reset();
+  e.geometry.kind = ColliderGeometry::Kind::None;
+  e.geometry.planes.clear();
+  const ColliderShape& s = e.shape;
+  Vector3 scale = Abs(e.scale);
+  switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+      Vector3 half = Abs(s.size) * scale * 0.5f;
+      half = Vector3(std::max(half.x, MIN_EXTENT), std::max(half.y, MIN_EXTENT), std::max(half.z, MIN_EXTENT));
+      e.btShape = std::make_unique<btBoxShape>(ToBt(half));
+      e.geometry.kind = ColliderGeometry::Kind::Box;
+      e.geometry.halfExtents = half;
+      break;
+    }
+    case ColliderShape::Kind::Sphere: {
+      float r = std::max(std::fabs(s.radius) * std::max({scale.x, scale.y, scale.z}), MIN_EXTENT);
+      e.btShape = std::make_unique<btSphereShape>(r);
+      e.geometry.kind = ColliderGeometry::Kind::Sphere;
+      e.geometry.radius = r;
+      break;
+    }
+    case ColliderShape::Kind::Capsule: {
+      int axis = std::clamp(s.direction, 0, 2);
+      float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+      float r = std::max(std::fabs(s.radius) * across, MIN_EXTENT);
+      float cylinder = std::max(0.0f, std::fabs(s.height) * scale[axis] - 2 * r);
+      if (axis == 0)
+        e.btShape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (axis == 1)
+        e.btShape = std::make_unique<btCapsuleShape>(r, cylinder);
+      else
+        e.btShape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      e.geometry.kind = ColliderGeometry::Kind::Capsule;
+      e.geometry.radius = r;
+      e.geometry.halfHeight = cylinder * 0.5f;
+      e.geometry.axis = axis;
+      break;
+    }
+    case ColliderShape::Kind::ConvexHull: BuildHull(e); break;
+  }
+}
+
+void PhysicsWorld::Impl::BuildHull(ColliderEntry& e) {
+  const ColliderShape& s = e.shape;
+  if (!s.convex && !e.warnedConcave) {
+    e.warnedConcave = true;
+    Debug::LogWarning(Format("MeshCollider '{0}': only convex meshes are supported; using the convex hull",
+                             e.collider->name()));
+  }
+  if (!s.points || s.points->empty()) {
+    Debug::LogWarning(Format("MeshCollider '{0}' has no points and collides with nothing", e.collider->name()));
+    return;
+  }
+  std::vector<float> coords;
+  coords.reserve(s.points->size() * 3);
+  for (Vector3 p : *s.points) {
+    Vector3 q = p * e.scale;
+    coords.insert(coords.end(), {q.x, q.y, q.z});
+  }
+  const int count = static_cast<int>(s.points->size());
+  btConvexHullComputer exact;
+  if (exact.compute(coords.data(), sizeof(float) * 3, count, 0, 0) < 0 || exact.vertices.size() == 0) {
+    Debug::LogWarning(Format("MeshCollider '{0}': no hull could be built from its points", e.collider->name()));
+    return;
+  }
+  // Face planes of the exact hull, for rays.
+  btVector3 centroid(0, 0, 0);
+  for (int i = 0; i < exact.vertices.size(); ++i) centroid += exact.vertices[i];
+  centroid /= static_cast<btScalar>(exact.vertices.size());
+  for (int f = 0; f < exact.faces.size(); ++f) {
+    const btConvexHullComputer::Edge* first = &exact.edges[exact.faces[f]];
+    const btConvexHullComputer::Edge* edge = first;
+    btVector3 n(0, 0, 0), sum(0, 0, 0);
+    int corners = 0;
+    do {
+      const btVector3& cur = exact.vertices[edge->getSourceVertex()];
+      const btVector3& next = exact.vertices[edge->getTargetVertex()];
+      n += btVector3((cur.y() - next.y()) * (cur.z() + next.z()), (cur.z() - next.z()) * (cur.x() + next.x()),
+                     (cur.x() - next.x()) * (cur.y() + next.y()));
+      sum += cur;
+      ++corners;
+      edge = edge->getNextEdgeOfFace();
+    } while (edge != first && corners < 1024);
+    if (n.length2() < 1e-20f) continue;
+    n.normalize();
+    btVector3 onFace = sum / static_cast<btScalar>(corners);
+    if (n.dot(centroid - onFace) > 0) n = -n;
+    e.geometry.planes.push_back({FromBt(n), n.dot(onFace)});
+  }
+  // A flat hull has only its two sides; its edges bound it too.
+  if (exact.faces.size() == 2 && !e.geometry.planes.empty()) {
+    btVector3 faceNormal = ToBt(e.geometry.planes[0].normal);
+    const btConvexHullComputer::Edge* first = &exact.edges[exact.faces[0]];
+    const btConvexHullComputer::Edge* edge = first;
+    int corners = 0;
+    do {
+      const btVector3& cur = exact.vertices[edge->getSourceVertex()];
+      const btVector3& next = exact.vertices[edge->getTargetVertex()];
+      btVector3 side = (next - cur).cross(faceNormal);
+      if (side.length2() > 1e-20f) {
+        side.normalize();
+        if (side.dot(centroid - cur) > 0) side = -side;
+        e.geometry.planes.push_back({FromBt(side), side.dot(cur)});
+      }
+      edge = edge->getNextEdgeOfFace();
+    } while (edge != first && ++corners < 1024);
+  }
+  // No margin: a rounded margin would shave the hull's corners, and
+  // queries and triggers must see the hull as it is.
+  auto hull = std::make_unique<btConvexHullShape>();
+  hull->setMargin(0);
+  for (int i = 0; i < exact.vertices.size(); ++i) hull->addPoint(exact.vertices[i], false);
+  hull->recalcLocalAabb();
+  e.btShape = std::move(hull);
+  e.geometry.kind = ColliderGeometry::Kind::Hull;
+}
+
+void PhysicsWorld::Impl::PlaceShape(ColliderEntry& e, Vector3 position, Quaternion rotation) {
+  Quaternion r = e.shape.upright ? QuaternionIdentity() : rotation;
+  Vector3 c = position + r * (e.shape.center * e.scale);
+  e.worldTransform = btTransform(ToBt(r), ToBt(c));
+  SetWorldPose(e);
+}
+
+// Geometry and box from worldTransform.
+void PhysicsWorld::Impl::SetWorldPose(ColliderEntry& e) {
+  e.geometry.position = FromBt(e.worldTransform.getOrigin());
+  e.geometry.rotation = FromBt(e.worldTransform.getRotation());
+  if (e.btShape) {
+    e.btShape->getAabb(e.worldTransform, e.aabbMin, e.aabbMax);
+  } else {
+    e.aabbMin = e.aabbMax = e.worldTransform.getOrigin();
+  }
+}
+}  // namespace engine

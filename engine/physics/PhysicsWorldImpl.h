@@ -1,0 +1,176 @@
+#pragma once
+// The inside of PhysicsWorld, shared by its parts: shapes (PhysicsShapes.cpp),
+// bodies (PhysicsBodies.cpp), the sync of moved transforms (PhysicsSync.cpp),
+// triggers (PhysicsTriggers.cpp), queries (PhysicsQueries.cpp), the character
+// controller's motion (CharacterMotion.cpp) and the step itself (PhysicsWorld.cpp).
+#include <array>
+#include <span>
+
+#include "engine/physics/PhysicsEntries.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+  using ColliderEntry = physics_detail::ColliderEntry;
+  using BodyEntry = physics_detail::BodyEntry;
+  using TriggerPair = physics_detail::TriggerPair;
+  using TriggerEvent = physics_detail::TriggerEvent;
+
+  struct PairFilter : btOverlapFilterCallback {
+    const Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      return impl->ShouldPair(static_cast<btCollisionObject*>(p0->m_clientObject),
+                              static_cast<btCollisionObject*>(p1->m_clientObject));
+    }
+  };
+
+  explicit Impl(PhysicsWorld& owner);
+
+  ~Impl();
+
+  PhysicsWorld& owner;
+  PairFilter filter;  // outlives the world that calls it
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;  // by creation order
+  std::vector<std::unique_ptr<BodyEntry>> bodies;         // by creation order
+  std::vector<ColliderEntry*> pending;                    // waiting for a new home
+  // Added since the last step: their fields are read again before each query,
+  // so a shape set up right after AddComponent counts at once.
+  std::vector<ColliderEntry*> fresh;
+  std::array<std::uint32_t, 32> layerMasks{};
+  bool layersChanged = false;
+
+  std::vector<TriggerPair> pairs;  // touching, sorted
+  std::vector<TriggerPair> found;  // this step's, reused
+  std::vector<TriggerEvent> events;
+
+  // Query scratch, reused.
+  std::vector<const btCollisionObject*> nearObjects;
+  std::vector<ColliderEntry*> candidates;
+
+  // ------------------------------------------------------------ filtering
+
+  bool LayersCollide(int a, int b) const { return (layerMasks[physics_detail::LayerIndex(a)] & physics_detail::LayerBit(b)) != 0; }
+  bool LayerBitsCollide(std::uint32_t a, std::uint32_t b) const;
+
+  bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
+
+  bool TriggerPairAllowed(const ColliderEntry& a, const ColliderEntry& b) const;
+
+  // --------------------------------------------------------------- lookup
+
+  BodyEntry* FindBody(Collider& c) const;
+
+  // ---------------------------------------------------------------- shapes
+
+  void BuildShape(ColliderEntry& e);
+
+  void BuildHull(ColliderEntry& e);
+
+  void PlaceShape(ColliderEntry& e, Vector3 position, Quaternion rotation);
+
+  // Geometry and box from worldTransform.
+  void SetWorldPose(ColliderEntry& e);
+
+  // ------------------------------------------------------------- placement
+
+  btTransform BodyTransform(const BodyEntry& b) const { return b.body->getWorldTransform(); }
+
+  void ComputeLocalInBody(ColliderEntry& e);
+
+  void Place(ColliderEntry& e);
+
+  void Unplace(ColliderEntry& e);
+
+  void CreateObject(ColliderEntry& e);
+
+  void ReaddObject(ColliderEntry& e);
+
+  void ReaddBody(BodyEntry& b);
+
+  void ResolvePending();
+
+  // ---------------------------------------------------------------- bodies
+
+  void RebuildCompound(BodyEntry& b);
+
+  static bool IsIdentity(const btTransform& t);
+
+  btVector3 Inertia(const BodyEntry& b, float mass) const;
+
+  void UpdateMassProps(BodyEntry& b);
+
+  void UpdateDetection(BodyEntry& b);
+
+  void ApplyProperties(BodyEntry& b, bool force);
+
+  // ------------------------------------------------------------------ sync
+
+  void SyncFresh();
+
+  void SyncAll();
+
+  void SyncBody(BodyEntry& b);
+
+  void SyncCollider(ColliderEntry& e);
+
+  // ------------------------------------------------------------------ step
+
+  void ApplyForces();
+
+  void WriteBack();
+
+  // -------------------------------------------------------------- triggers
+
+  // The colliders behind a simulation object: itself, or a body's solid parts.
+  static std::span<ColliderEntry* const> SideOf(const btCollisionObject* o, ColliderEntry*& single);
+
+  void FindTriggerPairs();
+
+  static Ref<GameObject> BodyObjectOf(const ColliderEntry& e);
+
+  static TriggerEvent MakeEvent(const TriggerPair& p, bool enter);
+
+  void UpdateTriggers();
+
+  TriggerPair* FindPair(std::uint64_t a, std::uint64_t b);
+
+  static void CollectListeners(GameObject* g, std::vector<Ref<Component>>& out);
+
+  static void Notify(const Ref<Collider>& self, const Ref<GameObject>& bodyObject, const Ref<Collider>& other, bool enter);
+
+  // Drops the pairs of a collider leaving the world, returning the exits due.
+  std::vector<TriggerEvent> TakePairsOf(ColliderEntry& e, bool callbacks, bool ownSide);
+
+  // --------------------------------------------------------------- queries
+
+  bool Accepts(const ColliderEntry& e, int layerMask, bool hitTriggers) const;
+
+  // The colliders behind the objects the broadphase found, by creation order,
+  // with those waiting for a new home (they answer until the next sync).
+  void CollectCandidates();
+
+  // Colliders whose boxes the ray from `origin` along unit `dir` may meet
+  // within maxDistance.
+  void RayCandidatesFor(Vector3 origin, Vector3 dir, float maxDistance);
+
+  void SphereCandidatesFor(Vector3 center, float radius);
+
+  bool HitsTriggers(QueryTriggerInteraction q) const;
+
+  bool SphereTouches(const ColliderEntry& e, Vector3 center, float radius) const;
+
+  Vector3 ClosestPointOn(const ColliderEntry& e, Vector3 point) const;
+
+  // ------------------------------------------------------------- controller
+
+  CollisionFlags Move(CharacterController& cc, Vector3 motion);
+};
+
+}  // namespace engine
