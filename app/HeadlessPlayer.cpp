@@ -432,7 +432,7 @@ bool HeadlessPlayer::Upgrade() {
     auto type = std::string(bar) == "HealthBarButton" ? game::UpgradeType::Health : game::UpgradeType::Damage;
     if (wallet->GemCount() >= menu->CheckPrise(type)) return Tap(at), true;
   }
-  // Short of gems: a bar's video step, one a visit, when a video can play.
+  // Short of gems: a bar's video step, one a level, when a video can play.
   if (!videoUpgraded_)
     for (const char* bar : {"HealthBarButton", "DamageBarButton"})
       if (LookShown(bar, "VideoLook") && FindUniqueButton(bar, at) && VideoReady()) {
