@@ -260,7 +260,7 @@ TEST(CommandLine, TheBossLevelsArePlayedThroughToTheBonusLevel) {
   using game::SlotStat;
   using game::SlotState;
   using game::UnitType;
-  std::vector<SlotStat> board(game::Content::Get().board.cells.size(), SlotStat{SlotState::Busy, UnitType::Helicopter, 6});
+  std::vector<SlotStat> board(ShippedBoard().cells.size(), SlotStat{SlotState::Busy, UnitType::Helicopter, 6});
   board[2] = {SlotState::Busy, UnitType::Player, 1};
   std::ofstream(dir / "SlotManager") << game::JsonHelper::ToJson(board);
   std::ofstream(dir / "keyvalues.json") << R"({"TUTORIAL_END":6})";
