@@ -13,10 +13,17 @@
 // game's and the engine's own code), "ratio" the whole frame over the floor,
 // "us_per_fighter" the frame over the fighter count.
 //
-// What it leaves out: no board, UI, camera, HUD or headless player (they do
-// not grow with the fighters), no level template (the ground is built here;
+// BM_BattleFrameWithVehicle adds the player's vehicle as the board makes it
+// (the player's squad template, registered with the unit registry, so the
+// enemies shoot at it) with its last tier's body: its turrets turn and fire
+// shells at the nearest enemy in range.
+//
+// What it leaves out: no board, UI, camera, HUD bars or headless player (they
+// do not grow with the fighters), no level template (the ground is built here;
 // the level manager answers for an ordinary level), no bosses, and no deaths
-// (so no death visuals or victory).
+// (so no death visuals or victory).  The vehicle stands where it was placed
+// (no joystick steers it) and no upgrade menu exists, so its body is chosen
+// directly and its health is set out of reach like the fighters'.
 #include <benchmark/benchmark.h>
 
 #include <limits>
