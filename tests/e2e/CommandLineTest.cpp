@@ -8,6 +8,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Format.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/TempDataFolder.h"
 #include "game/board/SlotStat.h"
@@ -222,6 +223,66 @@ TEST(CommandLine, TheHeadlessPlayerMergesOnlyForStrengthAndMakesRoomOnAFullBoard
   EXPECT_EQ(humvees, static_cast<int>(board.size()) - 2) << "no level-3 pair was merged";
   EXPECT_EQ(gunners, 0) << "the weak squad went to the delete cell";
   EXPECT_EQ(riflemen, 1) << "and a purchase took its cell";
+  std::filesystem::remove_all(dir);
+}
+
+// Both bars full for the tier and too few gems for the next tier: the tier
+// button does nothing then, so the player must leave the upgrade window and play on.
+TEST(CommandLine, TheHeadlessPlayerLeavesATierItCannotPayFor) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-tier-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "keyvalues.json") << R"({"TUTORIAL_END":6})";
+  std::ofstream(dir / "MoneyAndGems") << R"({"dollarCount":600,"gemCount":100})";
+  for (const char* bar : {"Player_Health", "Player_Damage"})
+    std::ofstream(dir / bar) << R"({"prise":640,"level":3,"subLevel":3,"pointToTier":3,"upgradesCount":6})";
+  Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 3 2>/dev/null");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("1 levels played, 1 won"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("tier 1,"), std::string::npos) << r.out;
+  std::filesystem::remove_all(dir);
+}
+
+// The boss levels in a row, played by the headless player on one data folder:
+// a camp, a monster, then a mini-boss whose victory offers the bonus monster
+// level, which the player accepts and wins. A strong army and a vehicle whose
+// shell fells the bonus monster at once keep it short.
+TEST(CommandLine, TheBossLevelsArePlayedThroughToTheBonusLevel) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-bosses-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  using game::SlotStat;
+  using game::SlotState;
+  using game::UnitType;
+  std::vector<SlotStat> board(game::Content::Get().board.cells.size(), SlotStat{SlotState::Busy, UnitType::Helicopter, 6});
+  board[2] = {SlotState::Busy, UnitType::Player, 1};
+  std::ofstream(dir / "SlotManager") << game::JsonHelper::ToJson(board);
+  std::ofstream(dir / "keyvalues.json") << R"({"TUTORIAL_END":6})";
+  std::ofstream(dir / "MoneyAndGems") << R"({"dollarCount":0,"gemCount":0})";
+  std::ofstream(dir / "Player_Damage") << R"({"prise":5120,"level":1,"subLevel":0,"pointToTier":1,"upgradesCount":1000})";
+  auto play = [&](int level, int levels) {
+    std::ofstream(dir / "Level") << engine::Format(R"({{"bonusMapType":0,"isBonusLevel":false,"level":{0},"map":{0}}})",
+                                                   level);
+    return RunGame(" --data-dir " + dir.string() + " --levels " + std::to_string(levels) + " 2>/dev/null");
+  };
+  struct Leg {
+    int level, levels;
+    std::vector<std::string> lines;
+  };
+  const Leg legs[] = {
+      {7, 1, {"level 7, type CAMP, result won"}},
+      {10, 1, {"level 10, type KAIJU, result won"}},
+      {15, 2, {"level 15, type MINIBOSS, result won", "level 16, type BONUS_KAIJU, result won"}},
+  };
+  for (const Leg& leg : legs) {
+    Result r = play(leg.level, leg.levels);
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const std::string& line : leg.lines) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+  // The won bonus level clears the flag and stands where the skipped level stood;
+  // the next offer costs a video.
+  EXPECT_EQ(testsupport::ReadRaw(dir / "Level"), R"({"bonusMapType":2,"isBonusLevel":false,"level":16,"map":16})");
+  EXPECT_EQ(testsupport::ReadRaw(dir / "BonusLevelSave.json"), R"({"isNotFirstBonusLevel":true})");
   std::filesystem::remove_all(dir);
 }
 
