@@ -24,6 +24,8 @@ struct LevelOutcome {
   bool won = false;
   int tier = 0;    // the vehicle's tier at the end
   int health = 0;  // the vehicle's health at the end
+  std::string road;  // the trophy road's card answered: "gems", "unit" or "skin"; empty for none
+  std::string gold;  // the gold vehicle that fought: "Helicopter" or "Mecha"; empty for none
 };
 
 class HeadlessPlayer {
@@ -83,6 +85,8 @@ class HeadlessPlayer {
   int skinPicked_ = -1;        // the card tapped, waiting for the shop button
   int skinPagesSeen_ = 0;
   bool offerAnswered_ = false;  // this level's multiplier was answered
+  std::string roadCard_;        // the road's card answered in this level
+  std::string goldAsked_;       // the gold vehicle whose video was asked for in this level
   bool visitedUpgrade_ = false;
   bool steering_ = false;
   engine::Vector2 stickAt_{0, 0};

@@ -92,6 +92,17 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   // The road gave its skin on level 3 (its gems, like the start's, go on the vehicle's upgrades).
   EXPECT_NE(first.out.find("units Rifleman, skin 1"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find(", tier 1, health "), std::string::npos) << first.out;
+  // Each line names the road's card of its level and the gold vehicle that fought in it.
+  auto lineOf = [&](int level) {
+    const std::string head = "level " + std::to_string(level) + ", ";
+    auto from = first.out.find(head);
+    return from == std::string::npos ? std::string() : first.out.substr(from, first.out.find('\n', from) - from);
+  };
+  EXPECT_EQ(lineOf(1).find(", road "), std::string::npos) << "level 1 shows no road";
+  EXPECT_NE(lineOf(2).find(", road gems"), std::string::npos) << lineOf(2);
+  EXPECT_NE(lineOf(3).find(", road skin, gold Helicopter"), std::string::npos) << lineOf(3);
+  // The offer reset the chance, the win after it added 25.
+  EXPECT_EQ(testsupport::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":25})");
   EXPECT_EQ(testsupport::ReadRaw(dir / "RewardButtonSettings"), R"({"rewardAmount":3,"isGetReward":true})");
   EXPECT_EQ(testsupport::ReadRaw(dir / "SkinSave.json"), R"({"ID":1})");
   EXPECT_EQ(testsupport::ReadRaw(dir / "SkinButtonSave.json"), R"({"Items":[1,0,0,0,0,0,0,0]})");
