@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllers.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -13,6 +15,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Image.h"
+#include "game/battle/AnimationManager.h"
 #include "game/battle/BattleLayers.h"
 #include "game/battle/PlayerTargetHolder.h"
 #include "game/board/UnitGroup.h"
@@ -122,10 +125,12 @@ std::unique_ptr<GameObject> BuildBody(const VehicleBodyInfo& b, const VehicleCon
     auto& swapper = root->AddComponent<GoldTankMeshSwapper>();
     swapper.meshes = meshes;
     swapper.deadMaterial = dead;
+    auto& animator = root->AddComponent<engine::Animator>();
+    animator.SetController(b.controller);
     if (goldType == static_cast<int>(GoldVehicleType::Helicopter))
       root->AddComponent<HelicopterAnimHandler>().towerRotater = &rotater;
     else
-      root->AddComponent<MechaAnimHandler>();
+      root->AddComponent<MechaAnimHandler>().animator = &animator;
   } else {
     auto& swapper = root->AddComponent<TankMeshSwapper>();
     swapper.damageMeshes = damageMeshes;
@@ -161,6 +166,8 @@ std::unique_ptr<GameObject> BuildPlayerSquad(const std::string& squadName, const
   group.isPlayer = true;
 
   auto& car = root->CreateChild("PlayerVehicle");
+  car.AddComponent<engine::Animator>().SetController(v.controller);
+  car.AddComponent<AnimationManager>();
   auto& model = car.AddComponent<PlayerModel>();
   model.unitData = v.unitData;
   model.healthSO = v.health;
@@ -227,6 +234,7 @@ std::unique_ptr<GameObject> BuildPlayerSquad(const std::string& squadName, const
 void RegisterVehicleTemplates(const GameContent& content, PlayerSquadLook look) {
   std::shared_ptr<const VehicleContent> v = content.vehicle;
   if (!v) return;
+  for (const auto& controller : v->animators) engine::AnimatorControllers::Register(controller);
   engine::Templates::Register(content.units.playerSquad, [v, name = content.units.playerSquad, look] {
     return BuildPlayerSquad(name, *v, look);
   });
