@@ -311,12 +311,21 @@ bool HeadlessPlayer::ShopSkins() {
     skinPicked_ = -1;
     skinsDone_ = true;
     if (LookShown("SkinShopButton", "BuyForDollars") && FindButton("SkinShopButton", at)) return Tap(at), true;
+    if (LookShown("SkinShopButton", "BuyWithVideo") && FindButton("SkinShopButton", at)) {
+      Tap(at);
+      wait_ = 120;  // the video plays over the shop
+    }
     return true;
   }
   for (int i = 0;; ++i) {
     const std::string card = engine::Format("SkinCard{0}", i);
     engine::GameObject* g = FindActive(card);
     if (!g) break;
+    // A video skin when a video can play (asked only when such a card is there).
+    if (LookShown(card, "AdPanel") && FindButton(card, at) && VideoReady()) {
+      skinPicked_ = i;
+      return Tap(at), true;
+    }
     if (!LookShown(card, "GoldPanel") || !FindButton(card, at)) continue;
     int price = -1;
     for (auto& child : g->children())

@@ -61,8 +61,9 @@ class HeadlessPlayer {
   /// Answers the offers and cards on screen: the trophy road's card, the
   /// bonus level, a gold vehicle, the reward multiplier.
   bool AnswerOffers();
-  /// In the upgrade window: buys one dollar skin the spare dollars allow
-  /// (half of what the counter shows) and leaves the skin page.
+  /// In the upgrade window: buys one skin, a video skin when a video can
+  /// play, else a dollar skin the spare dollars allow (half of what the
+  /// counter shows), and leaves the skin page.
   bool ShopSkins();
   /// The buy button shows its dollar look and a price the dollar counter covers.
   bool Affordable(const std::string& buyButton);

@@ -80,7 +80,7 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   auto dir = std::filesystem::temp_directory_path() / ("sf-play-" + std::to_string(::getpid()));
   auto play = [&] {
     std::filesystem::remove_all(dir);
-    return RunGame(" --data-dir " + dir.string() + " --levels 3 --seed 5 2>/dev/null");
+    return RunGame(" --data-dir " + dir.string() + " --levels 3 --seed 1 2>/dev/null");
   };
   Result first = play();
   ASSERT_EQ(first.status, 0) << first.out;
@@ -89,8 +89,10 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   EXPECT_NE(first.out.find("units Rifleman, skin 0, multiplied x3"), std::string::npos)
       << first.out;
   EXPECT_NE(first.out.find("level 2, type NORMAL, result won, reward 1200"), std::string::npos) << first.out;
-  // The road gave its skin on level 3 (its gems, like the start's, go on the vehicle's upgrades).
-  EXPECT_NE(first.out.find("units Rifleman, skin 1"), std::string::npos) << first.out;
+  // A video skin was bought on level 2; the road gave its skin on level 3 and a
+  // second video skin was bought after it (the road's gems, like the start's,
+  // go on the vehicle's upgrades).
+  EXPECT_NE(first.out.find("units Rifleman, skin 2"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find(", tier 1, health "), std::string::npos) << first.out;
   // Each line names the road's card of its level and the gold vehicle that fought in it.
   auto lineOf = [&](int level) {
@@ -99,13 +101,14 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
     return from == std::string::npos ? std::string() : first.out.substr(from, first.out.find('\n', from) - from);
   };
   EXPECT_EQ(lineOf(1).find(", road "), std::string::npos) << "level 1 shows no road";
-  EXPECT_NE(lineOf(2).find(", road gems"), std::string::npos) << lineOf(2);
-  EXPECT_NE(lineOf(3).find(", road skin, gold Helicopter"), std::string::npos) << lineOf(3);
-  // The offer reset the chance, the win after it added 25.
-  EXPECT_EQ(testsupport::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":25})");
+  EXPECT_NE(lineOf(2).find(", road gems, gold Helicopter"), std::string::npos) << lineOf(2);
+  EXPECT_NE(lineOf(3).find("skin 5, road skin"), std::string::npos) << lineOf(3);
+  // The offer on level 2 reset the chance; the two wins after it added 25 each.
+  EXPECT_EQ(testsupport::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":50})");
   EXPECT_EQ(testsupport::ReadRaw(dir / "RewardButtonSettings"), R"({"rewardAmount":3,"isGetReward":true})");
-  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinSave.json"), R"({"ID":1})");
-  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinButtonSave.json"), R"({"Items":[1,0,0,0,0,0,0,0]})");
+  // The last card selected is written with the state it had; the stored id marks it.
+  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinSave.json"), R"({"ID":5})");
+  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinButtonSave.json"), R"({"Items":[1,1,1,0,0,0,0,0]})");
   EXPECT_NE(testsupport::ReadRaw(dir / "TrofySave").find(R"("trofyGettedOnLevel":3)"), std::string::npos);
   EXPECT_NE(first.out.find("3 levels played, 3 won"), std::string::npos) << first.out;
   // The first run follows the tutorial step by step before the first level ends.
