@@ -1,6 +1,7 @@
 #include "app/HeadlessPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -10,8 +11,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "game/battle/BaseUnit.h"
 #include "game/board/Slot.h"
+#include "game/bosses/BonusKaiju.h"
+#include "game/bosses/Live.h"
+#include "game/camera/CameraHandler.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/LevelManager.h"
 #include "game/board/SlotManager.h"
 #include "game/services/AdsManager.h"
 #include "engine/log/Format.h"
@@ -28,6 +35,21 @@
 namespace app {
 
 namespace {
+// How the bonus-level aim is dragged: each frame some pixels per metre of
+// miss (up for farther, sideways for the side), at most so many; let go when
+// near enough or after a while; then a pause for the view to settle and the
+// gun to re-arm.
+constexpr float AIM_GAIN = 2.5f;     // pixels per metre of miss
+constexpr float AIM_MAX_STEP = 40;   // pixels per frame
+constexpr float AIM_TOLERANCE = 1.5f;  // metres
+constexpr int AIM_MAX_FRAMES = 240;
+constexpr int AIM_SETTLE_FRAMES = 45;
+
+// The band of distances, as parts of the vehicle's reach, in which the player
+// holds the vehicle still against the nearest enemy.
+constexpr float STANDOFF_FAR = 0.9f;
+constexpr float STANDOFF_NEAR = 0.7f;
+
 // What a person sees of the board: the cells and what stands on them.
 game::SlotManager* VisibleBoard() {
   auto* board = engine::FindFirstObjectOfType<game::SlotManager>();
@@ -78,7 +100,7 @@ std::vector<const game::Slot*> OwnSquads(const game::SlotManager& board) {
 }
 }  // namespace
 
-engine::GameObject* HeadlessPlayer::FindActive(const std::string& name) {
+const std::vector<engine::Ref<engine::GameObject>>& HeadlessPlayer::Named(const std::string& name) {
   // The handles found once serve the scene they were found in (its first root
   // object marks it), or until one of them is destroyed.
   const auto& roots = engine::Engine::Current().activeScene().roots();
@@ -90,7 +112,11 @@ engine::GameObject* HeadlessPlayer::FindActive(const std::string& name) {
   auto [it, added] = handles_.try_emplace(name);
   auto& seen = it->second;
   if (added || std::any_of(seen.begin(), seen.end(), [](const auto& r) { return !r; })) seen = AllNamed(name);
-  for (const auto& r : seen)
+  return seen;
+}
+
+engine::GameObject* HeadlessPlayer::FindActive(const std::string& name) {
+  for (const auto& r : Named(name))
     if (r->activeInHierarchy()) return r.get();
   return nullptr;
 }
@@ -110,7 +136,12 @@ bool HeadlessPlayer::FindUniqueButton(const std::string& name, engine::Vector2& 
   return Pressable(FindUnique(name), at);
 }
 
-bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) { return Pressable(FindActive(name), at); }
+// Several windows may carry a button of the same name; the one a person sees counts.
+bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
+  for (const auto& r : Named(name))
+    if (r->activeInHierarchy() && Pressable(r.get(), at)) return true;
+  return false;
+}
 
 namespace {
 bool Pressable(engine::GameObject* g, engine::Vector2& at) {
@@ -366,20 +397,20 @@ bool HeadlessPlayer::Steer() {
     for (engine::GameObject* t = engine::EventSystem::RaycastUI(centre); t; t = t->parent()) onTop = onTop || t == area;
     if (!onTop) return false;
   }
-  // Towards the nearest living enemy, as it looks on screen.
-  const engine::Vector2 self = OnScreen(car->transform());
-  engine::Vector2 best{0, 0};
-  float bestDistance = -1;
+  // The nearest living enemy, measured on the ground.
+  const engine::Vector3 self = car->transform().position();
+  game::IAlive* nearest = nullptr;
+  float nearestDistance = -1;
   for (const auto& e : units->EnemyUnits()) {
     if (!e || e->IsDead() || !e->SceneObject().activeInHierarchy()) continue;
-    engine::Vector2 d = OnScreen(e->TargetTransform()) - self;
-    float len = engine::Magnitude(d);
-    if (bestDistance < 0 || len < bestDistance) {
-      bestDistance = len;
-      best = d;
+    const engine::Vector3 p = e->TargetTransform().position();
+    const float d = engine::Magnitude(engine::Vector2(p.x - self.x, p.z - self.z));
+    if (nearestDistance < 0 || d < nearestDistance) {
+      nearestDistance = d;
+      nearest = e.get();
     }
   }
-  if (bestDistance < 0) {
+  if (!nearest) {
     ReleaseStick();
     return false;
   }
@@ -389,8 +420,17 @@ bool HeadlessPlayer::Steer() {
     engine::Pointer::Press(centre);
     return true;
   }
-  // Hold off a little when close, so the guns do the work.
-  engine::Vector2 push = bestDistance > 60 ? engine::Normalized(best) * 100.0f : engine::Vector2(0, 0);
+  // Fight at the edge of the vehicle's reach: most enemies reach less far, so
+  // they spend their shots on the army in front. Closer in it backs away; in
+  // the band between it holds still and lets the guns work.
+  const game::PlayerModel* model = game::PlayerModel::Instance();
+  const float reach = model ? static_cast<float>(model->GetUnitData().attackDistance) : 0;
+  const engine::Vector2 towards = OnScreen(nearest->TargetTransform()) - OnScreen(car->transform());
+  engine::Vector2 push{0, 0};
+  if (engine::Magnitude(towards) > 0.001f) {
+    if (nearestDistance > reach * STANDOFF_FAR) push = engine::Normalized(towards) * 100.0f;
+    if (nearestDistance < reach * STANDOFF_NEAR) push = engine::Normalized(towards) * -100.0f;
+  }
   engine::Pointer::MoveTo(stickAt_ + push);
   return true;
 }
@@ -398,17 +438,85 @@ bool HeadlessPlayer::Steer() {
 bool HeadlessPlayer::Upgrade() {
   engine::Vector2 at;
   if (!FindUniqueButton("TierUpgradeButton", at) && !FindUniqueButton("HealthBarButton", at)) return false;
-  if (FindUniqueButton("TierUpgradeButton", at)) return Tap(at), true;
+  game::UpgradeMenu* menu = game::UpgradeMenu::Instance();
+  auto* wallet = engine::FindFirstObjectOfType<game::MoneyWallet>();
+  // The next tier takes the damage bar's price in gems and has no video step:
+  // pressed only when the gems cover it, else the window would hold the player.
+  if (menu && wallet && FindUniqueButton("TierUpgradeButton", at) &&
+      wallet->GemCount() >= menu->CheckPrise(game::UpgradeType::Damage))
+    return Tap(at), true;
   for (const char* bar : {"HealthBarButton", "DamageBarButton"}) {
     // The gem look and enough gems for the price it shows.
-    game::UpgradeMenu* menu = game::UpgradeMenu::Instance();
-    auto* wallet = engine::FindFirstObjectOfType<game::MoneyWallet>();
     if (!menu || !wallet || !LookShown(bar, "GemLook") || !FindUniqueButton(bar, at)) continue;
     auto type = std::string(bar) == "HealthBarButton" ? game::UpgradeType::Health : game::UpgradeType::Damage;
     if (wallet->GemCount() >= menu->CheckPrise(type)) return Tap(at), true;
   }
+  // Short of gems: a bar's video step, one a level, when a video can play.
+  if (!videoUpgraded_)
+    for (const char* bar : {"HealthBarButton", "DamageBarButton"})
+      if (LookShown(bar, "VideoLook") && FindUniqueButton(bar, at) && VideoReady()) {
+        videoUpgraded_ = true;
+        Tap(at);
+        wait_ = 120;  // the video plays and pays
+        return true;
+      }
   if (FindUniqueButton("CloseButton", at)) return Tap(at), true;
   return false;
+}
+
+bool HeadlessPlayer::Aim() {
+  game::LevelManager* levels = game::LevelManager::Instance();
+  game::GameStateManager* state = game::GameStateManager::Instance();
+  auto* monster = engine::FindFirstObjectOfType<game::BonusLevelKaiju>();
+  auto* aim = engine::FindFirstObjectOfType<game::ProjectileTarget>();
+  const game::Live* live = monster ? monster->GetLive() : nullptr;
+  game::CameraHandler* cameras = game::CameraHandler::Instance();
+  const bool fighting = levels && levels->IsBonusLevel() && state && state->CurrentState() == game::GameState::Battle &&
+                        aim && live && !live->IsDead() && cameras;
+  if (!fighting) {
+    if (aiming_) engine::Pointer::Release();
+    aiming_ = false;
+    return false;
+  }
+  // Only in the aiming view, once it has settled after a shell's flight.
+  if (cameras->CurrentCameraType() != game::CameraType::FollowBonusLevel) {
+    aimWait_ = AIM_SETTLE_FRAMES;
+    return true;
+  }
+  if (aimWait_ > 0) return --aimWait_, true;
+  game::PlayerController* car = game::PlayerController::Instance();
+  if (!car) return true;
+  // The miss as the player judges it: how far short or long the landing
+  // point is of the monster, and how far to the side.
+  const engine::Vector3 from = car->transform().position();
+  const engine::Vector3 goal = live->TargetTransform().position(), landing = aim->transform().position();
+  auto flat = [&](engine::Vector3 p) { return engine::Magnitude(engine::Vector2(p.x - from.x, p.z - from.z)); };
+  const engine::Vector2 error{goal.x - landing.x, flat(goal) - flat(landing)};
+  if (!aiming_) {
+    aiming_ = true;
+    aimFrames_ = 0;
+    // Just above the stick's half of the screen, so the vehicle stays put and
+    // the finger has most of the screen to drag over.
+    aimAt_ = {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.55f};
+    engine::Pointer::Press(aimAt_);
+    return true;
+  }
+  // Drag the landing point onto the monster, then let go: the release fires.
+  ++aimFrames_;
+  if ((std::fabs(error.x) <= AIM_TOLERANCE && std::fabs(error.y) <= AIM_TOLERANCE) || aimFrames_ >= AIM_MAX_FRAMES) {
+    engine::Pointer::Release();
+    aiming_ = false;
+    aimWait_ = AIM_SETTLE_FRAMES;
+    return true;
+  }
+  engine::Vector2 step = error * AIM_GAIN;
+  const float length = engine::Magnitude(step);
+  if (length > AIM_MAX_STEP) step = step * (AIM_MAX_STEP / length);
+  // A finger stays on the screen: past the aim's reach it rests at the edge.
+  aimAt_ = {std::clamp(aimAt_.x + step.x, 0.0f, static_cast<float>(engine::Screen::width())),
+            std::clamp(aimAt_.y + step.y, 0.0f, static_cast<float>(engine::Screen::height()))};
+  engine::Pointer::MoveTo(aimAt_);
+  return true;
 }
 
 bool HeadlessPlayer::FollowTutorial() {
@@ -422,7 +530,7 @@ bool HeadlessPlayer::FollowTutorial() {
 void HeadlessPlayer::Play() {
   engine::Vector2 at, to;
   // A finished level: note the result once, then answer what is asked.
-  bool won = FindActive("NextLevelButton") != nullptr && FindButton("NextLevelButton", at);
+  bool won = FindButton("NextLevelButton", at);
   bool lost = FindButton("RestartButton", to);
   // The complete window's multiplier shows before its next-level button.
   if ((won || lost || FindButton("GetRewardButton", to)) && !sawResult_) {
@@ -431,6 +539,7 @@ void HeadlessPlayer::Play() {
     skinsDone_ = false;
     skinPagesSeen_ = 0;
     visitedUpgrade_ = false;
+    videoUpgraded_ = false;
     LevelOutcome seen;
     seen.won = won;
     if (game::PlayerModel* model = game::PlayerModel::Instance()) seen.health = model->HealthPoints();
@@ -443,7 +552,7 @@ void HeadlessPlayer::Play() {
     outcome_ = seen;
   }
   if (won || lost) ReleaseStick();
-  if (Steer()) return;
+  if (Steer() || Aim()) return;
   if (FindButton("RateNotVeryButton", at)) return Tap(at);
   if (AnswerOffers()) return;
   if (FindButton("GetUnitButton", at)) return Tap(at);
@@ -484,7 +593,9 @@ void HeadlessPlayer::Play() {
     visitedUpgrade_ = true;
     return Tap(to);
   }
-  if (VisibleBoard()) Tap(at);
+  // The bonus level has no board: straight to the battle.
+  game::LevelManager* levels = game::LevelManager::Instance();
+  if (VisibleBoard() || (levels && levels->IsBonusLevel())) Tap(at);
 }
 
 }  // namespace app

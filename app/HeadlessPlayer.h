@@ -43,8 +43,10 @@ class HeadlessPlayer {
   /// The screen centre of a visible, pressable button of that name, if any.
   bool FindButton(const std::string& name, engine::Vector2& at);
   bool LookShown(const std::string& buttonName, const std::string& look);
-  /// The first object of that name that is active in the hierarchy, from the
-  /// handles kept in handles_.
+  /// Every object of that name in the scenes, active or not, from the handles
+  /// kept in handles_.
+  const std::vector<engine::Ref<engine::GameObject>>& Named(const std::string& name);
+  /// The first object of that name that is active in the hierarchy.
   engine::GameObject* FindActive(const std::string& name);
   /// FindButton for a name only one object of the game scene carries: found once per scene.
   bool FindUniqueButton(const std::string& name, engine::Vector2& at);
@@ -70,10 +72,15 @@ class HeadlessPlayer {
   /// The number a counter shows, or -1.
   int ShownNumber(const std::string& counter);
   bool PageShown(const std::string& name);
-  /// In the upgrade window: one purchase the gems allow, else close it.
+  /// In the upgrade window: one purchase the gems allow, else one step by a
+  /// video per level when a video can play, else close it.
   bool Upgrade();
-  /// In battle: holds the stick towards the nearest living enemy.
+  /// In battle: holds the vehicle at the edge of its reach from the nearest
+  /// living enemy, driving in when farther and backing away when closer.
   bool Steer();
+  /// In the bonus battle: drags until the shells' landing point covers the
+  /// monster on screen, and releases to fire.
+  bool Aim();
   void ReleaseStick();
   /// Plays what the tutorial asks for; false once no tutorial runs.
   bool FollowTutorial();
@@ -89,8 +96,13 @@ class HeadlessPlayer {
   std::string roadCard_;        // the road's card answered in this level
   std::string goldAsked_;       // the gold vehicle whose video was asked for in this level
   bool visitedUpgrade_ = false;
+  bool videoUpgraded_ = false;  // this level's video step on an upgrade bar was taken
   bool steering_ = false;
   engine::Vector2 stickAt_{0, 0};
+  int aimWait_ = 0;
+  int aimFrames_ = 0;
+  bool aiming_ = false;
+  engine::Vector2 aimAt_{0, 0};
   std::map<std::string, engine::Ref<engine::GameObject>> unique_;
   /// Squads given to the delete cell in this preparation; one at most, so an
   /// unlucky shop cannot keep the player deleting.

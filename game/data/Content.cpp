@@ -8,6 +8,7 @@
 #include "engine/storage/FileIO.h"
 #include "game/data/ContentFile.h"
 #include "game/data/BattleContent.h"
+#include "game/data/BossContent.h"
 #include "game/data/VehicleContent.h"
 
 namespace game {
@@ -178,6 +179,7 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   c.battle = std::make_shared<const BattleContent>(BattleContent::Load(folder, c.units, c));
   c.progression = ProgressionContent::Load(folder);
   c.vehicle = std::make_shared<const VehicleContent>(VehicleContent::Load(folder, c));
+  c.bosses = std::make_shared<const BossContent>(BossContent::Load(folder, c));
   c.tutorial = TutorialContent::Load(folder);
   c.developer = DeveloperContent::Load(folder);
   return c;

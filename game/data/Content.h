@@ -67,6 +67,7 @@ struct ClipInfo {
 
 struct BattleContent;
 struct VehicleContent;
+struct BossContent;
 
 struct GameContent {
   Links links;
@@ -78,6 +79,8 @@ struct GameContent {
   std::shared_ptr<const BattleContent> battle;
   /// The player's vehicle (read last).
   std::shared_ptr<const VehicleContent> vehicle;
+  /// The level bosses (read after the battle content); null in content built by hand.
+  std::shared_ptr<const BossContent> bosses;
   EconomicSO economy;
   std::vector<LevelTemplateInfo> levels;       // ordinary levels in play order
   std::vector<LevelTemplateInfo> bonusLevels;  // one per MapType, by its value

@@ -11,37 +11,13 @@ namespace game {
 
 namespace {
 
+// Points and sizes lie within -SPAN..SPAN metres.
+constexpr float SPAN = 1000;
+
 using Json = ContentFile::Json;
 
 struct File : ContentFile {
   const GameContent& game;
-
-  double Number(const Json& obj, const char* key, const std::string& where, double min, double max) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_number() || !(v.get<double>() >= min && v.get<double>() <= max))
-      Fail(engine::Format("{0}: '{1}' must be a number in {2}..{3}", where, key, min, max));
-    return v.get<double>();
-  }
-  int Whole(const Json& obj, const char* key, const std::string& where, int min, int max) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max)
-      Fail(engine::Format("{0}: '{1}' must be a whole number in {2}..{3}", where, key, min, max));
-    return static_cast<int>(v.get<long long>());
-  }
-  std::string Text(const Json& obj, const char* key, const std::string& where) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_string() || v.get<std::string>().empty()) Fail(engine::Format("{0}: '{1}' must be a text", where, key));
-    return v.get<std::string>();
-  }
-  engine::Vector3 Vector(const Json& obj, const char* key, const std::string& where) const {
-    const Json& v = Field(obj, key, where);
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-      Fail(engine::Format("{0}: '{1}' must be a list of three numbers", where, key));
-    engine::Vector3 out{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-    for (int i = 0; i < 3; ++i)
-      if (!(out[i] >= -1000 && out[i] <= 1000)) Fail(engine::Format("{0}: '{1}' is outside -1000..1000", where, key));
-    return out;
-  }
 
   std::vector<engine::AnimatorController> Animators() const {
     std::vector<engine::AnimatorController> out;
@@ -83,8 +59,8 @@ struct File : ContentFile {
   UpgradeSO Upgrade(const Json& obj, const char* key) const {
     const Json& e = Field(obj, key, "upgrades");
     const std::string where = std::string("upgrades.") + key;
-    return {Text(e, "saveKey", where), Whole(e, "startPrise", where, 1, 1000000),
-            Whole(e, "statUpgradeAmount", where, 0, 100000)};
+    return {Text(e, "saveKey", where), Int(e, "startPrise", where, 1, 1000000),
+            Int(e, "statUpgradeAmount", where, 0, 100000)};
   }
 
   VehicleGunInfo Gun(const Json& e, const std::string& where) const {
@@ -96,12 +72,12 @@ struct File : ContentFile {
       g.sound = s->is_string() ? s->get<std::string>() : "";
       if (!Content::Sound(game, g.sound)) Fail(engine::Format("{0}: no sound '{1}'", where, g.sound));
     }
-    g.shootCount = Whole(e, "shootCount", where, 1, 20);
+    g.shootCount = Int(e, "shootCount", where, 1, 20);
     // The weapon list and its modifiers come together, so an index cannot miss.
-    g.damageModifier = static_cast<float>(Number(e, "damageModifier", where, 0, 1));
-    g.muzzle = Vector(e, "muzzle", where);
-    if (g.isDouble) g.secondMuzzle = Vector(e, "secondMuzzle", where);
-    g.damageMesh = Optional(e, "damageMesh") ? Whole(e, "damageMesh", where, 0, 2) : 0;
+    g.damageModifier = Float(e, "damageModifier", where, 0, 1);
+    g.muzzle = Vector(e, "muzzle", where, -SPAN, SPAN);
+    if (g.isDouble) g.secondMuzzle = Vector(e, "secondMuzzle", where, -SPAN, SPAN);
+    g.damageMesh = Optional(e, "damageMesh") ? Int(e, "damageMesh", where, 0, 2) : 0;
     return g;
   }
 
@@ -114,9 +90,9 @@ struct File : ContentFile {
       if (!e.is_object()) Fail(where + " must be an object");
       VehicleBodyInfo b;
       b.name = Text(e, "name", where);
-      b.size = Vector(e, "size", where);
+      b.size = Vector(e, "size", where, -SPAN, SPAN);
       b.material = Text(e, "material", where);
-      b.healthBarHeight = static_cast<float>(Number(e, "healthBarHeight", where, 0, 50));
+      b.healthBarHeight = Float(e, "healthBarHeight", where, 0, 50);
       const Json& guns = List(e, "guns", where);
       if (guns.empty()) Fail(where + ": 'guns' is empty");
       for (std::size_t k = 0; k < guns.size(); ++k) b.guns.push_back(Gun(guns[k], engine::Format("{0}.guns[{1}]", where, k)));
@@ -132,13 +108,13 @@ VehicleContent VehicleContent::Load(const std::filesystem::path& folder, const G
   File f{ContentFile::Read(folder, "vehicle.json"), game};
   VehicleContent c;
   const Json& v = f.Field(f.json, "vehicle", "file");
-  c.unitData.healthPoints = f.Whole(v, "healthPoints", "vehicle", 1, 1000000);
-  c.unitData.damagePoints = f.Whole(v, "damagePoints", "vehicle", 0, 1000000);
-  c.unitData.attackDistance = f.Whole(v, "attackDistance", "vehicle", 1, 500);
-  c.unitData.moveSpeed = static_cast<float>(f.Number(v, "moveSpeed", "vehicle", 0.1, 100));
+  c.unitData.healthPoints = f.Int(v, "healthPoints", "vehicle", 1, 1000000);
+  c.unitData.damagePoints = f.Int(v, "damagePoints", "vehicle", 0, 1000000);
+  c.unitData.attackDistance = f.Int(v, "attackDistance", "vehicle", 1, 500);
+  c.unitData.moveSpeed = f.Float(v, "moveSpeed", "vehicle", 0.1, 100);
   c.unitData.fractionSide = FractionSide::Support;
-  c.body = f.Vector(v, "body", "vehicle");
-  c.obstacleLayer = f.Whole(v, "obstacleLayer", "vehicle", 0, 31);
+  c.body = f.Vector(v, "body", "vehicle", -SPAN, SPAN);
+  c.obstacleLayer = f.Int(v, "obstacleLayer", "vehicle", 0, 31);
   c.deadMaterial = f.Text(v, "deadMaterial", "vehicle");
   c.animators = f.Animators();
   c.controller = f.Controller(v, "vehicle", c.animators, {"Walk", "Distance Attack", "Victory"});
@@ -163,10 +139,10 @@ VehicleContent VehicleContent::Load(const std::filesystem::path& folder, const G
   }
 
   const Json& cams = f.Field(f.json, "cameras", "file");
-  c.cameraBlend = static_cast<float>(f.Number(cams, "blend", "cameras", 0, 10));
-  c.shakeGain = static_cast<float>(f.Number(cams, "shakeGain", "cameras", 0, 100));
-  c.bodyFromPos = f.Vector(cams, "bodyFromPos", "cameras");
-  c.bodyToPos = f.Vector(cams, "bodyToPos", "cameras");
+  c.cameraBlend = f.Float(cams, "blend", "cameras", 0, 10);
+  c.shakeGain = f.Float(cams, "shakeGain", "cameras", 0, 100);
+  c.bodyFromPos = f.Vector(cams, "bodyFromPos", "cameras", -SPAN, SPAN);
+  c.bodyToPos = f.Vector(cams, "bodyToPos", "cameras", -SPAN, SPAN);
   const Json& list = f.List(cams, "list", "cameras");
   if (list.size() != static_cast<std::size_t>(EnumCount<CameraType>()))
     f.Fail(engine::Format("cameras: 'list' holds {0} cameras; one per camera type ({1}) is needed", list.size(),
@@ -179,9 +155,9 @@ VehicleContent VehicleContent::Load(const std::filesystem::path& folder, const G
     cam.follow = f.Text(list[i], "follow", where);
     if (cam.follow != "none" && cam.follow != "target" && cam.follow != "player")
       f.Fail(where + ": 'follow' must be none, target or player");
-    cam.position = f.Vector(list[i], "position", where);
-    cam.pitch = static_cast<float>(f.Number(list[i], "pitch", where, -90, 90));
-    cam.fieldOfView = static_cast<float>(f.Number(list[i], "fieldOfView", where, 10, 120));
+    cam.position = f.Vector(list[i], "position", where, -SPAN, SPAN);
+    cam.pitch = f.Float(list[i], "pitch", where, -90, 90);
+    cam.fieldOfView = f.Float(list[i], "fieldOfView", where, 10, 120);
     cam.look = cam.follow != "none";
     c.cameras.push_back(cam);
   }

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/BattleTemplates.h"
 #include "game/battle/UnitTemplates.h"
+#include "game/bosses/BossTemplates.h"
 #include "game/data/BattleContent.h"
 #include "game/data/VehicleContent.h"
 #include "game/board/UnitGroup.h"
@@ -26,11 +27,16 @@
 namespace game {
 
 namespace {
-void RegisterLevel(const LevelTemplateInfo& info, const BattleContent& battle) {
-  engine::Templates::Register(info.name, [info, layout = battle.LayoutFor(info)] {
+void RegisterLevel(const LevelTemplateInfo& info, const BattleContent& battle,
+                   std::shared_ptr<const BossContent> bosses) {
+  LevelLayoutInfo layout = battle.LayoutFor(info);
+  // The bonus level holds its monster and targets, no enemy groups.
+  if (info.values.levelType == LevelType::BONUS_KAIJU && bosses) layout.enemySpawns.clear();
+  engine::Templates::Register(info.name, [info, layout, bosses] {
     auto root = std::make_unique<engine::GameObject>(info.name);
     root->AddComponent<Level>().Set(info.values);
     FillLevelTemplate(*root, layout);
+    if (bosses) FillBossLevel(*root, info.values.levelType, *bosses);
     return root;
   });
 }
@@ -69,8 +75,9 @@ void RegisterTemplates(const GameContent& content) {
   engine::Templates::Register(UITermsPanel::TEMPLATE,
                               [link = content.links.privacyPolicy] { return BuildTermsPanel(link); });
   const BattleContent& battle = *content.battle;
-  for (const auto& level : content.levels) RegisterLevel(level, battle);
-  for (const auto& level : content.bonusLevels) RegisterLevel(level, battle);
+  for (const auto& level : content.levels) RegisterLevel(level, battle, content.bosses);
+  for (const auto& level : content.bonusLevels) RegisterLevel(level, battle, content.bosses);
+  if (content.bosses) RegisterBossTemplates(*content.bosses);
   engine::Templates::Register(ui::TOAST_TEMPLATE, BuildToast);
   RegisterLayoutTemplates(content);
   for (const auto& clip : content.clips) engine::AudioClip::Register(clip.name, clip.length);

@@ -29,6 +29,7 @@
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
 #include "game/vehicle/PlayerTierManager.h"
+#include "game/bosses/BonusKaiju.h"
 #include "game/vehicle/PlayerWeapon.h"
 #include "game/vehicle/UpgradeBar.h"
 #include "game/vehicle/UpgradeMenu.h"
@@ -36,6 +37,8 @@
 namespace game {
 
 namespace {
+
+constexpr const char* BONUS_GUN_SOUND = "BonusGunShot";
 
 using engine::GameObject;
 using engine::Vector3;
@@ -119,6 +122,17 @@ std::unique_ptr<GameObject> BuildBody(const VehicleBodyInfo& b, const VehicleCon
     manager.weapons.emplace_back(weapon);
     manager.damageModifier.push_back(g.damageModifier);
   }
+  // The hand-fired gun of the bonus level, on a barrel that pitches with the aim.
+  auto& barrel = turret.CreateChild("Barrel");
+  auto& bonusGun = barrel.AddComponent<BonusLevelWeapon>();
+  bonusGun.projectilePool = b.guns.empty() ? std::string() : b.guns.front().projectile;
+  bonusGun.shootSound = SoundOf(sounds, BONUS_GUN_SOUND);
+  auto& bonusMuzzle = barrel.CreateChild("Muzzle");
+  bonusMuzzle.transform().SetLocalPosition({0, 0.3f, b.size.z * 0.6f});
+  bonusGun.shootPoint = &bonusMuzzle.transform();
+  turret.AddComponent<WeaponLookAt>().weaponTransform = &barrel.transform();
+  manager.bonusWeapon = &bonusGun;
+
   engine::Material dead(v.deadMaterial);
   std::vector<engine::Ref<engine::Renderer>> meshes{&hull, &turretLook};
   if (gold) {

@@ -8,6 +8,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Format.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/TempDataFolder.h"
 #include "game/board/SlotStat.h"
@@ -94,17 +95,19 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   // go on the vehicle's upgrades).
   EXPECT_NE(first.out.find("units Rifleman, skin 2"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find(", tier 1, health "), std::string::npos) << first.out;
-  // Each line names the road's card of its level and the gold vehicle that fought in it.
+  // Each line names the road's card of its level.
   auto lineOf = [&](int level) {
     const std::string head = "level " + std::to_string(level) + ", ";
     auto from = first.out.find(head);
     return from == std::string::npos ? std::string() : first.out.substr(from, first.out.find('\n', from) - from);
   };
   EXPECT_EQ(lineOf(1).find(", road "), std::string::npos) << "level 1 shows no road";
-  EXPECT_NE(lineOf(2).find(", road gems, gold Helicopter"), std::string::npos) << lineOf(2);
+  EXPECT_NE(lineOf(2).find(", road gems"), std::string::npos) << lineOf(2);
   EXPECT_NE(lineOf(3).find("skin 5, road skin"), std::string::npos) << lineOf(3);
-  // The offer on level 2 reset the chance; the two wins after it added 25 each.
-  EXPECT_EQ(testsupport::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":50})");
+  // No gold vehicle came (the video went on an upgrade step before each
+  // attack), so each win added 25.
+  EXPECT_EQ(first.out.find(", gold "), std::string::npos) << first.out;
+  EXPECT_EQ(testsupport::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":75})");
   EXPECT_EQ(testsupport::ReadRaw(dir / "RewardButtonSettings"), R"({"rewardAmount":3,"isGetReward":true})");
   // The last card selected is written with the state it had; the stored id marks it.
   EXPECT_EQ(testsupport::ReadRaw(dir / "SkinSave.json"), R"({"ID":5})");
@@ -144,6 +147,26 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   EXPECT_NE(first.out.find(", health ", tierAt), std::string::npos);
   Result second = play();
   EXPECT_EQ(second.out, first.out);
+  std::filesystem::remove_all(dir);
+}
+
+// A stored chance past every roll: the first attack offers a gold vehicle, the
+// player watches its video, the gold body fights with doubled health, and the
+// offer's reset and the win show in the record.
+TEST(CommandLine, TheHeadlessPlayerTakesTheGoldVehicleWhenItsVideoCanPlay) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-gold-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  testsupport::WriteRaw(dir / "GoldPanelShowChance.json", R"({"chance":1000})");
+  Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 1 2>/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto gold = r.out.find(", gold ");
+  ASSERT_NE(gold, std::string::npos) << r.out;
+  const auto health = r.out.find(", health ", gold);
+  ASSERT_NE(health, std::string::npos) << r.out;
+  // More than the tier body can have on level 1 (2000 and the tutorial's one health step, 2250).
+  EXPECT_GT(std::stoi(r.out.substr(health + 9)), 2250) << r.out;
+  EXPECT_EQ(testsupport::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":25})");
   std::filesystem::remove_all(dir);
 }
 
@@ -236,6 +259,66 @@ TEST(CommandLine, TheHeadlessPlayerMergesOnlyForStrengthAndMakesRoomOnAFullBoard
   EXPECT_EQ(humvees, static_cast<int>(board.size()) - 2) << "no level-3 pair was merged";
   EXPECT_EQ(gunners, 0) << "the weak squad went to the delete cell";
   EXPECT_EQ(riflemen, 1) << "and a purchase took its cell";
+  std::filesystem::remove_all(dir);
+}
+
+// Both bars full for the tier and too few gems for the next tier: the tier
+// button does nothing then, so the player must leave the upgrade window and play on.
+TEST(CommandLine, TheHeadlessPlayerLeavesATierItCannotPayFor) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-tier-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "keyvalues.json") << R"({"TUTORIAL_END":6})";
+  std::ofstream(dir / "MoneyAndGems") << R"({"dollarCount":600,"gemCount":100})";
+  for (const char* bar : {"Player_Health", "Player_Damage"})
+    std::ofstream(dir / bar) << R"({"prise":640,"level":3,"subLevel":3,"pointToTier":3,"upgradesCount":6})";
+  Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 3 2>/dev/null");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("1 levels played, 1 won"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("tier 1,"), std::string::npos) << r.out;
+  std::filesystem::remove_all(dir);
+}
+
+// The boss levels in a row, played by the headless player on one data folder:
+// a camp, a monster, then a mini-boss whose victory offers the bonus monster
+// level, which the player accepts and wins. A strong army and a vehicle whose
+// shell fells the bonus monster at once keep it short.
+TEST(CommandLine, TheBossLevelsArePlayedThroughToTheBonusLevel) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-bosses-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  using game::SlotStat;
+  using game::SlotState;
+  using game::UnitType;
+  std::vector<SlotStat> board(game::Content::Get().board.cells.size(), SlotStat{SlotState::Busy, UnitType::Helicopter, 6});
+  board[2] = {SlotState::Busy, UnitType::Player, 1};
+  std::ofstream(dir / "SlotManager") << game::JsonHelper::ToJson(board);
+  std::ofstream(dir / "keyvalues.json") << R"({"TUTORIAL_END":6})";
+  std::ofstream(dir / "MoneyAndGems") << R"({"dollarCount":0,"gemCount":0})";
+  std::ofstream(dir / "Player_Damage") << R"({"prise":5120,"level":1,"subLevel":0,"pointToTier":1,"upgradesCount":1000})";
+  auto play = [&](int level, int levels) {
+    std::ofstream(dir / "Level") << engine::Format(R"({{"bonusMapType":0,"isBonusLevel":false,"level":{0},"map":{0}}})",
+                                                   level);
+    return RunGame(" --data-dir " + dir.string() + " --levels " + std::to_string(levels) + " 2>/dev/null");
+  };
+  struct Leg {
+    int level, levels;
+    std::vector<std::string> lines;
+  };
+  const Leg legs[] = {
+      {7, 1, {"level 7, type CAMP, result won"}},
+      {10, 1, {"level 10, type KAIJU, result won"}},
+      {15, 2, {"level 15, type MINIBOSS, result won", "level 16, type BONUS_KAIJU, result won"}},
+  };
+  for (const Leg& leg : legs) {
+    Result r = play(leg.level, leg.levels);
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const std::string& line : leg.lines) EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+  // The won bonus level clears the flag and stands where the skipped level stood;
+  // the next offer costs a video.
+  EXPECT_EQ(testsupport::ReadRaw(dir / "Level"), R"({"bonusMapType":2,"isBonusLevel":false,"level":16,"map":16})");
+  EXPECT_EQ(testsupport::ReadRaw(dir / "BonusLevelSave.json"), R"({"isNotFirstBonusLevel":true})");
   std::filesystem::remove_all(dir);
 }
 

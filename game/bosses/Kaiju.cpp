@@ -1,0 +1,133 @@
+#include "game/bosses/Kaiju.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/log/Debug.h"
+#include "game/battle/TargetHolder.h"
+#include "game/camera/CameraHandler.h"
+#include "game/core/UnitModel.h"
+#include "game/vehicle/HudBars.h"
+
+namespace game {
+
+void KaijuAnimationManager::SetAnimation(int hash) {
+  if (hash == previousAnimHash) return;
+  previousAnimHash = hash;
+  if (engine::Animator* a = GetAnimator()) a->CrossFade(hash, KAIJU_TRANSITION, -1);
+}
+
+bool KaijuAnimationManager::OnAnimationEvent(std::string_view function, const engine::AnimationEvent& event) {
+  if (function == "IsCameOut") {
+    IsCameOut();
+    return true;
+  }
+  return AnimationManager::OnAnimationEvent(function, event);
+}
+
+void Kaiju::Awake() {
+  instance = this;
+  kaijuAnimManager = GetComponentInChildren<KaijuAnimationManager>(true);
+  unitModel = GetComponent<UnitModel>();
+  if (engine::Animator* a = GetComponent<engine::Animator>(); a && unitModel)
+    a->SetFloat(AnimationManager::ATTACK_SPEED_HASH, unitModel->GetUnitData().attackSpeed);
+  if (KaijuAnimationManager* anim = kaijuAnimManager.get())
+    cameOutConnection = anim->CameOut.Subscribe(*this, [this] { OnCameOut(); });
+  if (UpCameraArea* up = upCamera.get()) MoveCameraUp.Subscribe(*up, [up] { up->OnMoveCameraUp(); });
+  StartRoutine(CameOutRoutine());
+}
+
+void Kaiju::Start() {
+  healthBar = BossBar::Instance();
+  const int hp = unitModel ? unitModel->healthPoints : 0;
+  if (BossBar* bar = healthBar.get()) {
+    bar->SetMaxValue(hp, hp);
+    bar->SetCurrentValue(hp);
+  } else {
+    engine::Debug::LogWarning(engine::Format("Kaiju '{0}': no boss bar in the scene", gameObject().name()));
+  }
+}
+
+engine::Transform& Kaiju::TargetTransform() const {
+  engine::Transform* t = targetTransform.get();
+  return t ? *t : transform();
+}
+
+engine::Routine Kaiju::CameOutRoutine() {
+  if (engine::Renderer* r = meshRenderer.get()) r->SetEnabled(false);
+  engine::WaitUntil inRange{[this] {
+    TargetHolder* holder = targetHolder.get();
+    return isDead || (holder && holder->EnemyInRange());
+  }};
+  co_await inRange;
+  // Killed while hidden: it never comes out.
+  if (isDead) co_return;
+  cameOut = true;
+  KaijuCameOut(*this);
+  MoveCameraUp();
+  if (engine::Renderer* r = meshRenderer.get()) r->SetEnabled(true);
+  if (KaijuAnimationManager* anim = kaijuAnimManager.get())
+    anim->SetAnimation(KaijuAnimationManager::CAME_OUT_HASH);
+}
+
+void Kaiju::OnCameOut() {
+  cameOutConnection.Disconnect();
+  ChangeState(UnitState::Idle);
+}
+
+void Kaiju::ChangeState(UnitState newState) {
+  if (newState == UnitState::Walk || isDead) return;
+  currentState = newState == UnitState::Prepare ? UnitState::Idle : newState;
+}
+
+void Kaiju::Update() { UpdateState(); }
+
+void Kaiju::UpdateState() {
+  if (isDead) return;
+  TargetHolder* holder = targetHolder.get();
+  KaijuAnimationManager* anim = kaijuAnimManager.get();
+  const bool inRange = holder && holder->EnemyInRange();
+  if (currentState == UnitState::Idle) {
+    if (anim) anim->SetAnimation(AnimationManager::IDLE_HASH);
+    if (inRange) ChangeState(UnitState::Attack);
+  } else if (currentState == UnitState::Attack) {
+    if (BossBar* bar = healthBar.get()) bar->SetSliderAplha(1);
+    if (anim) anim->SetAnimation(AnimationManager::ATTACK_HASH);
+    if (!inRange) ChangeState(UnitState::Idle);
+  }
+}
+
+void Kaiju::GetDamage(int damagePoint) {
+  UnitModel* model = unitModel.get();
+  if (!model) return;
+  model->healthPoints -= damagePoint;
+  if (BossBar* bar = healthBar.get()) bar->SetCurrentValue(model->healthPoints);
+  if (model->healthPoints <= 0) Die();
+}
+
+void Kaiju::Die() {
+  if (isDead) return;
+  isDead = true;
+  deadEvent(*this);
+  if (KaijuAnimationManager* anim = kaijuAnimManager.get()) anim->SetAnimation(KaijuAnimationManager::DIE_HASH);
+  StartRoutine(FallRoutine());
+}
+
+engine::Routine Kaiju::FallRoutine() {
+  co_await engine::WaitForSeconds{SINK_AFTER};
+  if (KaijuAnimationManager* anim = kaijuAnimManager.get()) anim->DisableAnimator();
+  engine::Transform* mesh = meshTransform.get();
+  if (!mesh) co_return;
+  engine::Vector3 p = mesh->position();
+  while (meshTransform && meshTransform->position().y > SINK_DEPTH) {
+    p.y -= SINK_STEP;
+    meshTransform->SetPosition(p);
+    co_await engine::NextFrame{};
+  }
+}
+
+bool Kaiju::OnAnimationEvent(std::string_view function, const engine::AnimationEvent&) {
+  if (function != "OnFall") return false;
+  OnFall();
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#include "game/bosses/Live.h"
+
+#include "engine/log/Debug.h"
+#include "game/vehicle/HudBars.h"
+#include "game/vehicle/PlayerController.h"
+#include "game/vehicle/PlayerModel.h"
+
+namespace game {
+
+void Live::Awake() { SetCurrentHealth(1); }
+
+void Live::Start() {
+  if (!isMiniBoss) StartRoutine(FollowVehicle());
+}
+
+// The vehicle is built after the level, so its model is awaited.
+engine::Routine Live::FollowVehicle() {
+  engine::WaitUntil vehicle{[] { return PlayerModel::Instance() != nullptr; }};
+  co_await vehicle;
+  if (PlayerModel* model = PlayerModel::Instance())
+    model->HealthChanged.Subscribe(*this, [this](int h) { SetHealthOnEvent(h); });
+}
+
+engine::Transform& Live::TargetTransform() const {
+  engine::Transform* t = targetPoint.get();
+  return t ? *t : transform();
+}
+
+void Live::SetCurrentHealth(int value) {
+  health = value;
+  damageEvent();
+  if (health <= 0) {
+    isDead = true;
+    // A health set again below zero is no second death.
+    if (!deathRaised) {
+      deathRaised = true;
+      deadEvent(*this);
+    }
+  }
+}
+
+void Live::Fill(int h) {
+  if (isDead) return;  // dead for good
+  maxHealth = h;
+  SetCurrentHealth(h);
+  if (BossBar* bar = bossBar.get()) {
+    bar->SetMaxValue(maxHealth, health);
+    bar->SetCurrentValue(health);
+    bar->SetSliderAplha(1);
+  }
+}
+
+void Live::SetHealthOnEvent(int healthPoint) {
+  engine::Debug::Log("Set Health");
+  Fill(healthPoint);
+}
+
+void Live::SetHealthToMiniBoss() {
+  PlayerController* player = PlayerController::Instance();
+  PlayerModel* model = player ? player->GetPlayerModel() : nullptr;
+  if (!model) {
+    engine::Debug::LogError(engine::Format("Boss health on '{0}': no player's vehicle to copy", gameObject().name()));
+    return;
+  }
+  Fill(model->HealthPoints());
+}
+
+void Live::GetDamage(int damagePoint) {
+  if (isDead) return;
+  SetCurrentHealth(health - damagePoint);
+  if (BossBar* bar = bossBar.get()) bar->SetCurrentValue(health);
+}
+
+}  // namespace game
