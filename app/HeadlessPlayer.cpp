@@ -29,6 +29,7 @@
 #include "game/core/UnitModel.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
+#include "game/vehicle/PlayerTierManager.h"
 #include "game/vehicle/UpgradeMenu.h"
 
 namespace app {
@@ -293,7 +294,10 @@ bool HeadlessPlayer::Affordable(const std::string& buyButton) {
 bool HeadlessPlayer::AnswerOffers() {
   engine::Vector2 at;
   for (const char* card : {"GemCardButton", "UnitCardButton", "SkinCardButton"})
-    if (FindButton(card, at)) return Tap(at), true;
+    if (FindButton(card, at)) {
+      roadCard_ = card[0] == 'G' ? "gems" : card[0] == 'U' ? "unit" : "skin";
+      return Tap(at), true;
+    }
   if (FindButton("BonusLevelButton", at)) {
     Tap(at);
     wait_ = 60;  // the curtain closes and the bonus level loads
@@ -303,8 +307,14 @@ bool HeadlessPlayer::AnswerOffers() {
   // mediation has made its ads, asking is an error of the service.
   for (const char* vehicle : {"GoldHelicopter", "GoldMecha"}) {
     if (!FindButton(std::string(vehicle) + "Cancel", at)) continue;
-    const std::string answer = std::string(vehicle) + (VideoReady() ? "Get" : "Cancel");
-    if (FindButton(answer, at)) return Tap(at), true;
+    const bool watch = VideoReady();
+    if (!FindButton(std::string(vehicle) + (watch ? "Get" : "Cancel"), at)) continue;
+    Tap(at);
+    if (watch) {
+      goldAsked_ = std::string(vehicle).substr(4);  // the name after "Gold"
+      wait_ = 120;  // the video plays over the window
+    }
+    return true;
   }
   // The multiplier: taken when a video can play, else declined by moving on.
   if (!offerAnswered_ && FindButton("GetRewardButton", at) && VideoReady()) {
@@ -332,12 +342,21 @@ bool HeadlessPlayer::ShopSkins() {
     skinPicked_ = -1;
     skinsDone_ = true;
     if (LookShown("SkinShopButton", "BuyForDollars") && FindButton("SkinShopButton", at)) return Tap(at), true;
+    if (LookShown("SkinShopButton", "BuyWithVideo") && FindButton("SkinShopButton", at)) {
+      Tap(at);
+      wait_ = 120;  // the video plays over the shop
+    }
     return true;
   }
   for (int i = 0;; ++i) {
     const std::string card = engine::Format("SkinCard{0}", i);
     engine::GameObject* g = FindActive(card);
     if (!g) break;
+    // A video skin when a video can play (asked only when such a card is there).
+    if (LookShown(card, "AdPanel") && FindButton(card, at) && VideoReady()) {
+      skinPicked_ = i;
+      return Tap(at), true;
+    }
     if (!LookShown(card, "GoldPanel") || !FindButton(card, at)) continue;
     int price = -1;
     for (auto& child : g->children())
@@ -521,9 +540,15 @@ void HeadlessPlayer::Play() {
     skinPagesSeen_ = 0;
     visitedUpgrade_ = false;
     videoUpgraded_ = false;
-    LevelOutcome seen{won};
+    LevelOutcome seen;
+    seen.won = won;
     if (game::PlayerModel* model = game::PlayerModel::Instance()) seen.health = model->HealthPoints();
     if (game::UpgradeMenu* menu = game::UpgradeMenu::Instance()) seen.tier = menu->TierStats().tier;
+    seen.road = std::exchange(roadCard_, "");
+    // The gold body stands in for the tier body once the video paid.
+    auto* tiers = engine::FindFirstObjectOfType<game::PlayerTierManager>();
+    if (tiers && tiers->CurrentBody() && tiers->CurrentBody() != tiers->CurrentTier()) seen.gold = goldAsked_;
+    goldAsked_.clear();
     outcome_ = seen;
   }
   if (won || lost) ReleaseStick();

@@ -24,6 +24,8 @@ struct LevelOutcome {
   bool won = false;
   int tier = 0;    // the vehicle's tier at the end
   int health = 0;  // the vehicle's health at the end
+  std::string road;  // the trophy road's card answered: "gems", "unit" or "skin"; empty for none
+  std::string gold;  // the gold vehicle that fought: "Helicopter" or "Mecha"; empty for none
 };
 
 class HeadlessPlayer {
@@ -61,8 +63,9 @@ class HeadlessPlayer {
   /// Answers the offers and cards on screen: the trophy road's card, the
   /// bonus level, a gold vehicle, the reward multiplier.
   bool AnswerOffers();
-  /// In the upgrade window: buys one dollar skin the spare dollars allow
-  /// (half of what the counter shows) and leaves the skin page.
+  /// In the upgrade window: buys one skin, a video skin when a video can
+  /// play, else a dollar skin the spare dollars allow (half of what the
+  /// counter shows), and leaves the skin page.
   bool ShopSkins();
   /// The buy button shows its dollar look and a price the dollar counter covers.
   bool Affordable(const std::string& buyButton);
@@ -90,6 +93,8 @@ class HeadlessPlayer {
   int skinPicked_ = -1;        // the card tapped, waiting for the shop button
   int skinPagesSeen_ = 0;
   bool offerAnswered_ = false;  // this level's multiplier was answered
+  std::string roadCard_;        // the road's card answered in this level
+  std::string goldAsked_;       // the gold vehicle whose video was asked for in this level
   bool visitedUpgrade_ = false;
   bool videoUpgraded_ = false;  // this level's video step on an upgrade bar was taken
   bool steering_ = false;

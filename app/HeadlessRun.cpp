@@ -80,6 +80,8 @@ struct LevelLine {
   int skin = 0;
   int tier = 0;
   int health = 0;
+  std::string road;
+  std::string gold;
   double seconds = 0;
   std::vector<engine::ScopedConnection> follow;
 
@@ -97,6 +99,8 @@ struct LevelLine {
     std::printf("level %d, type %s, result %s, reward %d, dollars %d, gems %d, units %s, skin %d", start.level,
                 start.type.c_str(), won ? "won" : "lost", reward, dollars, gems, units.c_str(), skin);
     if (multiplier > 0) std::printf(", multiplied x%d", multiplier);
+    if (!road.empty()) std::printf(", road %s", road.c_str());
+    if (!gold.empty()) std::printf(", gold %s", gold.c_str());
     std::printf(", seconds %.1f, tier %d, health %d\n", seconds, tier, health);
   }
 };
@@ -107,6 +111,8 @@ LevelLine Finished(engine::Engine& eng, const LevelStart& start, const LevelOutc
   line.won = outcome.won;
   line.tier = outcome.tier;
   line.health = outcome.health;
+  line.road = outcome.road;
+  line.gold = outcome.gold;
   line.seconds = eng.time() - start.time;
   if (auto* wallet = game::MoneyWallet::Instance()) {
     line.reward = wallet->DollarPerLevel();

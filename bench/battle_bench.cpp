@@ -13,10 +13,17 @@
 // game's and the engine's own code), "ratio" the whole frame over the floor,
 // "us_per_fighter" the frame over the fighter count.
 //
-// What it leaves out: no board, UI, camera, HUD or headless player (they do
-// not grow with the fighters), no level template (the ground is built here;
+// BM_BattleFrameWithVehicle adds the player's vehicle as the board makes it
+// (the player's squad template, registered with the unit registry, so the
+// enemies shoot at it) with its last tier's body: its turrets turn and fire
+// shells at the nearest enemy in range.
+//
+// What it leaves out: no board, UI, camera, HUD bars or headless player (they
+// do not grow with the fighters), no level template (the ground is built here;
 // the level manager answers for an ordinary level), no bosses, and no deaths
-// (so no death visuals or victory).
+// (so no death visuals or victory).  The vehicle stands where it was placed
+// (no joystick steers it) and no upgrade menu exists, so its body is chosen
+// directly and its health is set out of reach like the fighters'.
 #include <benchmark/benchmark.h>
 
 #include <limits>
@@ -45,6 +52,11 @@
 #include "game/core/UnitModel.h"
 #include "game/data/BattleContent.h"
 #include "game/data/Content.h"
+#include "game/data/VehicleContent.h"
+#include "game/vehicle/PlayerModel.h"
+#include "game/vehicle/PlayerTierManager.h"
+#include "game/vehicle/PlayerWeapon.h"
+#include "game/vehicle/VehicleTemplates.h"
 
 namespace {
 
@@ -73,8 +85,9 @@ constexpr int GROUP_SIZE = 20;
 struct Battle {
   std::unique_ptr<engine::Engine> eng;
   std::vector<game::BaseUnit*> units;
+  engine::GameObject* vehicle = nullptr;
 
-  explicit Battle(int count) {
+  explicit Battle(int count, bool withVehicle = false) {
     engine::Debug::SetConsole(false);
     eng = std::make_unique<engine::Engine>();
     const game::GameContent& content = game::Content::Get();
@@ -94,6 +107,13 @@ struct Battle {
     game::CreateProjectilePools();
     auto& squad = eng->CreateGameObject("Squad");
     squad.AddComponent<BenchSquad>();
+    if (withVehicle) {
+      // The player's squad as the board makes it: the vehicle, registered
+      // with the unit registry at its start, so the enemies aim at it too.
+      game::RegisterVehicleTemplates(content);
+      vehicle = eng->activeScene().container().InstantiateTemplate(content.units.playerSquad, nullptr,
+                                                                    Vector3(0, 0, -14), engine::QuaternionIdentity());
+    }
 
     const char* support[] = {"Unit_Rifleman", "Unit_MachineGunner", "Unit_Rifleman", "Unit_RPGman",
                              "Unit_Rifleman", "Unit_Sniper", "Unit_Tank"};
@@ -119,6 +139,11 @@ struct Battle {
     eng->Step();  // start steps
     for (auto* u : units)
       if (auto* model = u->GetUnitModel()) model->healthPoints = std::numeric_limits<int>::max();
+    if (vehicle) {
+      // The last tier's body, the one with the most guns; the vehicle lives on too.
+      vehicle->GetComponentInChildren<game::PlayerModel>()->SetHealthPoints(std::numeric_limits<int>::max());
+      vehicle->GetComponentInChildren<game::PlayerTierManager>()->OnTierUpgraded(game::VehicleContent::BODY_COUNT);
+    }
     state.ChangeState(game::GameState::Battle);
     for (auto* u : units) {
       u->ChangeState(game::UnitState::Walk);
@@ -130,13 +155,19 @@ struct Battle {
     eng.reset();
     engine::Templates::Clear();
   }
+  int VehicleShells() const {
+    int shells = 0;
+    if (vehicle)
+      for (auto* w : vehicle->GetComponentsInChildren<game::PlayerWeapon>()) shells += w->ShellsFired();
+    return shells;
+  }
   double LibrarySeconds() const {
     return engine::NavigationWorld::Current()->librarySeconds() + engine::PhysicsWorld::Current().librarySeconds();
   }
 };
 
-void BM_BattleFrame(benchmark::State& state) {
-  Battle battle(static_cast<int>(state.range(0)));
+// Runs the frames and sets the counters; returns the frame's time in microseconds.
+void RunFrames(benchmark::State& state, Battle& battle) {
   engine::NavigationWorld::Current()->measureLibrary = true;
   engine::PhysicsWorld::Current().measureLibrary = true;
   const double libraryBefore = battle.LibrarySeconds();
@@ -155,6 +186,26 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["ratio"] = floorUs > 0 ? frameUs / floorUs : 0;
   state.counters["us_per_fighter"] = frameUs / fighters;
 }
+
+void BM_BattleFrame(benchmark::State& state) {
+  Battle battle(static_cast<int>(state.range(0)));
+  RunFrames(state, battle);
+}
 BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+// The same battle with the player's vehicle in front of its fighters: its
+// last-tier body with every turret, firing shells at the nearest enemy in
+// range.  "game_share" is the game's and the engine's part of the frame
+// (everything but Detour's crowd update and Bullet's step), "vehicle_shells"
+// the shells its guns fired during the measured frames.
+void BM_BattleFrameWithVehicle(benchmark::State& state) {
+  Battle battle(static_cast<int>(state.range(0)), true);
+  const int shellsBefore = battle.VehicleShells();
+  RunFrames(state, battle);
+  const double frameUs = state.counters["frame_us"].value;
+  state.counters["game_share"] = frameUs > 0 ? state.counters["game_engine_us"].value / frameUs : 0;
+  state.counters["vehicle_shells"] = battle.VehicleShells() - shellsBefore;
+}
+BENCHMARK(BM_BattleFrameWithVehicle)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

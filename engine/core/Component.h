@@ -69,9 +69,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Left as they are, these three tell the engine so; it stops calling them.
+  virtual void FixedUpdate() { quiet_ |= 1u << FIXED_UPDATE; }
+  virtual void Update() { quiet_ |= 1u << UPDATE; }
+  virtual void LateUpdate() { quiet_ |= 1u << LATE_UPDATE; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool) {}
@@ -90,6 +91,11 @@ class Component : public Object {
   std::uint64_t order_ = 0;       // creation order
   std::size_t registrySlot_ = 0;  // index in the engine's update list
   bool registered_ = false;
+  // The per-frame callbacks, as indexes of the engine's call lists.
+  enum : unsigned { FIXED_UPDATE, UPDATE, LATE_UPDATE, CALLBACKS };
+  static constexpr std::size_t NOT_CALLED = static_cast<std::size_t>(-1);
+  std::size_t callSlot_[CALLBACKS] = {NOT_CALLED, NOT_CALLED, NOT_CALLED};
+  std::uint8_t quiet_ = 0;  // bit k: callback k is the base one, which does nothing
 };
 
 }  // namespace engine

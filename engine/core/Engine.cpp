@@ -43,6 +43,7 @@ Engine::~Engine() {
   for (Component* c : registry_)
     if (c) c->registered_ = false;
   registry_.clear();
+  for (auto& calls : calls_) calls = {};
   activeScene_.reset();
   persistentScene_.reset();
   sceneGraveyard_.clear();
@@ -93,10 +94,32 @@ void Guarded(Component& c, const char* what, F&& f) {
 void Engine::Register(Component& c) {
   if (c.registered_) return;
   c.order_ = nextOrder_++;
-  if (dynamic_cast<Transform*>(&c)) return;  // transforms have no callbacks
+  if (detail::ComponentCast<Transform>(&c)) return;  // transforms have no callbacks
   c.registrySlot_ = registry_.size();
   c.registered_ = true;
   registry_.push_back(&c);
+  for (unsigned k = 0; k < Component::CALLBACKS; ++k) {
+    c.callSlot_[k] = calls_[k].list.size();
+    calls_[k].list.push_back(&c);
+  }
+}
+
+void Engine::DropCall(Component& c, unsigned callback) {
+  std::size_t& slot = c.callSlot_[callback];
+  if (slot == Component::NOT_CALLED) return;
+  calls_[callback].list[slot] = nullptr;
+  ++calls_[callback].holes;
+  slot = Component::NOT_CALLED;
+}
+
+void Engine::CompactCalls() {
+  for (unsigned k = 0; k < Component::CALLBACKS; ++k) {
+    CallList& calls = calls_[k];
+    if (calls.holes <= 64 || calls.holes * 4 <= calls.list.size()) continue;
+    std::erase(calls.list, nullptr);
+    for (std::size_t i = 0; i < calls.list.size(); ++i) calls.list[i]->callSlot_[k] = i;
+    calls.holes = 0;
+  }
 }
 
 void Engine::Unregister(Component& c) {
@@ -104,22 +127,30 @@ void Engine::Unregister(Component& c) {
   registry_[c.registrySlot_] = nullptr;
   c.registered_ = false;
   ++registryHoles_;
+  for (unsigned k = 0; k < Component::CALLBACKS; ++k) DropCall(c, k);
 }
 
 template <class F>
-void Engine::ForEachLive(F&& f) {
-  // New components join at the end and wait for the next frame.
-  const std::size_t count = registry_.size();
+void Engine::ForEachLive(unsigned callback, F&& f) {
+  // New components join at the end and wait for the next frame.  One whose
+  // callback turned out to be the base one leaves the list.
+  CallList& calls = calls_[callback];
+  const std::size_t count = calls.list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = registry_[i];
-    if (c && c->live_ && c->started_) f(*c);
+    Component* c = calls.list[i];
+    if (!c) continue;
+    if (c->quiet_ & (1u << callback)) {
+      DropCall(*c, callback);
+      continue;
+    }
+    if (c->live_ && c->started_) f(*c);
   }
 }
 
 // --------------------------------------------------------------- lifecycle
 
 void Engine::Sync(Component& c) {
-  if (!c.IsAlive() || dynamic_cast<Transform*>(&c)) return;
+  if (!c.IsAlive() || detail::ComponentCast<Transform>(&c)) return;
   Ref<Component> self(&c);
   auto inWorldActive = [&] {
     return c.gameObject_->inWorld() && c.gameObject_->activeInHierarchy() && !c.destroyRequested_ &&
@@ -194,18 +225,18 @@ void Engine::Frame() {
   inFixedStep_ = true;
   while (fixedTime_ + FIXED_STEP <= time_ + 1e-9) {
     fixedTime_ += FIXED_STEP;
-    ForEachLive([](Component& c) { Guarded(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
+    ForEachLive(Component::FIXED_UPDATE, [](Component& c) { Guarded(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
     for (auto* s : std::vector(systems_)) s->OnFixedStep();
   }
   inFixedStep_ = false;
 
   for (auto* s : std::vector(systems_)) s->OnUpdateStart();
-  ForEachLive([](Component& c) { Guarded(c, "Update", [&c] { c.Update(); }); });
+  ForEachLive(Component::UPDATE, [](Component& c) { Guarded(c, "Update", [&c] { c.Update(); }); });
   mainThread_.Drain();
   RunRoutines(false);
   for (auto* s : std::vector(systems_)) s->OnAnimate();
   for (auto* s : std::vector(systems_)) s->OnTween();
-  ForEachLive([](Component& c) { Guarded(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
+  ForEachLive(Component::LATE_UPDATE, [](Component& c) { Guarded(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
   RunRoutines(true);
   for (auto* s : std::vector(systems_)) s->OnEndOfFrame();
 
@@ -322,7 +353,7 @@ void Engine::Destroy(GameObject& object) {
 }
 
 void Engine::Destroy(Component& component) {
-  if (component.destroyRequested_ || dynamic_cast<Transform*>(&component)) return;
+  if (component.destroyRequested_ || detail::ComponentCast<Transform>(&component)) return;
   component.destroyRequested_ = true;
   destroyComponentQueue_.emplace_back(&component);
 }
@@ -409,6 +440,7 @@ void Engine::FlushDestroyed() {
     for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registrySlot_ = i;
     registryHoles_ = 0;
   }
+  CompactCalls();
 }
 
 // ------------------------------------------------------------------ scenes

@@ -164,7 +164,7 @@ class Engine {
   void DestroyComponentNow(Component& c);
   void UnloadActiveScene();
   template <class F>
-  void ForEachLive(F&& f);
+  void ForEachLive(unsigned callback, F&& f);
 
   std::unique_ptr<Clock> clock_;
   double startRealtime_ = 0;
@@ -183,6 +183,15 @@ class Engine {
 
   std::vector<Component*> registry_;
   std::size_t registryHoles_ = 0;
+  /// Per callback (FixedUpdate, Update, LateUpdate), the registered components
+  /// in registry order, less those found to keep the base callback.
+  struct CallList {
+    std::vector<Component*> list;
+    std::size_t holes = 0;
+  };
+  CallList calls_[3];
+  void DropCall(Component& c, unsigned callback);
+  void CompactCalls();
   std::uint64_t nextOrder_ = 1;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> destroyQueue_;

@@ -1,9 +1,13 @@
 #pragma once
 // GameObject: a named node of a scene.  It owns its components and its
 // children; the Transform is always its first component.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -14,6 +18,54 @@ namespace engine {
 class Component;
 class Transform;
 class Scene;
+
+namespace detail {
+/// What ComponentCast remembers of one target type: per most-derived type,
+/// the distance from its Component part to its target part.
+struct CastTable {
+  static constexpr std::ptrdiff_t NONE = std::numeric_limits<std::ptrdiff_t>::min();
+  struct Entry {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = NONE;
+  };
+  // Open addressing over the type's address; grown at half full.
+  std::vector<Entry> slots = std::vector<Entry>(64);
+  std::size_t used = 0;
+
+  Entry& Find(const std::type_info* t) {
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(t) >> 4) & (slots.size() - 1);
+    while (slots[i].type && slots[i].type != t) i = (i + 1) & (slots.size() - 1);
+    return slots[i];
+  }
+  void Add(const std::type_info* t, std::ptrdiff_t offset) {
+    if (2 * (used + 1) > slots.size()) {
+      std::vector<Entry> old = std::exchange(slots, std::vector<Entry>(slots.size() * 2));
+      for (const Entry& e : old)
+        if (e.type) Find(e.type) = e;
+    }
+    Find(t) = {t, offset};
+    ++used;
+  }
+};
+
+/// dynamic_cast<T*>(c), remembered per most-derived type.  In an object of
+/// one most-derived type the T part (if it has one, unambiguously) always
+/// lies at the same distance from its Component part, so after the first cast
+/// of each type the answer is a table look-up: component searches run many
+/// times a frame, and a failing dynamic_cast compares type names.
+template <class T, class C>
+T* ComponentCast(C* c) {
+  if (!c) return nullptr;
+  thread_local CastTable table;
+  const std::type_info* type = &typeid(*c);
+  const CastTable::Entry& e = table.Find(type);
+  if (e.type)
+    return e.offset == CastTable::NONE ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+  T* t = dynamic_cast<T*>(c);
+  table.Add(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : CastTable::NONE);
+  return t;
+}
+}  // namespace detail
 
 class GameObject : public Object {
  public:
@@ -47,7 +99,7 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   /// This object first, then its children depth first; only active objects
@@ -77,7 +129,7 @@ class GameObject : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
 
@@ -100,7 +152,7 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     for (auto& child : children_) child->CollectInChildren(out, includeInactive);
   }
   void RefreshActive(bool parentActive);

@@ -82,6 +82,27 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+// Whether the regular file at `path` (not a link) holds exactly `text`; if so
+// it and its folder are flushed, which costs little for what a write before
+// flushed already, so the record is as safe on disk as after a fresh write.
+bool HoldsFlushed(const std::filesystem::path& path, std::string_view text) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == text.size();
+  std::string held(same ? text.size() : 0, '\0');
+  for (std::size_t got = 0; same && got < held.size();) {
+    ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) same = false;
+    else got += static_cast<std::size_t>(n);
+  }
+  same = same && held == text && ::fsync(fd) == 0;
+  ::close(fd);
+  if (same) SyncFolder(path.parent_path());
+  return same;
+}
+
 bool Fail(const std::filesystem::path& path, std::string_view what, int error) {
   Debug::LogError(Format("Could not write {0}: {1} ({2})", path.string(), what, ErrnoText(error)));
   return false;
@@ -204,6 +225,8 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
                              path.string()));
       return false;
     }
+    // The same text again (a record saved unchanged) leaves the file as it is.
+    if (!simulateCrashBeforeRename && HoldsFlushed(path, text)) return true;
     const std::filesystem::path temporary = TemporaryFor(path);
 
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -46,7 +46,8 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 /// Replaces the file's text so that a crash at any point leaves either the old
 /// or the new complete text: the text goes to a hidden temporary file beside
 /// it (a name no other write or process uses), is flushed to disk, then
-/// renamed over the target.  Refused, with a log line, for a protected path.
+/// renamed over the target.  A file that already holds exactly that text is
+/// only flushed.  Refused, with a log line, for a protected path.
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text);
 
 /// From now on WriteTextFileAtomic refuses `path`: a record whose original

@@ -1,7 +1,11 @@
 #include "game/data/VehicleContent.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "game/data/BattleContent.h"
 #include "game/data/ContentFile.h"
+#include "game/data/UnitContent.h"
 
 namespace game {
 
@@ -14,6 +18,43 @@ using Json = ContentFile::Json;
 
 struct File : ContentFile {
   const GameContent& game;
+
+  std::vector<engine::AnimatorController> Animators() const {
+    std::vector<engine::AnimatorController> out;
+    const Json& list = List(json, "animators", "file");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string where = engine::Format("animators[{0}]", i);
+      if (!list[i].is_object()) Fail(where + " must be an object");
+      std::string error;
+      auto c = engine::AnimatorController::FromJson(list[i].dump(), error);
+      if (!c) Fail(engine::Format("{0}: {1}", where, error));
+      const std::string problem = c->Prepare();
+      if (!problem.empty()) Fail(engine::Format("{0}: {1}", where, problem));
+      for (const auto& seen : out)
+        if (seen.name == c->name) Fail(engine::Format("{0}: the name '{1}' is used twice", where, c->name));
+      // One registry holds every controller by name.
+      for (const auto& unit : game.units.controllers)
+        if (unit.name == c->name) Fail(engine::Format("{0}: the name '{1}' is a controller of animators.json", where, c->name));
+      out.push_back(std::move(*c));
+    }
+    return out;
+  }
+
+  // One of `animators` that has every state the code plays.
+  std::string Controller(const Json& obj, const std::string& where, const std::vector<engine::AnimatorController>& animators,
+                         std::initializer_list<std::string_view> states) const {
+    const std::string name = Text(obj, "controller", where);
+    const engine::AnimatorController* found = nullptr;
+    for (const auto& c : animators)
+      if (c.name == name) found = &c;
+    if (!found) Fail(engine::Format("{0}: no controller named '{1}' in 'animators'", where, name));
+    for (std::string_view state : states) {
+      bool has = false;
+      for (const auto& s : found->states) has = has || s.name == state;
+      if (!has) Fail(engine::Format("{0}: the controller '{1}' has no state '{2}'", where, name, state));
+    }
+    return name;
+  }
 
   UpgradeSO Upgrade(const Json& obj, const char* key) const {
     const Json& e = Field(obj, key, "upgrades");
@@ -75,6 +116,8 @@ VehicleContent VehicleContent::Load(const std::filesystem::path& folder, const G
   c.body = f.Vector(v, "body", "vehicle", -SPAN, SPAN);
   c.obstacleLayer = f.Int(v, "obstacleLayer", "vehicle", 0, 31);
   c.deadMaterial = f.Text(v, "deadMaterial", "vehicle");
+  c.animators = f.Animators();
+  c.controller = f.Controller(v, "vehicle", c.animators, {"Walk", "Distance Attack", "Victory"});
   const Json& up = f.Field(f.json, "upgrades", "file");
   c.tierSaveKey = f.Text(up, "tierSaveKey", "upgrades");
   c.health = f.Upgrade(up, "health");
@@ -86,6 +129,14 @@ VehicleContent VehicleContent::Load(const std::filesystem::path& folder, const G
   c.goldBodies = f.Bodies("goldBodies");
   if (c.goldBodies.size() != static_cast<std::size_t>(EnumCount<GoldVehicleType>()))
     f.Fail("'goldBodies' must hold one body per gold vehicle type: Helicopter, then Mecha");
+  // Each gold body's look plays its own states.
+  for (GoldVehicleType type : {GoldVehicleType::Helicopter, GoldVehicleType::Mecha}) {
+    const auto i = static_cast<std::size_t>(type);
+    const bool heli = type == GoldVehicleType::Helicopter;
+    c.goldBodies[i].controller = f.Controller(f.json.at("goldBodies").at(i), engine::Format("goldBodies[{0}]", i), c.animators,
+                                              heli ? std::initializer_list<std::string_view>{"Idle", "FlyMotion"}
+                                                   : std::initializer_list<std::string_view>{"Move", "Idle"});
+  }
 
   const Json& cams = f.Field(f.json, "cameras", "file");
   c.cameraBlend = f.Float(cams, "blend", "cameras", 0, 10);

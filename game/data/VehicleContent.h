@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/math/Math.h"
 #include "game/data/GameEnums.h"
 #include "game/data/UnitData.h"
@@ -32,6 +33,7 @@ struct VehicleBodyInfo {
   std::string material;
   float healthBarHeight = 3.5f;
   std::vector<VehicleGunInfo> guns;
+  std::string controller;  // a gold body's animator controller, one of VehicleContent::animators
 };
 
 struct CameraInfo {
@@ -55,6 +57,9 @@ struct VehicleContent {
   std::vector<VehicleBodyInfo> tiers;
   std::vector<VehicleBodyInfo> goldBodies;  // by GoldVehicleType
   std::string deadMaterial = "Burnt";
+  std::string controller;  // the vehicle's animator controller, one of `animators`
+  /// The animator controllers of the vehicle and its gold bodies.
+  std::vector<engine::AnimatorController> animators;
   std::vector<CameraInfo> cameras;  // by CameraType, ten
   float cameraBlend = 0.6f;
   float shakeGain = 1;

@@ -12,6 +12,7 @@
 #include "game/progression/ADManager.h"
 #include "game/progression/RewardedVideo.h"
 #include "game/ui/LoadScreen.h"
+#include "game/vehicle/GoldVehicleManager.h"
 
 namespace game {
 
@@ -130,7 +131,10 @@ void BonusLevelButton::GetRewardLevel(bool bSuccsess) {
 
 // ------------------------------------------------------- gold vehicle
 
-void GoldVehiclePanel::Inject(engine::Container& c) { pauseManager = c.Resolve<PauseManager>(); }
+void GoldVehiclePanel::Inject(engine::Container& c) {
+  panelManager = c.Resolve<GoldVehicleManager>();
+  pauseManager = c.Resolve<PauseManager>();
+}
 
 void GoldVehiclePanel::Awake() {
   if (rewardButton) rewardButton->onClick.Subscribe(*this, [this] { ClickToAD(); });
@@ -138,12 +142,8 @@ void GoldVehiclePanel::Awake() {
 }
 
 void GoldVehiclePanel::Start() {
-  for (IGoldVehicleOffers* offers : engine::Engine::Current().FindObjectsOfType<IGoldVehicleOffers>()) {
-    panelManager = offers;
-    break;
-  }
-  if (panelManager)
-    panelManager->TryShowVehiclePanelEvent().Subscribe(*this, [this](GoldVehicleType type) { OnTryShowPanel(type); });
+  if (GoldVehicleManager* gold = panelManager.get())
+    gold->TryShowVehiclePanel.Subscribe(*this, [this](GoldVehicleType type) { OnTryShowPanel(type); });
 }
 
 void GoldVehiclePanel::OnTryShowPanel(GoldVehicleType type) {

@@ -14,6 +14,7 @@
 
 namespace game {
 
+class GoldVehicleManager;
 class LevelManager;
 class PauseManager;
 
@@ -101,15 +102,6 @@ class BonusLevelButton : public engine::Component {
   BonusLevelSave save;
 };
 
-/// What the gold-vehicle window needs of the vehicle's gold-vehicle chance:
-/// the offer event and the spawn of the offered vehicle.
-class IGoldVehicleOffers {
- public:
-  virtual ~IGoldVehicleOffers() = default;
-  virtual engine::Event<GoldVehicleType>& TryShowVehiclePanelEvent() = 0;
-  virtual void TrySpawnGoldVehicle(GoldVehicleType type) = 0;
-};
-
 /// One gold vehicle's offer window in the battle: the battle pauses while it
 /// is open; a watched video brings the vehicle for this battle.
 class GoldVehiclePanel : public engine::Component {
@@ -132,7 +124,7 @@ class GoldVehiclePanel : public engine::Component {
   void Start() override;
 
  private:
-  engine::Ref<IGoldVehicleOffers> panelManager;  // the scene's gold-vehicle chance, found at start
+  engine::Ref<GoldVehicleManager> panelManager;
   engine::Ref<PauseManager> pauseManager;
   bool shown = false;
 };

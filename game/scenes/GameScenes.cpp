@@ -361,7 +361,6 @@ void BuildGame(engine::Scene& scene) {
   scene.CreateGameObject("AudioManager").AddComponent<AudioManager>();
 
   spawner.parent = &BuildUi(scene).transform();
-  ui::BuildAttackRadius(scene);
 
   auto& installer = scene.CreateGameObject("ServicesInstaller").AddComponent<ServicesInstaller>();
   installer.stateManager = &state;

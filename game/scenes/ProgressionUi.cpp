@@ -1,6 +1,7 @@
 #include "game/scenes/ProgressionUi.h"
 
 #include "engine/log/Format.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Button.h"
@@ -302,8 +303,11 @@ void AddPlayerCrown(engine::GameObject& squad) {
   squad.AddComponent<PlayerStarDisplay>().crown = &image;
 }
 
-void BuildAttackRadius(engine::Scene& scene) {
-  auto& ring = scene.CreateGameObject("AttackRadius");
+void AddAttackRing(engine::GameObject& vehicle, float radius) {
+  auto& ring = vehicle.CreateChild("AttackRadius");
+  ring.transform().SetLocalPosition({0, 0.05f, 0});
+  ring.transform().SetLocalScale({2 * radius, 1, 2 * radius});
+  ring.AddComponent<engine::MeshFilter>().mesh = engine::Mesh("AttackRing");
   auto& renderer = ring.AddComponent<engine::MeshRenderer>();
   renderer.SetMaterial(engine::Material("AttackRing"));
   renderer.SetEnabled(false);

@@ -34,8 +34,6 @@ SkinPageManager& BuildSkinShop(engine::GameObject& upgrade, const GameContent& c
 /// are switched off while it slides.
 TrofyRoad& BuildTrofyRoad(engine::GameObject& prepare, const GameContent& content,
                           const std::vector<engine::Button*>& mainButtons);
-/// The attack ring, a scene object of its own.
-void BuildAttackRadius(engine::Scene& scene);
 
 /// The trophy road's reward icons and the squads' stars.
 void RegisterProgressionTemplates();
@@ -43,6 +41,8 @@ void RegisterProgressionTemplates();
 void AddSquadStars(engine::GameObject& squad);
 /// Adds the crown over the player's slot to the player's squad template.
 void AddPlayerCrown(engine::GameObject& squad);
+/// Adds the attack ring of `radius` on the ground under the player's vehicle.
+void AddAttackRing(engine::GameObject& vehicle, float radius);
 
 }  // namespace ui
 }  // namespace game

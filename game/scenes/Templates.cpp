@@ -10,6 +10,7 @@
 #include "game/battle/UnitTemplates.h"
 #include "game/bosses/BossTemplates.h"
 #include "game/data/BattleContent.h"
+#include "game/data/VehicleContent.h"
 #include "game/board/UnitGroup.h"
 #include "game/core/Level.h"
 #include "engine/resources/Resources.h"
@@ -86,7 +87,11 @@ void RegisterTemplates(const GameContent& content) {
   ui::RegisterProgressionTemplates();
   RegisterBattleTemplates(battle);
   // The player's vehicle squad holds no units of its own: the vehicle fights for it.
-  RegisterVehicleTemplates(content);
+  const float range = content.vehicle ? static_cast<float>(content.vehicle->unitData.attackDistance) : 0;
+  RegisterVehicleTemplates(content, [range](engine::GameObject& squad, engine::GameObject& vehicle) {
+    ui::AddPlayerCrown(squad);
+    ui::AddAttackRing(vehicle, range);
+  });
   if (!content.units.playerSquad.empty() && !engine::Templates::Has(content.units.playerSquad))
     engine::Templates::Register(content.units.playerSquad, [name = content.units.playerSquad] {
       auto root = std::make_unique<engine::GameObject>(name);

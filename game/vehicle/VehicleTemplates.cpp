@@ -1,7 +1,10 @@
 #include "game/vehicle/VehicleTemplates.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllers.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
@@ -9,14 +12,17 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Image.h"
+#include "game/battle/AnimationManager.h"
 #include "game/battle/BattleLayers.h"
 #include "game/battle/PlayerTargetHolder.h"
 #include "game/board/UnitGroup.h"
 #include "game/camera/CameraHandler.h"
 #include "game/camera/VirtualCamera.h"
 #include "game/data/VehicleContent.h"
+#include "game/progression/SkinShop.h"
 #include "game/scenes/UiBuild.h"
 #include "game/vehicle/GoldVehicleManager.h"
 #include "game/vehicle/HudBars.h"
@@ -49,6 +55,30 @@ SoundSO SoundOf(const std::vector<SoundSO>& sounds, const std::string& name) {
   for (const auto& s : sounds)
     if (!name.empty() && s.soundName == name) return s;
   return {};
+}
+
+// A tier body wears the shop's skin on every part painted in its body colour,
+// and on the guards over its tracks (the second slot of the tracks' skinned mesh).
+void AddSkinSlots(GameObject& root, const VehicleBodyInfo& b, const TankMeshSwapper& swapper) {
+  auto& skins = root.AddComponent<SkinManager>();
+  std::vector<engine::MeshRenderer*> painted;
+  auto paint = [&](engine::MeshRenderer* renderer) {
+    if (!renderer || std::find(painted.begin(), painted.end(), renderer) != painted.end()) return;
+    painted.push_back(renderer);
+    auto& slot = renderer->gameObject().AddComponent<SkinMR>();
+    slot.meshRenderer = renderer;
+    skins.skins.emplace_back(&slot);
+  };
+  for (const auto* list : {&swapper.meshes, &swapper.damageMeshes, &swapper.healthMeshes})
+    for (const auto& r : *list) paint(dynamic_cast<engine::MeshRenderer*>(r.get()));
+  auto& tracks = root.CreateChild("Tracks");
+  tracks.transform().SetLocalPosition({0, b.size.y * 0.2f, 0});
+  auto& trackMesh = tracks.AddComponent<engine::SkinnedMeshRenderer>();
+  trackMesh.SetMaterials({engine::Material("Tracks"), engine::Material(b.material)});
+  auto& guards = tracks.AddComponent<SkinSMR>();
+  guards.SMRenderer = &trackMesh;
+  guards.materialID = 1;
+  skins.skins.emplace_back(&guards);
 }
 
 // A body: hull, armour plates (the health meshes), a turret with its guns.
@@ -109,10 +139,12 @@ std::unique_ptr<GameObject> BuildBody(const VehicleBodyInfo& b, const VehicleCon
     auto& swapper = root->AddComponent<GoldTankMeshSwapper>();
     swapper.meshes = meshes;
     swapper.deadMaterial = dead;
+    auto& animator = root->AddComponent<engine::Animator>();
+    animator.SetController(b.controller);
     if (goldType == static_cast<int>(GoldVehicleType::Helicopter))
       root->AddComponent<HelicopterAnimHandler>().towerRotater = &rotater;
     else
-      root->AddComponent<MechaAnimHandler>();
+      root->AddComponent<MechaAnimHandler>().animator = &animator;
   } else {
     auto& swapper = root->AddComponent<TankMeshSwapper>();
     swapper.damageMeshes = damageMeshes;
@@ -121,6 +153,7 @@ std::unique_ptr<GameObject> BuildBody(const VehicleBodyInfo& b, const VehicleCon
           &Part(*root, engine::Format("Armour{0}", i), {0, b.size.y * 0.5f, b.size.z * (0.3f * i - 0.3f)}, b.material));
     swapper.meshes = meshes;
     swapper.deadMaterial = dead;
+    AddSkinSlots(*root, b, swapper);
   }
   return root;
 }
@@ -139,13 +172,16 @@ void BuildHealthBar(GameObject& anchor) {
   hb.healthText = &text;
 }
 
-std::unique_ptr<GameObject> BuildPlayerSquad(const std::string& squadName, const VehicleContent& v) {
+std::unique_ptr<GameObject> BuildPlayerSquad(const std::string& squadName, const VehicleContent& v,
+                                             const PlayerSquadLook& look) {
   auto root = std::make_unique<GameObject>(squadName);
   auto& group = root->AddComponent<UnitGroup>();
   group.unitType = UnitType::Player;
   group.isPlayer = true;
 
   auto& car = root->CreateChild("PlayerVehicle");
+  car.AddComponent<engine::Animator>().SetController(v.controller);
+  car.AddComponent<AnimationManager>();
   auto& model = car.AddComponent<PlayerModel>();
   model.unitData = v.unitData;
   model.healthSO = v.health;
@@ -203,16 +239,19 @@ std::unique_ptr<GameObject> BuildPlayerSquad(const std::string& squadName, const
   controller.targetHolder = &holder;
   controller.explosionFx = &boom;
   group.playerController = &controller;
+  if (look) look(*root, car);
   return root;
 }
 
 }  // namespace
 
-void RegisterVehicleTemplates(const GameContent& content) {
+void RegisterVehicleTemplates(const GameContent& content, PlayerSquadLook look) {
   std::shared_ptr<const VehicleContent> v = content.vehicle;
   if (!v) return;
-  engine::Templates::Register(content.units.playerSquad,
-                              [v, name = content.units.playerSquad] { return BuildPlayerSquad(name, *v); });
+  for (const auto& controller : v->animators) engine::AnimatorControllers::Register(controller);
+  engine::Templates::Register(content.units.playerSquad, [v, name = content.units.playerSquad, look] {
+    return BuildPlayerSquad(name, *v, look);
+  });
   for (const auto& body : v->tiers)
     engine::Templates::Register(body.name, [body, v, sounds = content.sounds] { return BuildBody(body, *v, sounds, false, 0); });
   for (std::size_t i = 0; i < v->goldBodies.size(); ++i)

@@ -1,12 +1,18 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Scene.h"
 #include "game/data/Content.h"
 
 namespace game {
 
+/// What the screens add to the player's squad: `squad` is its root, `vehicle`
+/// the vehicle under it.
+using PlayerSquadLook = std::function<void(engine::GameObject& squad, engine::GameObject& vehicle)>;
+
 /// Registers the player's squad (which carries the vehicle) and every tier
 /// and gold body of the vehicle content.
-void RegisterVehicleTemplates(const GameContent& content);
+void RegisterVehicleTemplates(const GameContent& content, PlayerSquadLook look = {});
 
 /// The upgrade menu with its bars and tier panel on the upgrade window.
 void BuildUpgradeWindow(engine::GameObject& page, const GameContent& content);

@@ -87,7 +87,7 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   auto dir = std::filesystem::temp_directory_path() / ("sf-play-" + std::to_string(::getpid()));
   auto play = [&] {
     std::filesystem::remove_all(dir);
-    return RunGame(" --data-dir " + dir.string() + " --levels 3 --seed 5 2>/dev/null");
+    return RunGame(" --data-dir " + dir.string() + " --levels 3 --seed 1 2>/dev/null");
   };
   Result first = play();
   ASSERT_EQ(first.status, 0) << first.out;
@@ -96,12 +96,28 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   EXPECT_NE(first.out.find("units Rifleman, skin 0, multiplied x3"), std::string::npos)
       << first.out;
   EXPECT_NE(first.out.find("level 2, type NORMAL, result won, reward 1200"), std::string::npos) << first.out;
-  // The road gave its skin on level 3 (its gems, like the start's, go on the vehicle's upgrades).
-  EXPECT_NE(first.out.find("units Rifleman, skin 1"), std::string::npos) << first.out;
+  // A video skin was bought on level 2; the road gave its skin on level 3 and a
+  // second video skin was bought after it (the road's gems, like the start's,
+  // go on the vehicle's upgrades).
+  EXPECT_NE(first.out.find("units Rifleman, skin 2"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find(", tier 1, health "), std::string::npos) << first.out;
+  // Each line names the road's card of its level.
+  auto lineOf = [&](int level) {
+    const std::string head = "level " + std::to_string(level) + ", ";
+    auto from = first.out.find(head);
+    return from == std::string::npos ? std::string() : first.out.substr(from, first.out.find('\n', from) - from);
+  };
+  EXPECT_EQ(lineOf(1).find(", road "), std::string::npos) << "level 1 shows no road";
+  EXPECT_NE(lineOf(2).find(", road gems"), std::string::npos) << lineOf(2);
+  EXPECT_NE(lineOf(3).find("skin 5, road skin"), std::string::npos) << lineOf(3);
+  // No gold vehicle came (the video went on an upgrade step before each
+  // attack), so each win added 25.
+  EXPECT_EQ(first.out.find(", gold "), std::string::npos) << first.out;
+  EXPECT_EQ(testsupport::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":75})");
   EXPECT_EQ(testsupport::ReadRaw(dir / "RewardButtonSettings"), R"({"rewardAmount":3,"isGetReward":true})");
-  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinSave.json"), R"({"ID":1})");
-  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinButtonSave.json"), R"({"Items":[1,0,0,0,0,0,0,0]})");
+  // The last card selected is written with the state it had; the stored id marks it.
+  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinSave.json"), R"({"ID":5})");
+  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinButtonSave.json"), R"({"Items":[1,1,1,0,0,0,0,0]})");
   EXPECT_NE(testsupport::ReadRaw(dir / "TrofySave").find(R"("trofyGettedOnLevel":3)"), std::string::npos);
   EXPECT_NE(first.out.find("3 levels played, 3 won"), std::string::npos) << first.out;
   // The first run follows the tutorial step by step before the first level ends.
@@ -137,6 +153,26 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   EXPECT_NE(first.out.find(", health ", tierAt), std::string::npos);
   Result second = play();
   EXPECT_EQ(second.out, first.out);
+  std::filesystem::remove_all(dir);
+}
+
+// A stored chance past every roll: the first attack offers a gold vehicle, the
+// player watches its video, the gold body fights with doubled health, and the
+// offer's reset and the win show in the record.
+TEST(CommandLine, TheHeadlessPlayerTakesTheGoldVehicleWhenItsVideoCanPlay) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-gold-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  testsupport::WriteRaw(dir / "GoldPanelShowChance.json", R"({"chance":1000})");
+  Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 1 2>/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto gold = r.out.find(", gold ");
+  ASSERT_NE(gold, std::string::npos) << r.out;
+  const auto health = r.out.find(", health ", gold);
+  ASSERT_NE(health, std::string::npos) << r.out;
+  // More than the tier body can have on level 1 (2000 and the tutorial's one health step, 2250).
+  EXPECT_GT(std::stoi(r.out.substr(health + 9)), 2250) << r.out;
+  EXPECT_EQ(testsupport::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":25})");
   std::filesystem::remove_all(dir);
 }
 

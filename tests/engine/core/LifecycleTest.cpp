@@ -153,6 +153,85 @@ TEST_F(Lifecycle, LookUpsByTypeAndInterfaceInHierarchyOrder) {
   EXPECT_FALSE(iface);
 }
 
+// Interface parts at different distances in different types: each type's
+// look-up must find its own part, the first time and every time after.
+TEST_F(Lifecycle, LookUpsByInterfaceFindEachTypesOwnPart) {
+  struct Face {
+    virtual ~Face() = default;
+    int mark = 0;
+  };
+  struct Near : engine::Component, virtual Face {};
+  struct Far : engine::Component {
+    double padding[5] = {};
+  };
+  struct FarFace : Far, virtual Face {
+    char more[24] = {};
+  };
+  struct Plain : engine::Component {};
+  auto& a = Make("a").AddComponent<Near>();
+  auto& b = Make("b").AddComponent<FarFace>();
+  auto& c = Make("c").AddComponent<Plain>();
+  a.mark = 1;
+  b.mark = 2;
+  const struct {
+    engine::Component* component;
+    Face* face;
+  } cases[] = {{&a, &a}, {&b, &b}, {&c, nullptr}, {&b, &b}, {&a, &a}, {&c, nullptr}};
+  for (const auto& k : cases) {
+    EXPECT_EQ(k.component->GetComponent<Face>(), k.face) << k.component->gameObject().name();
+    EXPECT_EQ(k.component->GetComponent<Far>(), dynamic_cast<Far*>(k.component));
+  }
+  EXPECT_EQ(b.GetComponent<Face>()->mark, 2);
+}
+
+// Components whose FixedUpdate, Update or LateUpdate is the base one stop
+// being called; the others keep their creation order, also after the lists
+// are packed and when one of them goes.
+TEST_F(Lifecycle, EachFrameCallbackReachesItsOwnersInCreationOrder) {
+  struct OnlyUpdate : engine::Component {
+    std::string id;
+    void Update() override { calls.push_back(id + ".Update"); }
+  };
+  struct OnlyLate : engine::Component {
+    void LateUpdate() override { calls.push_back("L.Late"); }
+  };
+  struct OnlyFixed : engine::Component {
+    void FixedUpdate() override { calls.push_back("F.Fixed"); }
+  };
+  struct Quiet : engine::Component {};
+  auto add = [this](const std::string& id) -> OnlyUpdate& {
+    auto& u = Make("u").AddComponent<OnlyUpdate>();
+    u.id = id;
+    return u;
+  };
+  add("U1");
+  for (int i = 0; i < 70; ++i) Make("quiet").AddComponent<Quiet>();  // enough for the lists to be packed
+  OnlyUpdate& second = add("U2");
+  Calls updates;
+  for (int i = 0; i < 200; ++i) updates.push_back(add("N" + std::to_string(i)).id + ".Update");
+  Make("l").AddComponent<OnlyLate>();
+  Make("f").AddComponent<OnlyFixed>();
+  auto expected = [&updates](std::initializer_list<std::string> firsts) {
+    Calls all{"F.Fixed"};
+    all.insert(all.end(), firsts);
+    all.insert(all.end(), updates.begin(), updates.end());
+    all.push_back("L.Late");
+    return all;
+  };
+  for (int frame = 0; frame < 4; ++frame) {
+    calls.clear();
+    eng->Step(0.02);
+    EXPECT_EQ(calls, expected({"U1.Update", "U2.Update"})) << "frame " << frame;
+  }
+  add("U3");
+  engine::Destroy(second.gameObject());
+  eng->Step(0.02);  // U3 starts; U2 goes at the frame's end
+  calls.clear();
+  eng->Step(0.02);
+  updates.push_back("U3.Update");
+  EXPECT_EQ(calls, expected({"U1.Update"}));
+}
+
 TEST_F(Lifecycle, SetParentKeepsTheWorldPose) {
   auto& parent = Make("parent");
   parent.transform().SetPosition({10, 0, 0});

@@ -1,6 +1,7 @@
 #include "engine/storage/FileIO.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
@@ -30,6 +31,31 @@ TEST_F(FileIO, WriteReplacesTheWholeTextAndLeavesNoTemporary) {
 
   ASSERT_TRUE(engine::WriteTextFileAtomic(file, ""));
   EXPECT_EQ(engine::ReadTextFile(file), "");  // empty, not missing
+}
+
+// A record saved unchanged keeps its file; a change of the same length, or a
+// link holding the same text, is a real write (the link becomes a file).
+TEST_F(FileIO, TheSameTextAgainKeepsTheFileAndAnyOtherTextReplacesIt) {
+  auto inode = [](const std::filesystem::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto file = folder / "Level";
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
+  const auto first = inode(file);
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
+  EXPECT_EQ(inode(file), first) << "the same text again left the file as it was";
+
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":4})"));
+  EXPECT_EQ(engine::ReadTextFile(file), R"({"level":4})");
+  EXPECT_NE(inode(file), first);
+
+  const auto link = folder / "Linked";
+  std::filesystem::create_symlink(file, link);
+  ASSERT_TRUE(engine::WriteTextFileAtomic(link, R"({"level":4})"));
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(engine::ReadTextFile(link), R"({"level":4})");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"Level", "Linked"}));
 }
 
 TEST_F(FileIO, MissingFilesAndFoldersAreNotFiles) {

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Pointer.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/TempDataFolder.h"
+#include "engine/ui/RectTransform.h"
+#include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LevelSave.h"
@@ -13,11 +17,17 @@
 #include "game/core/PauseManager.h"
 #include "game/core/Saver.h"
 #include "game/core/WindowsManager.h"
+#include "game/vehicle/GoldVehicleManager.h"
+#include "game/vehicle/PlayerController.h"
+#include "game/vehicle/PlayerModel.h"
+#include "game/vehicle/PlayerTierManager.h"
+#include "support/SceneFind.h"
 #include "support/ServicesFixture.h"
 
 namespace {
 
 using game::RewardCountButton;
+using testing_support::Named;
 
 class RewardOffers : public testing_support::ServicesTest {
  protected:
@@ -148,25 +158,43 @@ TEST_F(RewardOffers, TheBonusLevelIsFreeTheFirstTimeThenCostsAVideoAndTheCurtain
   EXPECT_TRUE(game::LevelManager::Instance()->GetLevelSave().isBonusLevel);
 }
 
-// The vehicle's gold-vehicle chance, as far as the window sees it.
-class FakeOffers : public engine::Component, public game::IGoldVehicleOffers {
- public:
-  engine::Event<game::GoldVehicleType>& TryShowVehiclePanelEvent() override { return offer; }
-  void TrySpawnGoldVehicle(game::GoldVehicleType type) override { spawned.push_back(type); }
-  engine::Event<game::GoldVehicleType> offer;
+// The gold windows of the game scene, answering the scene's gold-vehicle chance.
+class GoldWindows : public RewardOffers {
+ protected:
+  void Load() {
+    RewardOffers::Load(1, true);
+    gold = engine::FindFirstObjectOfType<game::GoldVehicleManager>();
+    for (auto* panel : engine::Engine::Current().FindObjectsOfType<game::GoldVehiclePanel>())
+      (panel->goldVehicleType == game::GoldVehicleType::Helicopter ? heli : mecha) = panel;
+    gold->SpawnGoldVehicle.Subscribe([this](game::GoldVehicleType type) {
+      spawned.push_back(type);
+      cameraAtSpawn = game::CameraHandler::Instance()->CurrentCameraType();
+    });
+  }
+  game::GoldVehiclePanel* Shown() const { return heli->IsShown() ? heli : mecha->IsShown() ? mecha : nullptr; }
+  // Presses a window's button as a player would.
+  void Press(engine::Button& button) {
+    engine::Rect r = button.GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::Pointer::Press({r.x + r.width / 2, r.y + r.height / 2});
+    Frame();
+    engine::Pointer::Release();
+    Frame();
+  }
+  void PressAttack() { Press(*Named("AttackButton")->GetComponent<engine::Button>()); }
+
+  game::GoldVehicleManager* gold = nullptr;
+  game::GoldVehiclePanel* heli = nullptr;
+  game::GoldVehiclePanel* mecha = nullptr;
   std::vector<game::GoldVehicleType> spawned;
+  game::CameraType cameraAtSpawn = game::CameraType::MenuDefaultCamera;
 };
 
-TEST_F(RewardOffers, EachGoldWindowAnswersItsOwnVehiclePausesAndPaysOnlyAWatchedVideo) {
-  auto& fake = Persist("GoldVehicleManager").AddComponent<FakeOffers>();
-  Load();  // the windows find the chance at their start
-  std::vector<game::GoldVehiclePanel*> panels = engine::Engine::Current().FindObjectsOfType<game::GoldVehiclePanel>();
-  ASSERT_EQ(panels.size(), 2u);
-  auto* heli = panels[0]->goldVehicleType == game::GoldVehicleType::Helicopter ? panels[0] : panels[1];
-  auto* mecha = heli == panels[0] ? panels[1] : panels[0];
+TEST_F(GoldWindows, EachWindowAnswersItsOwnVehiclePausesAndPaysOnlyAWatchedVideo) {
+  Load();
+  ASSERT_TRUE(heli && mecha);
   auto* pause = game::PauseManager::Instance();
 
-  fake.offer(game::GoldVehicleType::Mecha);
+  gold->TryShowVehiclePanel(game::GoldVehicleType::Mecha);
   EXPECT_FALSE(heli->IsShown());
   EXPECT_TRUE(mecha->IsShown());
   EXPECT_EQ(mecha->canvasGroup->alpha(), 1);
@@ -175,20 +203,65 @@ TEST_F(RewardOffers, EachGoldWindowAnswersItsOwnVehiclePausesAndPaysOnlyAWatched
   EXPECT_FALSE(pause->IsPaused());
   EXPECT_FALSE(mecha->canvasGroup->blocksRaycasts);
 
-  fake.offer(game::GoldVehicleType::Helicopter);
+  gold->TryShowVehiclePanel(game::GoldVehicleType::Helicopter);
   EXPECT_FALSE(mecha->IsShown());
   heli->ClickToAD();  // refused: no video is loaded
-  EXPECT_TRUE(fake.spawned.empty());
+  EXPECT_TRUE(spawned.empty());
   EXPECT_FALSE(heli->IsShown());
   EXPECT_FALSE(pause->IsPaused());
 
   mediation->rewarded()->MakeReady();
-  fake.offer(game::GoldVehicleType::Helicopter);
+  gold->TryShowVehiclePanel(game::GoldVehicleType::Helicopter);
   heli->ClickToAD();
   mediation->FinishShow();
   Frame();
-  EXPECT_EQ(fake.spawned, std::vector<game::GoldVehicleType>{game::GoldVehicleType::Helicopter});
+  EXPECT_EQ(spawned, std::vector<game::GoldVehicleType>{game::GoldVehicleType::Helicopter});
   EXPECT_FALSE(pause->IsPaused());
+}
+
+// From the attack: the chance passes, the window of the drawn vehicle opens
+// over the paused battle; its video brings the gold body (camera first,
+// doubled health), or its cancel resumes the battle without one.
+TEST_F(GoldWindows, TheAttackOffersTheGoldVehicleAndTheWindowBringsItOrResumes) {
+  for (bool watch : {true, false}) {
+    SCOPED_TRACE(watch ? "watched" : "cancelled");
+    spawned.clear();
+    engine::WriteTextFileAtomic(folder / "GoldPanelShowChance.json", R"({"chance":100})");
+    Load();
+    mediation->rewarded()->MakeReady();
+    auto* car = game::PlayerController::Instance();
+    auto* tiers = engine::FindFirstObjectOfType<game::PlayerTierManager>();
+    ASSERT_TRUE(car && tiers);
+    const int health = car->GetPlayerModel()->HealthPoints();
+    engine::GameObject* tierBody = tiers->CurrentTier();
+
+    PressAttack();
+    game::GoldVehiclePanel* panel = Shown();
+    ASSERT_NE(panel, nullptr) << "a chance of 100 passes every roll";
+    EXPECT_TRUE(game::PauseManager::Instance()->IsPaused());
+    EXPECT_EQ(Read("GoldPanelShowChance.json"), R"({"chance":0})") << "shown resets the chance, taken or not";
+
+    Press(*(watch ? panel->rewardButton : panel->cancelButton));
+    if (watch) {
+      mediation->FinishShow();
+      Frame();
+    }
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_FALSE(game::PauseManager::Instance()->IsPaused());
+    if (!watch) {
+      EXPECT_TRUE(spawned.empty());
+      EXPECT_EQ(car->GetPlayerModel()->HealthPoints(), health);
+      EXPECT_EQ(tiers->CurrentBody(), tierBody);
+      continue;
+    }
+    ASSERT_EQ(spawned, std::vector<game::GoldVehicleType>{panel->goldVehicleType});
+    EXPECT_EQ(cameraAtSpawn, panel->goldVehicleType == game::GoldVehicleType::Helicopter
+                                 ? game::CameraType::FollowHelicopter
+                                 : game::CameraType::FollowMecha);
+    EXPECT_EQ(car->GetPlayerModel()->HealthPoints(), 2 * health);
+    EXPECT_FALSE(tierBody->activeSelf());
+    EXPECT_NE(tiers->CurrentBody(), tierBody);
+  }
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/storage/TempDataFolder.h"
 #include "game/core/MoneyAndGems.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/Saver.h"
 #include "game/core/WindowsManager.h"
+#include "game/vehicle/GoldVehicleManager.h"
+#include "game/vehicle/PlayerTierManager.h"
 #include "support/SceneFind.h"
 #include "support/ServicesFixture.h"
 
@@ -201,6 +205,58 @@ TEST_F(SkinShop, AllSkinsPurchasedOnceNoCardIsOnSale) {
   EXPECT_TRUE(shop->IsAllSkinPurchased());
   EXPECT_EQ(shop->SkinButtonToUnlock(), nullptr);
   EXPECT_EQ(Worn(), Skin(2));
+}
+
+// The real vehicle: every tier body wears the selected skin on its painted
+// parts and its tracks' guard slot, follows purchases and previews, and the
+// gold bodies keep their own paint.
+TEST_F(SkinShop, TheVehiclesTierBodiesWearTheSelectedSkin) {
+  Load();
+  Advance(0.7);  // the upgrade load builds the tier body
+  auto* tiers = engine::FindFirstObjectOfType<game::PlayerTierManager>();
+  ASSERT_NE(tiers, nullptr);
+  auto worn = [](engine::GameObject* body) {
+    std::vector<std::string> out;
+    for (auto* slot : body->GetComponentsInChildren<game::SkinBase>(true)) {
+      engine::Renderer* r = slot->GetComponent<engine::Renderer>();
+      out.push_back(r->materials()[static_cast<std::size_t>(slot->materialID)].name());
+    }
+    return out;
+  };
+  auto wearsOnly = [&](engine::GameObject* body, const std::string& skin) {
+    auto names = worn(body);
+    return names.size() > 2 && std::all_of(names.begin(), names.end(), [&](const auto& n) { return n == skin; });
+  };
+  engine::GameObject* first = tiers->CurrentTier();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(wearsOnly(first, Skin(0)));
+  auto* tracks = first->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+  ASSERT_NE(tracks, nullptr);
+  EXPECT_EQ(tracks->materials()[0].name(), "Tracks") << "only the guard slot takes the skin";
+
+  Tap(3);  // a preview
+  EXPECT_TRUE(wearsOnly(first, Skin(3)));
+  Tap(1);
+  Button().OnClick();
+  EXPECT_TRUE(wearsOnly(first, Skin(1)));
+
+  // A new tier's body wears it from its start; the old one still follows the shop.
+  tiers->OnTierUpgraded(2);
+  Frame();
+  engine::GameObject* second = tiers->CurrentTier();
+  ASSERT_NE(second, first);
+  EXPECT_TRUE(wearsOnly(second, Skin(1)));
+  Tap(0);
+  Button().OnClick();
+  EXPECT_TRUE(wearsOnly(second, Skin(0)));
+  EXPECT_TRUE(wearsOnly(first, Skin(0)));
+
+  engine::FindFirstObjectOfType<game::GoldVehicleManager>()->TrySpawnGoldVehicle(game::GoldVehicleType::Mecha);
+  Frame();
+  engine::GameObject* gold = tiers->CurrentBody();
+  EXPECT_TRUE(worn(gold).empty());
+  Tap(3);
+  EXPECT_NE(gold->GetComponentInChildren<engine::MeshRenderer>()->materials()[0].name(), Skin(3));
 }
 
 }  // namespace

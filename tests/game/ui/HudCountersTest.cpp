@@ -9,6 +9,7 @@
 #include "game/core/MoneyWallet.h"
 #include "game/core/Saver.h"
 #include "game/services/AdsManager.h"
+#include "game/vehicle/PlayerController.h"
 #include "support/SceneFind.h"
 #include "support/ServicesFixture.h"
 
@@ -120,13 +121,23 @@ TEST_F(HudInScene, TheUpgradeWindowHidesAndThenRestoresExactlyTheStarsShownAndAt
     for (auto& s : squad->stars) n += s->gameObject().activeSelf();
     return n;
   };
+  // The crown rides on the player's own squad, the one that carries the vehicle.
+  auto* crown = engine::FindFirstObjectOfType<game::PlayerStarDisplay>();
+  ASSERT_NE(crown, nullptr);
+  ASSERT_NE(game::PlayerController::Instance(), nullptr);
+  EXPECT_TRUE(game::PlayerController::Instance()->transform().IsChildOf(crown->transform()));
+  auto crowned = [&] { return crown->crown->gameObject().activeSelf(); };
+  EXPECT_TRUE(crowned());
   auto* state = game::GameStateManager::Instance();
   state->ChangeState(game::GameState::UpgradeMenu);
   EXPECT_EQ(shown(), 0);
+  EXPECT_FALSE(crowned());
   state->ChangeState(game::GameState::PrepareToBattle);
   EXPECT_EQ(shown(), 2);
+  EXPECT_TRUE(crowned());
   state->ChangeState(game::GameState::Battle);
   EXPECT_EQ(shown(), 0);
+  EXPECT_FALSE(crowned());
 }
 
 TEST_F(HudInScene, TheAttackRingShowsInBattleButNeverOnTheBonusLevel) {
@@ -143,9 +154,16 @@ TEST_F(HudInScene, TheAttackRingShowsInBattleButNeverOnTheBonusLevel) {
     LoadGameScene();
     Advance(0.5);
     auto* radius = engine::FindFirstObjectOfType<game::AttackRadius>();
-    ASSERT_NE(radius, nullptr);
-    EXPECT_FALSE(radius->meshRenderer->enabled());
+    if (radius) {
+      EXPECT_FALSE(radius->meshRenderer->enabled());
+    }
     game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
+    // The bonus level's vehicle comes without the board's squad, so maybe without a ring.
+    if (!c.ring && !radius) continue;
+    ASSERT_NE(radius, nullptr);
+    auto* car = game::PlayerController::Instance();
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(radius->transform().IsChildOf(car->transform())) << "the ring goes with the vehicle";
     EXPECT_EQ(radius->meshRenderer->enabled(), c.ring);
   }
 }

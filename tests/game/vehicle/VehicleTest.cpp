@@ -2,10 +2,12 @@
 // driving, death, the gold-vehicle chance, the guns and the cameras.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
 #include "engine/math/Random.h"
@@ -329,21 +331,47 @@ TEST_F(Vehicle, FiringCycleOrderAndPacing) {
   EXPECT_EQ(manager->Modifier(manager->weapons.size() + 3), 0.0f) << "a missing modifier reads 0";
 }
 
-TEST(VehicleContent, TheCameraListNeedsTen) {
+// The content loaded with one change to vehicle.json: the error it gives, empty when it loads.
+std::string VehicleContentError(const std::function<void(nlohmann::ordered_json&)>& change) {
   auto folder = testsupport::UniqueTempFolder();
   std::filesystem::create_directories(folder);
   for (const auto& entry : std::filesystem::directory_iterator(game::Content::DefaultFolder()))
     std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
   auto json = nlohmann::ordered_json::parse(engine::ReadTextFile(folder / "vehicle.json").value());
-  json["cameras"]["list"].erase(json["cameras"]["list"].size() - 1);
+  change(json);
   engine::WriteTextFileAtomic(folder / "vehicle.json", json.dump());
+  std::string error;
   try {
     game::Content::Load(folder);
-    ADD_FAILURE() << "nine cameras loaded";
   } catch (const game::ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("one per camera type"), std::string::npos) << e.what();
+    error = e.what();
   }
   std::filesystem::remove_all(folder);
+  return error;
+}
+
+TEST(VehicleContent, TheCameraListNeedsTen) {
+  const std::string error = VehicleContentError([](auto& json) { json["cameras"]["list"].erase(json["cameras"]["list"].size() - 1); });
+  EXPECT_NE(error.find("one per camera type"), std::string::npos) << "nine cameras loaded: " << error;
+}
+
+TEST(VehicleContent, EachBodyNamesAControllerWithTheStatesItPlays) {
+  struct Case {
+    std::function<void(nlohmann::ordered_json&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](auto& j) { j["vehicle"]["controller"] = "Nope"; }, "vehicle: no controller named 'Nope'"},
+      {[](auto& j) { j["goldBodies"][1]["controller"] = "GoldHelicopter"; }, "goldBodies[1]: the controller 'GoldHelicopter' has no state 'Move'"},
+      {[](auto& j) { j["goldBodies"][0].erase("controller"); }, "goldBodies[0]"},
+      {[](auto& j) { j["animators"][1]["name"] = "Infantry"; }, "'Infantry' is a controller of animators.json"},
+      {[](auto& j) { j["animators"][2]["name"] = "PlayerVehicle"; }, "'PlayerVehicle' is used twice"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = VehicleContentError(c.change);
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.message << "\n" << error;
+  }
+  EXPECT_EQ(VehicleContentError([](auto&) {}), "");
 }
 
 }  // namespace
@@ -623,6 +651,56 @@ TEST_F(Vehicle, AnObstacleAheadHoldsTheVehicleUntilItTurnsAway) {
   Advance(1.0);
   EXPECT_GT(engine::Magnitude(car->Body()->velocity()), 0.9f * V().unitData.moveSpeed) << "turned away, it drives";
   engine::Pointer::Release();
+}
+
+}  // namespace
+
+namespace {
+
+// The state an animator plays or fades into.
+bool Plays(const engine::Animator& a, std::string_view state) {
+  return a.IsInTransition(0) ? a.GetNextAnimatorStateInfo(0).IsName(state) : a.GetCurrentAnimatorStateInfo(0).IsName(state);
+}
+
+TEST_F(Vehicle, TheVehicleAndItsGoldBodiesPlayTheirStates) {
+  Start(2.5);
+  PressAttack(*eng);
+  auto* car = game::PlayerController::Instance();
+  auto* animator = car->GetComponent<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  Frame();
+  EXPECT_TRUE(Plays(*animator, "Walk")) << "no enemy in range yet";
+
+  // The mecha walks while the stick is held and stands when it is let go.
+  engine::FindFirstObjectOfType<game::GoldVehicleManager>()->TrySpawnGoldVehicle(game::GoldVehicleType::Mecha);
+  Frame();
+  auto* mecha = engine::FindFirstObjectOfType<game::MechaAnimHandler>();
+  ASSERT_NE(mecha, nullptr);
+  auto* legs = mecha->GetComponent<engine::Animator>();
+  EXPECT_TRUE(Plays(*legs, "Idle"));
+  engine::Rect r = Stick().GetComponent<engine::RectTransform>()->ScreenRect();
+  engine::Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
+  engine::Pointer::Press(c);
+  eng->Step();
+  engine::Pointer::MoveTo(c + engine::Vector2(0, 100));
+  Advance(0.1);
+  EXPECT_TRUE(Plays(*legs, "Move"));
+  engine::Pointer::Release();
+  Advance(0.1);
+  EXPECT_TRUE(Plays(*legs, "Idle"));
+
+  car->GetDamage(car->GetPlayerModel()->HealthPoints());
+  Frame();
+  EXPECT_FALSE(animator->enabled()) << "a wreck plays nothing";
+}
+
+TEST_F(Vehicle, AtVictoryTheVehiclePlaysItsVictory) {
+  Start();
+  auto* state = game::GameStateManager::Instance();
+  state->ChangeState(game::GameState::Battle);
+  state->ChangeState(game::GameState::Victory);
+  Frame();
+  EXPECT_TRUE(Plays(*game::PlayerController::Instance()->GetComponent<engine::Animator>(), "Victory"));
 }
 
 }  // namespace
