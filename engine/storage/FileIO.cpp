@@ -225,8 +225,9 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
                              path.string()));
       return false;
     }
-    // The same text again (a record saved unchanged) leaves the file as it is.
-    if (!simulateCrashBeforeRename && HoldsFlushed(path, text)) return true;
+    // The same text again (a record saved unchanged) leaves the file as it is,
+    // unless a test plays a crash inside the write.
+    if (!Interruption() && HoldsFlushed(path, text)) return true;
     const std::filesystem::path temporary = TemporaryFor(path);
 
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
