@@ -17,7 +17,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
-#include "game/core/UnitManager.h"
+#include "game/battle/fighters/UnitManager.h"
 #include "game/data/Content.h"
 #include "game/progression/RewardOffers.h"
 #include "game/progression/SkinShop.h"

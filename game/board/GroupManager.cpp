@@ -7,7 +7,7 @@
 #include "engine/resources/Templates.h"
 #include "game/board/SlotManager.h"
 #include "game/board/UnitGroup.h"
-#include "game/core/UnitManager.h"
+#include "game/battle/fighters/UnitManager.h"
 #include "game/progression/TrofyRoad.h"
 #include "game/data/UnitTypes.h"
 

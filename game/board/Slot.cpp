@@ -4,7 +4,7 @@
 #include "game/board/Shop.h"
 #include "game/board/SlotManager.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/UnitManager.h"
+#include "game/battle/fighters/UnitManager.h"
 #include "game/core/WindowsManager.h"
 
 namespace game {

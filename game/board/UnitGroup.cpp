@@ -5,11 +5,11 @@
 #include "engine/log/Debug.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/Tweens.h"
-#include "game/battle/BaseUnit.h"
-#include "game/battle/CharacterMovement.h"
+#include "game/battle/fighters/BaseUnit.h"
+#include "game/battle/fighters/CharacterMovement.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/UnitManager.h"
-#include "game/core/UnitModel.h"
+#include "game/battle/fighters/UnitManager.h"
+#include "game/battle/fighters/UnitModel.h"
 
 namespace game {
 

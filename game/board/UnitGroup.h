@@ -3,8 +3,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/event/Event.h"
-#include "game/battle/IAlive.h"
-#include "game/battle/IUnitGroup.h"
+#include "game/battle/fighters/IAlive.h"
+#include "game/battle/fighters/IUnitGroup.h"
 #include "game/data/GameEnums.h"
 #include "game/data/UnitData.h"
 

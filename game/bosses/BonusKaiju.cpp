@@ -9,7 +9,7 @@
 #include "engine/log/Debug.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/pool/ObjectPool.h"
-#include "game/battle/Projectile.h"
+#include "game/battle/weapons/Projectile.h"
 #include "game/bosses/Camp.h"
 #include "game/bosses/Live.h"
 #include "game/camera/CameraHandler.h"

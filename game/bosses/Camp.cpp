@@ -10,12 +10,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
-#include "game/battle/AnimationManager.h"
-#include "game/battle/RagdollController.h"
-#include "game/battle/StickmanMaterialSwapper.h"
-#include "game/battle/UnitTargetHolder.h"
+#include "game/battle/fighters/AnimationManager.h"
+#include "game/battle/death/RagdollController.h"
+#include "game/battle/death/StickmanMaterialSwapper.h"
+#include "game/battle/targeting/UnitTargetHolder.h"
 #include "game/camera/CameraHandler.h"
-#include "game/core/UnitModel.h"
+#include "game/battle/fighters/UnitModel.h"
 #include "game/vehicle/HudBars.h"
 
 namespace game {

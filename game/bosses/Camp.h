@@ -6,7 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/Tween.h"
-#include "game/battle/IBoss.h"
+#include "game/battle/targeting/IBoss.h"
 #include "game/core/Singleton.h"
 
 namespace engine {

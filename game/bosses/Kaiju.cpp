@@ -2,9 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/log/Debug.h"
-#include "game/battle/TargetHolder.h"
+#include "game/battle/targeting/TargetHolder.h"
 #include "game/camera/CameraHandler.h"
-#include "game/core/UnitModel.h"
+#include "game/battle/fighters/UnitModel.h"
 #include "game/vehicle/HudBars.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include "engine/event/Event.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Routine.h"
-#include "game/battle/AnimationManager.h"
-#include "game/battle/IBoss.h"
+#include "game/battle/fighters/AnimationManager.h"
+#include "game/battle/targeting/IBoss.h"
 
 namespace game {
 

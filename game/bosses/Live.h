@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "engine/time/Routine.h"
-#include "game/battle/IAlive.h"
+#include "game/battle/fighters/IAlive.h"
 
 namespace game {
 

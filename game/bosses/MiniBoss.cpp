@@ -7,13 +7,13 @@
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/time/Time.h"
-#include "game/battle/TargetHolder.h"
-#include "game/battle/UnitWeapon.h"
-#include "game/battle/VehicleMaterialSwapper.h"
-#include "game/battle/VehiclePartManager.h"
+#include "game/battle/targeting/TargetHolder.h"
+#include "game/battle/weapons/UnitWeapon.h"
+#include "game/battle/death/VehicleMaterialSwapper.h"
+#include "game/battle/death/VehiclePartManager.h"
 #include "game/bosses/Live.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/UnitManager.h"
+#include "game/battle/fighters/UnitManager.h"
 
 namespace game {
 

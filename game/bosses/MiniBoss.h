@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "game/battle/IEnemyGroup.h"
+#include "game/battle/level/IEnemyGroup.h"
 
 namespace engine {
 class NavMeshAgent;

@@ -5,7 +5,7 @@
 #include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
-#include "game/battle/Projectile.h"
+#include "game/battle/weapons/Projectile.h"
 #include "game/board/InputHandler.h"
 #include "game/camera/VirtualCamera.h"
 #include "game/core/GameStateManager.h"

@@ -4,7 +4,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/PauseManager.h"
-#include "game/core/UnitManager.h"
+#include "game/battle/fighters/UnitManager.h"
 #include "game/camera/CameraHandler.h"
 #include "game/vehicle/GoldVehicleManager.h"
 #include "game/progression/TutorialManager.h"

@@ -1,6 +1,6 @@
 #include "game/data/BossContent.h"
 
-#include "game/battle/KaijuSpawnPoint.h"
+#include "game/battle/level/KaijuSpawnPoint.h"
 #include "game/data/BattleContent.h"
 #include "game/data/ContentFile.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/di/Container.h"
 #include "engine/log/Format.h"
-#include "game/battle/IBoss.h"
+#include "game/battle/targeting/IBoss.h"
 #include "game/board/InputHandler.h"
 #include "game/core/GameLoader.h"
 #include "game/core/GameStateManager.h"

@@ -5,11 +5,11 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
-#include "game/battle/AnimationManager.h"
-#include "game/battle/TargetHolder.h"
+#include "game/battle/fighters/AnimationManager.h"
+#include "game/battle/targeting/TargetHolder.h"
 #include "game/board/InputHandler.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/Joystick.h"
+#include "game/input/Joystick.h"
 #include "game/vehicle/HudBars.h"
 #include "game/vehicle/PlayerModel.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/battle/IAlive.h"
-#include "game/battle/IPlayerVehicle.h"
+#include "game/battle/fighters/IAlive.h"
+#include "game/battle/fighters/IPlayerVehicle.h"
 #include "game/core/Singleton.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/event/Event.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/core/Model.h"
+#include "game/battle/fighters/Model.h"
 #include "game/data/GameEnums.h"
 #include "game/vehicle/UpgradeRecords.h"
 

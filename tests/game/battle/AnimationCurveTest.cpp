@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/battle/AnimationCurve.h"
+#include "game/battle/fighters/AnimationCurve.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Templates.h"
-#include "game/battle/EnemyGroupTrigger.h"
-#include "game/battle/EnemySpawnPoint.h"
-#include "game/battle/KaijuSpawnPoint.h"
+#include "game/battle/level/EnemyGroupTrigger.h"
+#include "game/battle/level/EnemySpawnPoint.h"
+#include "game/battle/level/KaijuSpawnPoint.h"
 #include "tests/game/battle/TargetingFixture.h"
 
 namespace targeting_test {

@@ -5,13 +5,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "game/battle/AnimationManager.h"
-#include "game/battle/Artillery.h"
-#include "game/battle/ArtilleryUnit.h"
-#include "game/battle/BaseUnit.h"
-#include "game/battle/CharacterMovement.h"
-#include "game/battle/Helicopter.h"
-#include "game/core/UnitModel.h"
+#include "game/battle/fighters/AnimationManager.h"
+#include "game/battle/fighters/Artillery.h"
+#include "game/battle/fighters/ArtilleryUnit.h"
+#include "game/battle/fighters/BaseUnit.h"
+#include "game/battle/fighters/CharacterMovement.h"
+#include "game/battle/fighters/Helicopter.h"
+#include "game/battle/fighters/UnitModel.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Random.h"
-#include "game/battle/FinishPoint.h"
-#include "game/battle/UnitPosition.h"
+#include "game/battle/level/FinishPoint.h"
+#include "game/battle/fighters/UnitPosition.h"
 #include "tests/game/battle/TargetingFixture.h"
 
 namespace targeting_test {

@@ -7,12 +7,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "game/battle/AnimationManager.h"
-#include "game/battle/BattleTemplates.h"
-#include "game/battle/ExplosionProjectile.h"
-#include "game/battle/Ground.h"
-#include "game/battle/MultipleWeapon.h"
-#include "game/battle/UnitTargetHolder.h"
+#include "game/battle/fighters/AnimationManager.h"
+#include "game/battle/templates/BattleTemplates.h"
+#include "game/battle/weapons/ExplosionProjectile.h"
+#include "game/battle/level/Ground.h"
+#include "game/battle/weapons/MultipleWeapon.h"
+#include "game/battle/targeting/UnitTargetHolder.h"
 #include "tests/game/battle/TargetingFixture.h"
 
 namespace targeting_test {

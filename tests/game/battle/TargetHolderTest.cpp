@@ -3,12 +3,12 @@
 #include <set>
 
 #include "engine/math/Random.h"
-#include "game/battle/CampTargetHolder.h"
-#include "game/battle/EnemyTargetHolder.h"
-#include "game/battle/KaijuTargetHolder.h"
-#include "game/battle/PlayerTargetHolder.h"
-#include "game/battle/SupportTargetHolder.h"
-#include "game/battle/UnitTargetHolder.h"
+#include "game/battle/targeting/CampTargetHolder.h"
+#include "game/battle/targeting/EnemyTargetHolder.h"
+#include "game/battle/targeting/KaijuTargetHolder.h"
+#include "game/battle/targeting/PlayerTargetHolder.h"
+#include "game/battle/targeting/SupportTargetHolder.h"
+#include "game/battle/targeting/UnitTargetHolder.h"
 #include "tests/game/battle/TargetingFixture.h"
 
 namespace targeting_test {

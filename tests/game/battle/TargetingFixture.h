@@ -7,12 +7,12 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/pool/ObjectPool.h"
-#include "game/battle/EnemyGroup.h"
-#include "game/battle/IAlive.h"
-#include "game/battle/IBoss.h"
+#include "game/battle/level/EnemyGroup.h"
+#include "game/battle/fighters/IAlive.h"
+#include "game/battle/targeting/IBoss.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/Model.h"
-#include "game/core/UnitManager.h"
+#include "game/battle/fighters/Model.h"
+#include "game/battle/fighters/UnitManager.h"
 #include "support/GameFixture.h"
 
 namespace targeting_test {

@@ -12,11 +12,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "game/core/DynamicJoystick.h"
-#include "game/core/FixedJoystick.h"
-#include "game/core/FloatingJoystick.h"
+#include "game/input/DynamicJoystick.h"
+#include "game/input/FixedJoystick.h"
+#include "game/input/FloatingJoystick.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/VariableJoystick.h"
+#include "game/input/VariableJoystick.h"
 #include "support/EngineFixture.h"
 
 namespace {

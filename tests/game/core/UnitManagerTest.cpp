@@ -4,12 +4,12 @@
 #include <array>
 #include <vector>
 
-#include "game/battle/IAlive.h"
-#include "game/battle/IEnemyGroup.h"
-#include "game/battle/IPlayerVehicle.h"
+#include "game/battle/fighters/IAlive.h"
+#include "game/battle/level/IEnemyGroup.h"
+#include "game/battle/fighters/IPlayerVehicle.h"
 #include "game/core/GameStateManager.h"
-#include "game/core/UnitManager.h"
-#include "game/core/UnitModel.h"
+#include "game/battle/fighters/UnitManager.h"
+#include "game/battle/fighters/UnitModel.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
-#include "game/core/UnitManager.h"
+#include "game/battle/fighters/UnitManager.h"
 #include "game/ui/GDPRManager.h"
 #include "platform/FakeSecondAnalytics.h"
 #include "platform/FakeSocialPlatform.h"

@@ -1,0 +1,179 @@
+#include "game/battle/fighters/BaseUnit.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/log/Debug.h"
+#include "engine/time/Time.h"
+#include "game/battle/fighters/AnimationManager.h"
+#include "game/battle/fighters/CharacterMovement.h"
+#include "game/battle/death/MaterialSwapper.h"
+#include "game/core/GameStateManager.h"
+#include "game/battle/fighters/UnitModel.h"
+
+namespace game {
+
+namespace {
+void Missing(const engine::Component& unit, const char* what) {
+  engine::Debug::LogError(engine::Format("BaseUnit on '{0}': no {1}", unit.gameObject().name(), what));
+}
+}  // namespace
+
+void BaseUnit::Awake() {
+  characterMovement = GetComponent<CharacterMovement>();
+  animationManager = GetComponent<AnimationManager>();
+  materialSwapper = GetComponentInChildren<MaterialSwapper>();
+  targetHolder = GetComponentInChildren<ITargetHolder>();
+  unitModel = GetComponent<UnitModel>();
+  if (!characterMovement) Missing(*this, "CharacterMovement on the object");
+  if (!animationManager) Missing(*this, "AnimationManager on the object");
+  if (!materialSwapper) Missing(*this, "MaterialSwapper below the object");
+  if (!targetHolder) Missing(*this, "target holder below the object");
+  if (!unitModel) Missing(*this, "UnitModel on the object");
+  if (!meshTransform) Missing(*this, "mesh transform");
+  if (auto* anim = GetComponent<engine::Animator>(); anim && unitModel)
+    anim->SetFloat(AnimationManager::ATTACK_SPEED_HASH, unitModel->GetUnitData().attackSpeed);
+}
+
+void BaseUnit::Start() {
+  if (GameStateManager* state = GameStateManager::Instance()) {
+    state->AttackStarted.Subscribe(*this, [this] {
+      if (fractionSide != FractionSide::Enemy) return;
+      ChangeState(UnitState::Idle);
+      SetAgentDisabled(false);
+    });
+    state->Victory.Subscribe(*this, [this] {
+      if (fractionSide == FractionSide::Support) ChangeState(UnitState::Victory);
+    });
+    state->Fail.Subscribe(*this, [this] {
+      if (fractionSide == FractionSide::Enemy) ChangeState(UnitState::Victory);
+    });
+  }
+  RecordStartRotation();
+}
+
+void BaseUnit::RecordStartRotation() { startRotation = transform().rotation(); }
+
+void BaseUnit::Update() { UpdateState(); }
+
+void BaseUnit::UpdateState() {
+  if (isDead) return;
+  switch (currentState) {
+    case UnitState::Prepare:
+      PrepareState();
+      break;
+    case UnitState::Idle:
+      IdleState();
+      break;
+    case UnitState::Walk:
+      WalkState();
+      break;
+    case UnitState::Attack:
+      AttackState();
+      break;
+    case UnitState::Victory:
+      VictoryState();
+      break;
+  }
+}
+
+void BaseUnit::PrepareState() { PlayAnimation(AnimationManager::IDLE_HASH); }
+
+void BaseUnit::IdleState() {
+  StopMoving();
+  PlayAnimation(AnimationManager::IDLE_HASH);
+  if (EnemyInRange()) ChangeState(UnitState::Attack);
+}
+
+void BaseUnit::WalkState() {
+  if (CharacterMovement* m = characterMovement.get()) m->Move();
+  PlayAnimation(AnimationManager::WALK_HASH);
+  if (EnemyInRange()) ChangeState(UnitState::Attack);
+}
+
+void BaseUnit::AttackState() {
+  StopMoving();
+  PlayAnimation(AnimationManager::ATTACK_HASH);
+  Rotate();
+  if (!EnemyInRange()) ChangeState(UnitState::Walk);
+}
+
+void BaseUnit::VictoryState() {
+  StopMoving();
+  PlayAnimation(AnimationManager::VICTORY_HASH);
+}
+
+void BaseUnit::Rotate() {
+  engine::Transform* mesh = meshTransform.get();
+  if (!mesh) return;
+  if (!EnemyInRange()) {
+    mesh->SetRotation(startRotation);
+    return;
+  }
+  engine::Vector3 d = targetHolder->GetNearestEnemy() - mesh->position();
+  engine::Quaternion goal = engine::Euler(0, engine::Atan2Deg(d.x, d.z), 0);
+  mesh->SetRotation(engine::Nlerp(mesh->rotation(), goal, engine::Clamp01(engine::Time::deltaTime() * TURN_RATE)));
+}
+
+void BaseUnit::ChangeState(UnitState newState) {
+  if (isDead) return;
+  currentState = newState;
+}
+
+void BaseUnit::GetDamage(int damagePoint) {
+  if (fractionSide == FractionSide::Enemy && currentState == UnitState::Idle) ChangeState(UnitState::Walk);
+  if (damagePoint < 0) damagePoint = 0;  // a hit never heals
+  UnitModel* model = unitModel.get();
+  if (model) {
+    // Whole numbers held at the int limits: a huge hit on a dead unit must not wrap its health back up.
+    std::int64_t left = static_cast<std::int64_t>(model->healthPoints) - damagePoint;
+    if (left < std::numeric_limits<int>::min()) left = std::numeric_limits<int>::min();
+    if (left > std::numeric_limits<int>::max()) left = std::numeric_limits<int>::max();
+    model->healthPoints = static_cast<int>(left);
+  }
+  damageEvent();
+  if (model && model->healthPoints <= 0 && !isDead) Die();
+}
+
+void BaseUnit::Die() {
+  if (isDead) return;
+  isDead = true;
+  deadEvent(*this);
+}
+
+engine::Transform& BaseUnit::TargetTransform() const {
+  engine::Transform* t = targetPos.get();
+  return t ? *t : transform();
+}
+
+CharacterMovement* BaseUnit::GetCharacterMovement() const { return characterMovement.get(); }
+AnimationManager* BaseUnit::GetAnimationManager() const { return animationManager.get(); }
+UnitModel* BaseUnit::GetUnitModel() const { return unitModel.get(); }
+engine::Vector3 BaseUnit::Position() const { return transform().position(); }
+
+bool BaseUnit::EnemyInRange() const {
+  ITargetHolder* holder = targetHolder.get();
+  return holder && holder->EnemyInRange();
+}
+
+void BaseUnit::PlayAnimation(int hash) const {
+  if (AnimationManager* a = animationManager.get()) a->SetAnimation(hash);
+}
+
+void BaseUnit::StopMoving() const {
+  if (CharacterMovement* m = characterMovement.get()) m->StopMove();
+}
+
+void BaseUnit::SetAgentDisabled(bool flag) const {
+  if (CharacterMovement* m = characterMovement.get()) m->DisableAgent(flag);
+}
+
+void BaseUnit::SetDeadMaterial() const {
+  if (MaterialSwapper* s = materialSwapper.get()) s->SetDeadMaterial();
+}
+
+void BaseUnit::DisableAnimator() const {
+  if (AnimationManager* a = animationManager.get()) a->DisableAnimator();
+}
+
+}  // namespace game

@@ -1,0 +1,146 @@
+#include "game/battle/targeting/TargetGrid.h"
+
+namespace game {
+
+namespace {
+TargetGrid* currentGrid = nullptr;
+constexpr float MIN_CELL = 4.0f;
+}  // namespace
+
+TargetGrid::TargetGrid() { currentGrid = this; }
+
+TargetGrid::~TargetGrid() {
+  if (currentGrid == this) currentGrid = nullptr;
+}
+
+TargetGrid& TargetGrid::Current() {
+  if (currentGrid) return *currentGrid;
+  return engine::Engine::Current().Module<TargetGrid>();
+}
+
+TargetGrid* TargetGrid::TryCurrent() { return currentGrid; }
+
+TargetGrid::Slot& TargetGrid::SlotFor(IAlive& alive) {
+  auto [it, added] = index_.try_emplace(&alive, 0);
+  if (!added) {
+    Slot& s = slots_[static_cast<std::size_t>(it->second)];
+    if (s.alive.get() == &alive) return s;
+    s = Slot{};  // a destroyed fighter's memory, used again
+  } else if (!freeSlots_.empty()) {
+    it->second = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    it->second = static_cast<int>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[static_cast<std::size_t>(it->second)];
+  s.alive = &alive;
+  s.key = &alive;
+  return s;
+}
+
+void TargetGrid::Release(int index) {
+  Slot& s = slots_[static_cast<std::size_t>(index)];
+  index_.erase(s.key);
+  s = Slot{};
+  freeSlots_.push_back(index);
+}
+
+void TargetGrid::SetRegistryOrder(IAlive& alive, bool enemyList, std::uint64_t order) {
+  if (order == NOT_LISTED && !index_.contains(&alive)) return;
+  Slot& s = SlotFor(alive);
+  std::uint64_t& field = enemyList ? s.enemyOrder : s.supportOrder;
+  if (field == order || (order != NOT_LISTED && field != NOT_LISTED)) return;
+  if (order != NOT_LISTED) dirty_ = true;  // not in the grids yet
+  field = order;
+  ++stamp_;
+}
+
+void TargetGrid::TrackOwn(IAlive& alive) {
+  Slot& s = SlotFor(alive);
+  if (s.ownRefs++ == 0) dirty_ = true;
+  ++stamp_;
+}
+
+void TargetGrid::UntrackOwn(IAlive& alive) {
+  auto it = index_.find(&alive);
+  if (it == index_.end()) return;
+  Slot& s = slots_[static_cast<std::size_t>(it->second)];
+  if (s.alive.get() != &alive || s.ownRefs == 0) return;
+  --s.ownRefs;
+  ++stamp_;
+}
+
+void TargetGrid::OnSceneUnload() {
+  slots_.clear();
+  freeSlots_.clear();
+  index_.clear();
+  for (Grid& g : grids_) {
+    g.entries.clear();
+    g.start.clear();
+    g.nx = g.nz = 0;
+  }
+  dirty_ = true;
+  ++stamp_;
+}
+
+void TargetGrid::Refresh() {
+  for (Grid& g : grids_) g.staging.clear();
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
+    if (!s.key) continue;  // free
+    IAlive* a = s.alive.get();
+    if (!a || (s.ownRefs == 0 && s.enemyOrder == NOT_LISTED && s.supportOrder == NOT_LISTED)) {
+      Release(static_cast<int>(i));
+      continue;
+    }
+    if (a->IsDead()) continue;
+    const engine::Vector3 aim = a->TargetTransform().position();
+    if (!std::isfinite(aim.x) || !std::isfinite(aim.y) || !std::isfinite(aim.z)) continue;
+    const int slot = static_cast<int>(i);
+    auto put = [&](Set set, std::uint64_t order) {
+      grids_[static_cast<int>(set)].staging.push_back({0, Entry{a, aim, order, slot}});
+    };
+    if (s.enemyOrder != NOT_LISTED) put(Set::RegistryEnemies, s.enemyOrder);
+    if (s.supportOrder != NOT_LISTED) put(Set::RegistrySupports, s.supportOrder);
+    if (s.ownRefs > 0) put(a->GetFractionSide() == FractionSide::Enemy ? Set::OwnEnemy : Set::OwnSupport, 0);
+  }
+  for (Grid& g : grids_) g.Build();
+  dirty_ = false;
+  ++stamp_;
+}
+
+void TargetGrid::Grid::Build() {
+  entries.clear();
+  start.clear();
+  nx = nz = 0;
+  if (staging.empty()) return;
+  float maxX = staging.front().second.aim.x, maxZ = staging.front().second.aim.z;
+  minX = maxX;
+  minZ = maxZ;
+  for (const auto& [c, e] : staging) {
+    minX = std::min(minX, e.aim.x);
+    maxX = std::max(maxX, e.aim.x);
+    minZ = std::min(minZ, e.aim.z);
+    maxZ = std::max(maxZ, e.aim.z);
+  }
+  // Cells of at least MIN_CELL, no more of them than a few per entry.
+  const double limit = 4.0 * static_cast<double>(staging.size()) + 64;
+  cell = MIN_CELL;
+  while ((std::floor((maxX - minX) / cell) + 1) * (std::floor((maxZ - minZ) / cell) + 1) > limit) cell *= 2;
+  nx = static_cast<int>((maxX - minX) / cell) + 1;
+  nz = static_cast<int>((maxZ - minZ) / cell) + 1;
+  start.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz) + 1, 0);
+  for (auto& [c, e] : staging) {
+    const int x = std::min(static_cast<int>((e.aim.x - minX) / cell), nx - 1);
+    const int z = std::min(static_cast<int>((e.aim.z - minZ) / cell), nz - 1);
+    c = z * nx + x;
+    ++start[static_cast<std::size_t>(c) + 1];
+  }
+  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  entries.resize(staging.size());
+  std::vector<int> fill(start.begin(), start.end() - 1);
+  for (const auto& [c, e] : staging) entries[static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++)] = e;
+}
+
+}  // namespace game

@@ -1,0 +1,172 @@
+#pragma once
+// Where every possible target stands this frame, for the target holders'
+// nearest-target search.
+//
+// Once per frame, after the fixed steps and before Update, one pass reads the
+// aim point (TargetTransform) of every fighter that some list holds, and sorts
+// the live ones into uniform grids over the battlefield: one grid per registry
+// list (the enemies, the player's fighters) and one per side for fighters that
+// holders list themselves.  A holder then searches outwards from its own
+// position, ring of cells by ring, and stops once no nearer cell is left.
+//
+// What a frame's answers see: the aim points as they stood at that pass.  A
+// fighter newly listed during the frame makes the next question run the pass
+// again; one that dies during the frame is skipped at once.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "game/battle/fighters/IAlive.h"
+
+namespace game {
+
+class TargetGrid : public engine::EngineSystem {
+ public:
+  TargetGrid();
+  ~TargetGrid() override;
+  TargetGrid(const TargetGrid&) = delete;
+  TargetGrid& operator=(const TargetGrid&) = delete;
+
+  /// The running engine's grid, made on first use.
+  static TargetGrid& Current();
+  /// The running engine's grid when one was made, else null.
+  static TargetGrid* TryCurrent();
+
+  static constexpr std::uint64_t NOT_LISTED = std::numeric_limits<std::uint64_t>::max();
+
+  /// Which of the searchable sets an entry belongs to.
+  enum class Set : std::uint8_t { RegistryEnemies, RegistrySupports, OwnSupport, OwnEnemy, Count };
+
+  /// The registry lists `alive` in its enemy or support list at `order` (a key
+  /// that grows with the list position), or takes it off (NOT_LISTED).  A
+  /// fighter listed already keeps its earlier order.
+  void SetRegistryOrder(IAlive& alive, bool enemyList, std::uint64_t order);
+  /// A holder lists `alive` in its own list / takes one listing off.
+  void TrackOwn(IAlive& alive);
+  void UntrackOwn(IAlive& alive);
+
+  /// The frame's one pass; also run when a question finds fighters newly listed.
+  void Refresh();
+  /// Runs the pass first when fighters were newly listed since the last one.
+  void Prepare() {
+    if (dirty_) Refresh();
+  }
+  void OnUpdateStart() override { Refresh(); }
+  void OnSceneUnload() override;
+
+  /// Changes whenever an answer found before may no longer hold: each pass and
+  /// each change of what is listed.
+  std::uint64_t stamp() const { return stamp_; }
+
+  struct Entry {
+    IAlive* alive;  // valid for the frame of the pass that placed it
+    engine::Vector3 aim;
+    std::uint64_t order;  // the registry order for the registry sets
+    int slot;
+  };
+  struct Best {
+    IAlive* alive = nullptr;
+    engine::Vector3 aim{0, 0, 0};
+    float distance = std::numeric_limits<float>::infinity();
+    std::uint64_t key = NOT_LISTED;
+  };
+
+  /// The nearest live entry of `set` from `from` whose key (`keyOf(entry)`,
+  /// NOT_LISTED to leave it out) makes it better than `best`: nearer, or as
+  /// near with a smaller key.
+  template <class KeyOf>
+  void Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& best);
+
+  /// Whether the registry still lists that entry's fighter where the pass found it.
+  bool StillListed(const Entry& e, Set set) const {
+    const Slot& s = slots_[static_cast<std::size_t>(e.slot)];
+    return (set == Set::RegistryEnemies ? s.enemyOrder : s.supportOrder) == e.order;
+  }
+
+ private:
+  struct Slot {
+    engine::Ref<IAlive> alive;
+    const IAlive* key = nullptr;
+    int ownRefs = 0;
+    std::uint64_t enemyOrder = NOT_LISTED;
+    std::uint64_t supportOrder = NOT_LISTED;
+  };
+  struct Grid {
+    float minX = 0, minZ = 0, cell = 1;
+    int nx = 0, nz = 0;
+    std::vector<int> start;  // nx * nz + 1 offsets into entries
+    std::vector<Entry> entries;
+    std::vector<std::pair<int, Entry>> staging;
+    void Build();
+  };
+
+  Slot& SlotFor(IAlive& alive);
+  void Release(int index);
+
+  std::vector<Slot> slots_;
+  std::vector<int> freeSlots_;
+  std::unordered_map<const IAlive*, int> index_;
+  Grid grids_[static_cast<int>(Set::Count)];
+  std::uint64_t stamp_ = 1;
+  bool dirty_ = true;
+};
+
+template <class KeyOf>
+void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& best) {
+  Prepare();
+  const Grid& g = grids_[static_cast<int>(set)];
+  if (g.entries.empty()) return;
+  auto cellOf = [&](float v, float min, float& frac) {
+    float c = (v - min) / g.cell;
+    if (!(c > -1e6f)) c = -1e6f;  // also NaN
+    if (c > 1e6f) c = 1e6f;
+    float f = std::floor(c);
+    frac = c - f;
+    return static_cast<int>(f);
+  };
+  float fx = 0, fz = 0;
+  const int cx = cellOf(from.x, g.minX, fx);
+  const int cz = cellOf(from.z, g.minZ, fz);
+  // The nearest a cell of ring r can be (less a margin for rounding).
+  const float edge = std::min(std::min(fx, 1 - fx), std::min(fz, 1 - fz));
+  const int rMax = std::max(std::max(std::abs(cx), std::abs(cx - (g.nx - 1))),
+                               std::max(std::abs(cz), std::abs(cz - (g.nz - 1))));
+  auto visit = [&](int x, int z) {
+    const int c = z * g.nx + x;
+    for (int i = g.start[c], n = g.start[c + 1]; i < n; ++i) {
+      const Entry& e = g.entries[static_cast<std::size_t>(i)];
+      const float d = engine::Distance(e.aim, from);
+      if (!(d <= best.distance) || d == std::numeric_limits<float>::infinity()) continue;
+      if (e.alive->IsDead()) continue;
+      const std::uint64_t key = keyOf(e);
+      if (key == NOT_LISTED) continue;
+      if (d < best.distance || key < best.key) best = {e.alive, e.aim, d, key};
+    }
+  };
+  for (int r = 0; r <= rMax; ++r) {
+    if (r > 0 && (static_cast<float>(r - 1) + edge) * g.cell - 1e-3f > best.distance) break;
+    const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, g.nx - 1);
+    if (x0 > x1) continue;
+    for (int dz : {-r, r}) {
+      const int z = cz + dz;
+      if (z >= 0 && z < g.nz)
+        for (int x = x0; x <= x1; ++x) visit(x, z);
+      if (r == 0) break;
+    }
+    const int z0 = std::max(cz - r + 1, 0), z1 = std::min(cz + r - 1, g.nz - 1);
+    if (r > 0)
+      for (int z = z0; z <= z1; ++z) {
+        if (cx - r >= 0) visit(cx - r, z);
+        if (cx + r < g.nx) visit(cx + r, z);
+      }
+  }
+}
+
+}  // namespace game

@@ -1,9 +1,0 @@
-#pragma once
-#include "game/core/Joystick.h"
-
-namespace game {
-
-/// A stick whose base stays where the layout puts it.
-class FixedJoystick : public Joystick {};
-
-}  // namespace game
