@@ -1,5 +1,7 @@
 #include "platform/FakeProductAnalytics.h"
 
+#include "platform/JsonLines.h"
+
 namespace platform {
 
 void FakeProductAnalytics::Activate(const ProductAnalyticsConfig& activation) {
@@ -7,8 +9,8 @@ void FakeProductAnalytics::Activate(const ProductAnalyticsConfig& activation) {
   ++activateCount;
 }
 
-void FakeProductAnalytics::SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) {
-  events.push_back({std::string(name), params, flush});
+void FakeProductAnalytics::SendEvent(std::string_view name, std::string_view params, bool flush) {
+  events.push_back({std::string(name), ParamsOf(params), flush});
   if (flush) FlushEvents();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Product analytics for tests: keeps every event in memory.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,12 +14,12 @@ class FakeProductAnalytics : public IProductAnalytics {
  public:
   struct SentEvent {
     std::string name;
-    nlohmann::ordered_json params;
+    nlohmann::ordered_json params;  // null when the event had none
     bool flush = false;
   };
 
   void Activate(const ProductAnalyticsConfig& config) override;
-  void SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) override;
+  void SendEvent(std::string_view name, std::string_view params, bool flush) override;
   void FlushEvents() override;
   void ReportExternalAttribution(std::string_view source, std::string_view data) override;
   void ReportUserProfileAttribute(std::string_view name, std::string_view value) override;

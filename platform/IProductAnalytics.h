@@ -1,6 +1,5 @@
 #pragma once
 // The product-analytics platform: every named event of the game goes here.
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -21,8 +20,9 @@ class IProductAnalytics {
   virtual ~IProductAnalytics() = default;
   virtual void Activate(const ProductAnalyticsConfig& config) = 0;
   /// Reports one event; with `flush` the event buffer is sent at once.
+  /// `params` is the text of a JSON object (empty or "null": no parameters).
   /// Implementations never throw.
-  virtual void SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) = 0;
+  virtual void SendEvent(std::string_view name, std::string_view params, bool flush) = 0;
   virtual void FlushEvents() = 0;
   /// The install-attribution platform's conversion data, as its JSON text.
   virtual void ReportExternalAttribution(std::string_view source, std::string_view data) = 0;

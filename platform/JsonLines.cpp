@@ -30,4 +30,11 @@ void AppendJsonLine(const std::filesystem::path& path, const nlohmann::ordered_j
   }
 }
 
+nlohmann::ordered_json ParamsOf(std::string_view text) {
+  if (text.empty()) return nullptr;
+  auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (parsed.is_discarded()) return std::string(text);
+  return parsed;
+}
+
 }  // namespace platform

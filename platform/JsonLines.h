@@ -16,5 +16,8 @@ std::filesystem::path DataFile(std::string_view file);
 /// (left by a killed run) was already cut off.
 void AppendJsonLine(const std::filesystem::path& path, const nlohmann::ordered_json& line, std::string_view what,
                     std::filesystem::path& repairedFile);
+/// An event's parameters from their text: null when empty, the text itself as
+/// a JSON string when it is not JSON (never thrown).
+nlohmann::ordered_json ParamsOf(std::string_view text);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/LocalProductAnalytics.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/JsonLines.h"
 
@@ -10,10 +11,11 @@ std::filesystem::path LocalProductAnalytics::FilePath() { return DataFile(FILE_N
 
 void LocalProductAnalytics::Activate(const ProductAnalyticsConfig& config) { config_ = config; }
 
-void LocalProductAnalytics::SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) {
+void LocalProductAnalytics::SendEvent(std::string_view name, std::string_view params, bool flush) {
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["event"] = std::string(name);
-  line["params"] = params.is_null() ? nlohmann::ordered_json::object() : params;
+  nlohmann::ordered_json values = ParamsOf(params);
+  line["params"] = values.is_null() ? nlohmann::ordered_json::object() : std::move(values);
   line["flush"] = flush;
   AppendJsonLine(FilePath(), line, "analytics event " + std::string(name), repairedFile_);
 }

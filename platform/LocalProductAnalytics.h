@@ -18,7 +18,7 @@ class LocalProductAnalytics : public IProductAnalytics {
 
   void Activate(const ProductAnalyticsConfig& config) override;
   /// Writes {"event":NAME,"params":{...},"flush":bool} and a line break.
-  void SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) override;
+  void SendEvent(std::string_view name, std::string_view params, bool flush) override;
   /// Every line is on disk as soon as it is sent, so there is nothing to send.
   void FlushEvents() override {}
   /// Writes {"external_attribution":SOURCE,"data":TEXT}.

@@ -18,13 +18,17 @@ class LocalProductAnalyticsTest : public testsupport::TempDataFolderTest {};
 TEST_F(LocalProductAnalyticsTest, AppendsOneLinePerEvent) {
   testsupport::WriteRaw(folder / "product_analytics.jsonl", "{\"event\":\"earlier\"}\n");
   platform::LocalProductAnalytics analytics;
-  analytics.SendEvent("playtime", {{"time", 60}}, false);
-  analytics.SendEvent("level_start", nullptr, true);
+  analytics.SendEvent("playtime", R"({"time":60})", false);
+  analytics.SendEvent("level_start", "", true);
+  // Parameters that are not JSON are kept as their text, never thrown.
+  analytics.SendEvent("odd", "{\"time\":", false);
   EXPECT_EQ(testsupport::ReadRaw(folder / "product_analytics.jsonl"),
             "{\"event\":\"earlier\"}\n"
             R"({"event":"playtime","params":{"time":60},"flush":false})"
             "\n"
             R"({"event":"level_start","params":{},"flush":true})"
+            "\n"
+            R"({"event":"odd","params":"{\"time\":","flush":false})"
             "\n");
 }
 
@@ -35,7 +39,7 @@ TEST_F(LocalProductAnalyticsTest, ATornLastLineIsCutOffBeforeTheNextEvent) {
   for (const std::string& torn : {std::string("{\"event\":\"tor"), std::string(5000, 'x')}) {
     testsupport::WriteRaw(file, "{\"event\":\"earlier\"}\n" + torn);
     platform::LocalProductAnalytics analytics;
-    analytics.SendEvent("rate_us", nullptr, false);
+    analytics.SendEvent("rate_us", "null", false);
     EXPECT_EQ(testsupport::ReadRaw(file),
               "{\"event\":\"earlier\"}\n"
               R"({"event":"rate_us","params":{},"flush":false})"

@@ -23,7 +23,7 @@ namespace testing_support {
 class TracingAnalytics : public platform::FakeProductAnalytics {
  public:
   explicit TracingAnalytics(std::string& trace) : trace_(trace) {}
-  void SendEvent(std::string_view name, const nlohmann::ordered_json& params, bool flush) override {
+  void SendEvent(std::string_view name, std::string_view params, bool flush) override {
     FakeProductAnalytics::SendEvent(name, params, flush);
     trace_ += "event:" + std::string(name) + " ";
   }
