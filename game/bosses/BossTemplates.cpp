@@ -69,6 +69,20 @@ engine::BoxCollider& Body(GameObject& g, Vector3 size) {
   return box;
 }
 
+// A boss that walks the navigation mesh: placed facing the player, with its
+// box body and its agent.
+void WalkingBody(GameObject& g, Vector3 position, Vector3 size, float radius, float speed, float acceleration) {
+  g.transform().SetLocalPosition(position);
+  g.transform().SetLocalRotation(engine::Euler(0, 180, 0));
+  Body(g, size);
+  auto& agent = g.AddComponent<engine::NavMeshAgent>();
+  agent.radius = radius;
+  agent.height = size.y;
+  agent.speed = speed;
+  agent.acceleration = acceleration;
+  agent.stoppingDistance = 0.1f;
+}
+
 engine::Transform& AimPoint(GameObject& g, float height) {
   auto& aim = g.CreateChild("TargetPos");
   aim.transform().SetLocalPosition({0, height, 0});
@@ -244,16 +258,8 @@ void BuildMiniBoss(GameObject& level, const MiniBossInfo& info) {
   auto& group = point.CreateChild("MiniBossGroup");
   group.SetActive(false);
   auto& tank = group.CreateChild("MiniBoss");
-  tank.transform().SetLocalPosition(info.position);
-  tank.transform().SetLocalRotation(engine::Euler(0, 180, 0));
   const Vector3 size{3.4f, 2, 5};
-  Body(tank, size);
-  auto& agent = tank.AddComponent<engine::NavMeshAgent>();
-  agent.radius = 2;
-  agent.height = size.y;
-  agent.speed = info.data.moveSpeed;
-  agent.acceleration = 8;
-  agent.stoppingDistance = 0.1f;
+  WalkingBody(tank, info.position, size, 2, info.data.moveSpeed, 8);
   AddModel(tank, info.data);
   auto& live = tank.AddComponent<Live>();
   live.isMiniBoss = true;
@@ -293,16 +299,8 @@ void BuildMiniBoss(GameObject& level, const MiniBossInfo& info) {
 
 void BuildBonus(GameObject& level, const BonusInfo& info) {
   auto& monster = level.CreateChild("BonusKaiju");
-  monster.transform().SetLocalPosition(info.position);
-  monster.transform().SetLocalRotation(engine::Euler(0, 180, 0));
   const Vector3 size{7, 11, 6};
-  Body(monster, size);
-  auto& agent = monster.AddComponent<engine::NavMeshAgent>();
-  agent.radius = 2.5f;
-  agent.height = size.y;
-  agent.speed = info.moveSpeed;
-  agent.acceleration = 6;
-  agent.stoppingDistance = 0.1f;
+  WalkingBody(monster, info.position, size, 2.5f, info.moveSpeed, 6);
   monster.AddComponent<engine::Animator>().SetController(BossContent::BONUS_KAIJU_CONTROLLER);
   monster.AddComponent<BonusKaijuAnimator>();
   auto& live = monster.AddComponent<Live>();
