@@ -1,7 +1,5 @@
 #include "platform/FakeProductAnalytics.h"
 
-#include "platform/JsonLines.h"
-
 namespace platform {
 
 void FakeProductAnalytics::Activate(const ProductAnalyticsConfig& activation) {
@@ -10,7 +8,7 @@ void FakeProductAnalytics::Activate(const ProductAnalyticsConfig& activation) {
 }
 
 void FakeProductAnalytics::SendEvent(std::string_view name, std::string_view params, bool flush) {
-  events.push_back({std::string(name), ParamsOf(params), flush});
+  events.push_back({std::string(name), std::string(params), flush});
   if (flush) FlushEvents();
 }
 

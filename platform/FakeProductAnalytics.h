@@ -1,6 +1,5 @@
 #pragma once
 // Product analytics for tests: keeps every event in memory.
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,7 +13,7 @@ class FakeProductAnalytics : public IProductAnalytics {
  public:
   struct SentEvent {
     std::string name;
-    nlohmann::ordered_json params;  // null when the event had none
+    std::string params;  // the parameters' JSON text as sent; empty when the event had none
     bool flush = false;
   };
 

@@ -78,7 +78,7 @@ void KeyValueStore::Read() {
         }
       }
     } catch (const nlohmann::json::exception& e) {
-      problem = detail::JsonErrorText(e);
+      problem = detail::JsonErrorText(e.what());
     }
   }
   if (problem.empty()) return;

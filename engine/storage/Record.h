@@ -1,21 +1,34 @@
 #pragma once
-// Save records whose every field is checked on reading.  A record declares its
-// fields once, each with the values it may hold:
+// Save records whose every field is checked on reading.  A record's header
+// declares it; its .cpp file lists its fields once, each with the values it
+// may hold:
 //
+//   // MoneyAndGems.h
+//   struct MoneyAndGems { int dollarCount = 0; int gemCount = 0; };
+//   SF_DECLARE_RECORD(MoneyAndGems)
+//
+//   // MoneyAndGems.cpp
 //   SF_RECORD_FIELDS(MoneyAndGems,
 //                    SF_FIELD(dollarCount, engine::AtLeast(0)),
 //                    SF_FIELD(gemCount, engine::AtLeast(0)))
 //
 // A field without a rule accepts its type's whole range (enumerations: their
-// declared values).  SF_RECORD(Type, a, b, ...) declares every field that way.
+// declared values).  SF_RECORD(Type, a, b, ...) lists every field that way.
+// Either also declares the record, so a record used by one .cpp file alone
+// needs no SF_DECLARE_RECORD.
 // ReadRecord then reads a JSON object field by field: a field that is missing,
 // of the wrong type or outside its rule takes the default record's value and
 // is reported by name, while the other fields keep what the file holds.
 // Fields are written by name in declaration order, enumerations as numbers.
+//
+// Records are read and written through engine::JsonIn and engine::JsonOut
+// (engine/storage/JsonValue.h), so no header needs the JSON library.  Other
+// types take part by declaring the same two functions as SF_DECLARE_RECORD:
+//   void SfWriteJson(engine::JsonOut out, const T& value);
+//   void SfReadJson(engine::JsonIn in, T& value);   // throws engine::JsonError
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -23,18 +36,11 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Enum.h"
 #include "engine/log/Format.h"
+#include "engine/storage/JsonValue.h"
 
 namespace engine {
-
-/// A text that is not JSON, or a field of the wrong type.
-class JsonError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // ---- Rules: what a field may hold -------------------------------------------
 
@@ -83,10 +89,6 @@ FieldInfo<T, M, Rule> MakeField(const char* name, M T::*member, Rule rule = {}) 
   return {name, member, std::move(rule)};
 }
 
-/// A record type declared with SF_RECORD or SF_RECORD_FIELDS.
-template <class T>
-concept CheckedRecord = requires(const T* t) { SfRecordFields(t); };
-
 /// One field that could not be taken from the file.
 struct FieldProblem {
   std::string field;     // "dollarCount", "Items[3].unitLevel"
@@ -95,7 +97,25 @@ struct FieldProblem {
 };
 using FieldProblems = std::vector<FieldProblem>;
 
+/// A record type declared with SF_DECLARE_RECORD, SF_RECORD or SF_RECORD_FIELDS.
+template <class T>
+concept CheckedRecord = requires(JsonIn in, T& out, const T& defaults, const std::string& where,
+                                 FieldProblems& problems) { SfReadFields(in, out, defaults, where, problems); };
+
+/// A type with its own JSON form: a checked record, or one that declares
+/// SfWriteJson and SfReadJson itself.
+template <class T>
+concept JsonRecord = requires(JsonOut out, JsonIn in, const T& value, T& read) {
+  SfWriteJson(out, value);
+  SfReadJson(in, read);
+};
+
 namespace detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {};
 
 template <class V>
 std::string ShowValue(const V& v) {
@@ -104,7 +124,7 @@ std::string ShowValue(const V& v) {
   } else if constexpr (std::is_same_v<V, bool>) {
     return v ? "true" : "false";
   } else if constexpr (std::is_same_v<V, std::string>) {
-    return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return QuotedText(v);
   } else if constexpr (std::is_arithmetic_v<V>) {
     return Format("{0}", v);
   } else {
@@ -112,33 +132,21 @@ std::string ShowValue(const V& v) {
   }
 }
 
-// A value from the file as it appears there, cut short so a huge one cannot flood the log.
-// Lists and objects are only named: writing out a deeply nested one would recurse.
-template <class J>
-std::string ShowJson(const J& json) {
-  if (json.is_array()) return "a list";
-  if (json.is_object()) return "an object";
-  std::string text = json.dump(-1, ' ', false, J::error_handler_t::replace);
-  constexpr std::size_t LIMIT = 40;
-  if (text.size() > LIMIT) text = text.substr(0, LIMIT) + "...";
-  return text;
-}
-
 // Reads one plain value; an empty result means it was taken, else why not.
-template <class J, class V>
-std::string ReadScalar(const J& json, V& out) {
+template <class V>
+std::string ReadScalar(JsonIn json, V& out) {
   if constexpr (std::is_same_v<V, bool>) {
-    if (!json.is_boolean()) return "is not true or false";
-    out = json.template get<bool>();
+    if (!json.IsBoolean()) return "is not true or false";
+    out = json.Boolean();
   } else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) {
     using Int = typename std::conditional_t<std::is_enum_v<V>, std::underlying_type<V>, std::type_identity<V>>::type;
     long long n = 0;
-    if (json.is_number_unsigned()) {
-      auto u = json.template get<std::uint64_t>();
+    if (json.IsUnsigned()) {
+      auto u = json.Unsigned();
       if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return "is out of range";
       n = static_cast<long long>(u);
-    } else if (json.is_number_integer()) {
-      n = json.template get<std::int64_t>();
+    } else if (json.IsInteger()) {
+      n = json.Integer();
     } else {
       return "is not a whole number";
     }
@@ -150,47 +158,39 @@ std::string ReadScalar(const J& json, V& out) {
     }
     out = static_cast<V>(n);
   } else if constexpr (std::is_floating_point_v<V>) {
-    if (!json.is_number()) return "is not a number";
-    double d = json.template get<double>();
+    if (!json.IsNumber()) return "is not a number";
+    double d = json.Number();
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<V>::max())) return "is out of range";
     out = static_cast<V>(d);
   } else if constexpr (std::is_same_v<V, std::string>) {
-    if (!json.is_string()) return "is not a text";
-    out = json.template get<std::string>();
+    if (!json.IsText()) return "is not a text";
+    out = json.Text();
   } else {
     static_assert(sizeof(V) == 0, "a record field must be a bool, number, enumeration, text, record or list");
   }
   return {};
 }
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class E>
-struct IsVector<std::vector<E>> : std::true_type {};
-
-template <class J, CheckedRecord T>
-void ReadFields(const J& json, T& out, const T& defaults, const std::string& where, FieldProblems& problems);
-
-// Reads `json` into `out`, which holds the default on entry; false when the
-// default stays (the reason is in `problems`).
-template <class J, class V, class Rule>
-void ReadValue(const J& json, V& out, const Rule& rule, const std::string& where, FieldProblems& problems) {
+// Reads `json` into `out`, which holds the default on entry; what could not
+// be taken is added to `problems` and keeps the default.
+template <class V, class Rule>
+void ReadValue(JsonIn json, V& out, const Rule& rule, const std::string& where, FieldProblems& problems) {
   if constexpr (CheckedRecord<V>) {
-    if (!json.is_object()) {
-      problems.push_back({where, Format("= {0} is not an object; using the default", ShowJson(json))});
+    if (!json.IsObject()) {
+      problems.push_back({where, Format("= {0} is not an object; using the default", json.Shown())});
       return;
     }
     const V defaults = out;
-    ReadFields(json, out, defaults, where + ".", problems);
+    SfReadFields(json, out, defaults, where + ".", problems);
   } else if constexpr (IsVector<V>::value) {
     using E = typename V::value_type;
-    if (!json.is_array()) {
-      problems.push_back({where, Format("= {0} is not a list; using the default", ShowJson(json))});
+    if (!json.IsList()) {
+      problems.push_back({where, Format("= {0} is not a list; using the default", json.Shown())});
       return;
     }
     V read;
-    read.reserve(json.size());
-    for (std::size_t i = 0; i < json.size(); ++i) {
+    read.reserve(json.Size());
+    for (std::size_t i = 0; i < json.Size(); ++i) {
       E element{};
       if (i < out.size()) element = out[i];
       ReadValue(json[i], element, AnyValue{}, Format("{0}[{1}]", where, i), problems);
@@ -205,12 +205,39 @@ void ReadValue(const J& json, V& out, const Rule& rule, const std::string& where
       out = std::move(value);
       return;
     }
-    problems.push_back({where, Format("= {0} {1}; using {2}", ShowJson(json), why, ShowValue(out))});
+    problems.push_back({where, Format("= {0} {1}; using {2}", json.Shown(), why, ShowValue(out))});
   }
 }
 
-template <class J, CheckedRecord T>
-void ReadFields(const J& json, T& out, const T& defaults, const std::string& where, FieldProblems& problems) {
+// Writes a field's value: records as objects, lists as lists, enumerations as
+// their numbers.
+template <class V>
+void WriteValue(JsonOut json, const V& value) {
+  if constexpr (JsonRecord<V>) {
+    SfWriteJson(json, value);
+  } else if constexpr (IsVector<V>::value) {
+    json.EmptyList();
+    for (const auto& element : value) WriteValue(json.Append(), static_cast<const typename V::value_type&>(element));
+  } else if constexpr (std::is_same_v<V, bool>) {
+    json.Boolean(value);
+  } else if constexpr (std::is_enum_v<V>) {
+    WriteValue(json, static_cast<std::underlying_type_t<V>>(value));
+  } else if constexpr (std::is_integral_v<V> && std::is_signed_v<V>) {
+    json.Integer(value);
+  } else if constexpr (std::is_integral_v<V>) {
+    json.Unsigned(value);
+  } else if constexpr (std::is_floating_point_v<V>) {
+    json.Number(static_cast<double>(value));
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    json.Text(value);
+  } else {
+    static_assert(sizeof(V) == 0, "a record field must be a bool, number, enumeration, text, record or list");
+  }
+}
+
+template <class T, class Fields>
+void ReadFields(JsonIn json, T& out, const T& defaults, const std::string& where, FieldProblems& problems,
+                const Fields& fields) {
   std::apply(
       [&](const auto&... field) {
         (
@@ -218,33 +245,36 @@ void ReadFields(const J& json, T& out, const T& defaults, const std::string& whe
               auto& member = out.*(f.member);
               member = defaults.*(f.member);
               const std::string name = where + f.name;
-              auto it = json.find(f.name);
-              if (it == json.end()) {
+              auto found = json.Find(f.name);
+              if (!found) {
                 problems.push_back({name, Format("is missing; using {0}", ShowValue(member)), true});
                 return;
               }
-              ReadValue(*it, member, f.rule, name, problems);
+              ReadValue(*found, member, f.rule, name, problems);
             }(field),
             ...);
       },
-      SfRecordFields(static_cast<const T*>(nullptr)));
+      fields);
 }
 
-template <class J, CheckedRecord T>
-void FromJsonStrict(const J& json, T& out) {
-  if (!json.is_object()) throw JsonError(Format("a record must be an object, not {0}", ShowJson(json)));
+template <class T, class Fields>
+void WriteFields(JsonOut json, const T& value, const Fields& fields) {
+  json.EmptyObject();
+  std::apply([&](const auto&... field) { (WriteValue(json.Field(field.name), value.*(field.member)), ...); }, fields);
+}
+
+/// The first problem that is not a missing field, as a JsonError.
+void ThrowFirstWrongField(const FieldProblems& problems);
+
+/// Reads a whole record, throwing JsonError at its first field that is
+/// present but wrong; a missing field keeps its default.
+template <CheckedRecord T>
+void ReadRecordStrict(JsonIn json, T& out) {
+  if (!json.IsObject()) throw JsonError(Format("a record must be an object, not {0}", json.Shown()));
   FieldProblems problems;
   const T defaults{};
-  ReadFields(json, out, defaults, "", problems);
-  for (const auto& p : problems)
-    if (!p.missing) throw JsonError(Format("field '{0}' {1}", p.field, p.text));
-}
-
-template <class J, CheckedRecord T>
-void WriteFields(J& json, const T& value) {
-  json = J::object();
-  std::apply([&](const auto&... field) { ((json[field.name] = value.*(field.member)), ...); },
-             SfRecordFields(static_cast<const T*>(nullptr)));
+  SfReadFields(json, out, defaults, "", problems);
+  ThrowFirstWrongField(problems);
 }
 
 }  // namespace detail
@@ -257,34 +287,34 @@ std::string Range<V>::Describe() const {
 /// Reads a record from its JSON object: every field is taken from the file when
 /// it is there, of the right type and within its rule, else from `defaults`.
 /// Returns false, touching nothing, when `json` is not an object at all.
-template <class J, CheckedRecord T>
-bool ReadRecord(const J& json, T& out, const T& defaults, FieldProblems& problems) {
-  if (!json.is_object()) return false;
-  detail::ReadFields(json, out, defaults, "", problems);
+template <CheckedRecord T>
+bool ReadRecord(JsonIn json, T& out, const T& defaults, FieldProblems& problems) {
+  if (!json.IsObject()) return false;
+  SfReadFields(json, out, defaults, "", problems);
   return true;
 }
 
 /// A list of values under "key", each element read as the list reader above
 /// does; element i's default is `fill(i)`.  Returns false when `json` is not an
 /// object.
-template <class J, class E>
-bool ReadList(const J& json, const char* key, std::vector<E>& out, const std::function<E(std::size_t)>& fill,
+template <class E>
+bool ReadList(JsonIn json, const char* key, std::vector<E>& out, const std::function<E(std::size_t)>& fill,
               FieldProblems& problems) {
-  if (!json.is_object()) return false;
-  auto it = json.find(key);
-  if (it == json.end()) {
+  if (!json.IsObject()) return false;
+  auto list = json.Find(key);
+  if (!list) {
     problems.push_back({key, "is missing; using the default list", true});
     return true;
   }
-  if (!it->is_array()) {
-    problems.push_back({key, Format("= {0} is not a list; using the default list", detail::ShowJson(*it))});
+  if (!list->IsList()) {
+    problems.push_back({key, Format("= {0} is not a list; using the default list", list->Shown())});
     return true;
   }
   std::vector<E> read;
-  read.reserve(it->size());
-  for (std::size_t i = 0; i < it->size(); ++i) {
+  read.reserve(list->Size());
+  for (std::size_t i = 0; i < list->Size(); ++i) {
     E element = fill(i);
-    detail::ReadValue((*it)[i], element, AnyValue{}, Format("{0}[{1}]", key, i), problems);
+    detail::ReadValue((*list)[i], element, AnyValue{}, Format("{0}[{1}]", key, i), problems);
     read.push_back(std::move(element));
   }
   out = std::move(read);
@@ -293,7 +323,14 @@ bool ReadList(const J& json, const char* key, std::vector<E>& out, const std::fu
 
 }  // namespace engine
 
-// The record's fields with their rules; see the top of this file.
+// Declares a record's reading and writing, for its header; see the top of this file.
+#define SF_DECLARE_RECORD(Type)                                                                        \
+  void SfWriteJson(::engine::JsonOut json, const Type& value);                                        \
+  void SfReadJson(::engine::JsonIn json, Type& value);                                                \
+  void SfReadFields(::engine::JsonIn json, Type& out, const Type& defaults, const std::string& where, \
+                    ::engine::FieldProblems& problems);
+
+// The record's fields with their rules, for its .cpp file.
 #define SF_FIELD(name, ...) ::engine::MakeField(#name, &Self::name __VA_OPT__(, ) __VA_ARGS__)
 
 #define SF_RECORD_FIELDS(Type, ...)                                                                   \
@@ -303,23 +340,36 @@ bool ReadList(const J& json, const char* key, std::vector<E>& out, const std::fu
   }                                                                                                   \
   SF_DETAIL_RECORD_JSON(Type)
 
-#define SF_DETAIL_FIELD_TUPLE(name) , std::make_tuple(SF_FIELD(name))
 #define SF_RECORD(Type, ...)                                                                          \
   inline auto SfRecordFields(const Type*) {                                                           \
     using Self = Type;                                                                                \
-    return std::tuple_cat(std::tuple<>() NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(SF_DETAIL_FIELD_TUPLE, __VA_ARGS__))); \
+    return std::make_tuple(SF_DETAIL_FOR_EACH(SF_DETAIL_FIELD, __VA_ARGS__));                          \
   }                                                                                                   \
   SF_DETAIL_RECORD_JSON(Type)
 
-// The library's conversions, for code that converts records outside a save
-// file: writing as above; reading throws engine::JsonError at the first field
+// One SF_FIELD per name, separated by commas.
+#define SF_DETAIL_FIELD(name) , SF_FIELD(name)
+#define SF_DETAIL_FOR_EACH(macro, first, ...) \
+  SF_FIELD(first) __VA_OPT__(SF_DETAIL_EXPAND(SF_DETAIL_FOR_EACH_STEP(macro, __VA_ARGS__)))
+#define SF_DETAIL_FOR_EACH_STEP(macro, name, ...) \
+  macro(name) __VA_OPT__(SF_DETAIL_FOR_EACH_AGAIN SF_DETAIL_PARENS(macro, __VA_ARGS__))
+#define SF_DETAIL_FOR_EACH_AGAIN() SF_DETAIL_FOR_EACH_STEP
+#define SF_DETAIL_PARENS ()
+#define SF_DETAIL_EXPAND(...) SF_DETAIL_EXPAND3(SF_DETAIL_EXPAND3(SF_DETAIL_EXPAND3(SF_DETAIL_EXPAND3(__VA_ARGS__))))
+#define SF_DETAIL_EXPAND3(...) SF_DETAIL_EXPAND2(SF_DETAIL_EXPAND2(SF_DETAIL_EXPAND2(SF_DETAIL_EXPAND2(__VA_ARGS__))))
+#define SF_DETAIL_EXPAND2(...) SF_DETAIL_EXPAND1(SF_DETAIL_EXPAND1(SF_DETAIL_EXPAND1(SF_DETAIL_EXPAND1(__VA_ARGS__))))
+#define SF_DETAIL_EXPAND1(...) __VA_ARGS__
+
+// Writing as above; SfReadJson throws engine::JsonError at the first field
 // that is present but wrong, and keeps the default for a missing one.
 #define SF_DETAIL_RECORD_JSON(Type)                                                                   \
-  inline void to_json(::nlohmann::ordered_json& json, const Type& value) {                            \
-    ::engine::detail::WriteFields(json, value);                                                       \
+  SF_DECLARE_RECORD(Type)                                                                             \
+  void SfWriteJson(::engine::JsonOut json, const Type& value) {                                       \
+    ::engine::detail::WriteFields(json, value, SfRecordFields(static_cast<const Type*>(nullptr)));    \
   }                                                                                                   \
-  inline void to_json(::nlohmann::json& json, const Type& value) { ::engine::detail::WriteFields(json, value); } \
-  inline void from_json(const ::nlohmann::ordered_json& json, Type& value) {                          \
-    ::engine::detail::FromJsonStrict(json, value);                                                    \
-  }                                                                                                   \
-  inline void from_json(const ::nlohmann::json& json, Type& value) { ::engine::detail::FromJsonStrict(json, value); }
+  void SfReadJson(::engine::JsonIn json, Type& value) { ::engine::detail::ReadRecordStrict(json, value); } \
+  void SfReadFields(::engine::JsonIn json, Type& out, const Type& defaults, const std::string& where, \
+                    ::engine::FieldProblems& problems) {                                              \
+    ::engine::detail::ReadFields(json, out, defaults, where, problems,                                \
+                                 SfRecordFields(static_cast<const Type*>(nullptr)));                  \
+  }

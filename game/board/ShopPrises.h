@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 
 namespace game {
 
@@ -8,8 +8,6 @@ struct ShopPrises {
   int _unitPrise = 100;  // dollar price of the next squad
   int _slotPrise = 100;  // dollar price of the next cell
 };
-SF_RECORD_FIELDS(ShopPrises,
-                 SF_FIELD(_unitPrise, engine::AtLeast(0)),
-                 SF_FIELD(_slotPrise, engine::AtLeast(0)))
+SF_DECLARE_RECORD(ShopPrises)
 
 }  // namespace game

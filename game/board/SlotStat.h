@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 #include "game/data/GameEnums.h"
 #include "game/data/UnitData.h"
 
@@ -14,9 +14,6 @@ struct SlotStat {
 
   static SlotStat EmptyCell() { return {SlotState::Empty, UnitType::Null, 0}; }
 };
-SF_RECORD_FIELDS(SlotStat,
-                 SF_FIELD(slotState),
-                 SF_FIELD(unitType),
-                 SF_FIELD(unitLevel, engine::Range(0, MAX_SQUAD_LEVEL)))
+SF_DECLARE_RECORD(SlotStat)
 
 }  // namespace game

@@ -16,16 +16,18 @@ class JsonHelper {
   struct Wrapper {
     std::vector<T> Items;
 
-    template <class J>
-    friend void to_json(J& json, const Wrapper& wrapper) {
-      json = J::object();
-      json["Items"] = wrapper.Items;
+    friend void SfWriteJson(engine::JsonOut json, const Wrapper& wrapper) {
+      json.EmptyObject();
+      engine::detail::WriteValue(json.Field("Items"), wrapper.Items);
     }
-    template <class J>
-    friend void from_json(const J& json, Wrapper& wrapper) {
-      if (!json.is_object()) throw engine::JsonError("a list file must be an object with \"Items\"");
-      auto it = json.find("Items");
-      wrapper.Items = it == json.end() ? std::vector<T>() : it->template get<std::vector<T>>();
+    friend void SfReadJson(engine::JsonIn json, Wrapper& wrapper) {
+      if (!json.IsObject()) throw engine::JsonError("a list file must be an object with \"Items\"");
+      wrapper.Items.clear();
+      auto items = json.Find("Items");
+      if (!items) return;
+      engine::FieldProblems problems;
+      engine::detail::ReadValue(*items, wrapper.Items, engine::AnyValue{}, "Items", problems);
+      engine::detail::ThrowFirstWrongField(problems);
     }
   };
 

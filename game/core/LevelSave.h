@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 #include "game/data/GameEnums.h"
 
 namespace game {
@@ -11,10 +11,6 @@ struct LevelSave {
   int level = 1;                          // the level number the player sees
   int map = 1;                            // 1-based position of the template in the play order
 };
-SF_RECORD_FIELDS(LevelSave,
-                 SF_FIELD(bonusMapType),
-                 SF_FIELD(isBonusLevel),
-                 SF_FIELD(level, engine::AtLeast(1)),
-                 SF_FIELD(map, engine::AtLeast(1)))
+SF_DECLARE_RECORD(LevelSave)
 
 }  // namespace game

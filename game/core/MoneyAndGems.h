@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 
 namespace game {
 
@@ -8,8 +8,6 @@ struct MoneyAndGems {
   int dollarCount = 0;
   int gemCount = 0;
 };
-SF_RECORD_FIELDS(MoneyAndGems,
-                 SF_FIELD(dollarCount, engine::AtLeast(0)),
-                 SF_FIELD(gemCount, engine::AtLeast(0)))
+SF_DECLARE_RECORD(MoneyAndGems)
 
 }  // namespace game

@@ -36,7 +36,7 @@ void Saver::SetAside(const std::string& path, const std::string& problem) {
       path, problem));
 }
 
-std::optional<nlohmann::json> Saver::ReadJson(const std::string& path) {
+std::optional<engine::ParsedJson> Saver::ReadJson(const std::string& path) {
   engine::FileRead read = engine::ReadFileBounded(path, engine::MAX_RECORD_BYTES);
   switch (read.status) {
     case engine::FileRead::Status::Missing: return std::nullopt;
@@ -51,9 +51,9 @@ std::optional<nlohmann::json> Saver::ReadJson(const std::string& path) {
     case engine::FileRead::Status::Read: break;
   }
   try {
-    return nlohmann::json::parse(read.text);
-  } catch (const nlohmann::json::exception& e) {
-    SetAside(path, engine::detail::JsonErrorText(e));
+    return engine::ParsedJson(read.text);
+  } catch (const engine::JsonError& e) {
+    SetAside(path, e.what());
   }
   return std::nullopt;
 }

@@ -71,7 +71,7 @@ class Saver {
   static void SetAside(const std::string& path, const std::string& problem);
   static void LogFailure(const std::string& path, const char* what);
   /// The file's JSON; nullopt when it is missing (silently) or cannot be used (logged).
-  static std::optional<nlohmann::json> ReadJson(const std::string& path);
+  static std::optional<engine::ParsedJson> ReadJson(const std::string& path);
   /// Logs each field that took its default; a text that is not an object is set aside.
   static bool Report(const std::string& path, bool isObject, const engine::FieldProblems& problems);
 
@@ -103,7 +103,7 @@ std::optional<T> Saver::Read(const std::string& path, const T& defaults) noexcep
     if (!json) return std::nullopt;
     T record = defaults;
     engine::FieldProblems problems;
-    if (!Report(path, engine::ReadRecord(*json, record, defaults, problems), problems)) return std::nullopt;
+    if (!Report(path, engine::ReadRecord(json->Root(), record, defaults, problems), problems)) return std::nullopt;
     return record;
   } catch (const std::exception& e) {
     LogFailure(path, e.what());
@@ -122,7 +122,7 @@ std::optional<std::vector<T>> Saver::ReadList(const std::string& path,
     std::vector<T> items;
     engine::FieldProblems problems;
     const std::function<T(std::size_t)> each = fill ? fill : [](std::size_t) { return T{}; };
-    if (!Report(path, engine::ReadList(*json, "Items", items, each, problems), problems)) return std::nullopt;
+    if (!Report(path, engine::ReadList(json->Root(), "Items", items, each, problems), problems)) return std::nullopt;
     // Without a list at all the owner keeps its own starting list.
     if (!problems.empty() && problems.front().field == "Items") return std::nullopt;
     return items;

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Format.h"
 #include "engine/storage/FileIO.h"
+#include "engine/storage/Json.h"
 #include "game/data/ContentFile.h"
 #include "game/data/BattleContent.h"
 #include "game/data/BossContent.h"

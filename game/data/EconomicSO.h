@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 
 namespace game {
 
@@ -19,6 +19,6 @@ struct EconomicSO {
   int StartDollarCount() const { return dollarCount; }
   int StartGemCount() const { return gemCount; }
 };
-SF_RECORD(EconomicSO, maxGemReward, maxDollarReward, maxUpgradePrise, maxUnitPrise, dollarCount, gemCount)
+SF_DECLARE_RECORD(EconomicSO)
 
 }  // namespace game

@@ -16,6 +16,10 @@
 
 namespace game {
 
+SF_RECORD(RewardButtonSettings, rewardAmount, isGetReward)
+
+SF_RECORD(BonusLevelSave, isNotFirstBonusLevel)
+
 namespace {
 int LevelReward() {
   GameStateManager* state = GameStateManager::Instance();

@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/event/Event.h"
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -24,7 +24,7 @@ struct RewardButtonSettings {
   bool isGetReward = true;  // the last answered offer was taken
   bool operator==(const RewardButtonSettings&) const = default;
 };
-SF_RECORD(RewardButtonSettings, rewardAmount, isGetReward)
+SF_DECLARE_RECORD(RewardButtonSettings)
 
 /// The complete window's "Get x{0}" offer: the level's reward times a
 /// multiplier that grows while the player declines it.
@@ -73,7 +73,7 @@ struct BonusLevelSave {
   bool isNotFirstBonusLevel = false;
   bool operator==(const BonusLevelSave&) const = default;
 };
-SF_RECORD(BonusLevelSave, isNotFirstBonusLevel)
+SF_DECLARE_RECORD(BonusLevelSave)
 
 /// The bonus-level window's button: makes the next level the bonus monster
 /// level, free the first time and for a video afterwards; the curtain closes

@@ -12,6 +12,8 @@
 
 namespace game {
 
+SF_RECORD(SkinSave, ID)
+
 // -------------------------------------------------------- page manager
 
 void SkinPageManager::Awake() {

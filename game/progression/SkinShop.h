@@ -9,7 +9,7 @@
 #include "engine/event/Event.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Color.h"
@@ -29,7 +29,7 @@ struct SkinSave {
   int ID = 0;
   bool operator==(const SkinSave&) const = default;
 };
-SF_RECORD(SkinSave, ID)
+SF_DECLARE_RECORD(SkinSave)
 
 /// The shop's cards, pages, selection and save files.
 class SkinPageManager : public Singleton<SkinPageManager> {

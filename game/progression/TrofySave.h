@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 #include "game/data/GameEnums.h"
 #include "game/data/UnitTypes.h"
 
@@ -19,11 +19,6 @@ struct TrofySave {
 /// Rifleman to Terminator: the types a purchase can create.
 inline const engine::Range<UnitType> BUYABLE_UNITS{unit_types::FIRST, unit_types::LAST};
 
-SF_RECORD_FIELDS(TrofySave,
-                 SF_FIELD(currentUnit, BUYABLE_UNITS),
-                 SF_FIELD(unitForBuy, BUYABLE_UNITS),
-                 SF_FIELD(gemCount),
-                 SF_FIELD(trofyGettedOnLevel, engine::AtLeast(0)),
-                 SF_FIELD(NewUnitIsReadyToBuy))
+SF_DECLARE_RECORD(TrofySave)
 
 }  // namespace game

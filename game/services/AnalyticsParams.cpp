@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+
+#include "engine/storage/JsonValue.h"
 
 namespace game {
 
@@ -31,11 +34,24 @@ double AnalyticsParams::FloatAsShortestDouble(float value) {
   return result;
 }
 
-nlohmann::ordered_json AnalyticsParams::ToJson() const {
-  nlohmann::ordered_json json = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : params_)
-    std::visit([&json, &key = key](const auto& v) { json[key] = v; }, value);
-  return json;
+std::string AnalyticsParams::ToJson() const {
+  engine::JsonBuilder built;
+  engine::JsonOut json = built.Root();
+  json.EmptyObject();
+  for (const auto& [key, value] : params_) {
+    engine::JsonOut field = json.Field(key);
+    std::visit(
+        [&field](const auto& v) {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, std::nullptr_t>) field.Null();
+          else if constexpr (std::is_same_v<V, std::string>) field.Text(v);
+          else if constexpr (std::is_same_v<V, std::int64_t>) field.Integer(v);
+          else if constexpr (std::is_same_v<V, double>) field.Number(v);
+          else field.Boolean(v);
+        },
+        value);
+  }
+  return built.Text();
 }
 
 }  // namespace game

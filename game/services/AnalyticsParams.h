@@ -8,7 +8,6 @@
 //   params.Set("won", true);
 #include <cstdint>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,9 +48,9 @@ class AnalyticsParams {
   void Clear() { params_.clear(); }
   const std::vector<std::pair<std::string, Value>>& Items() const { return params_; }
 
-  /// One JSON object, keys in order; floats in their shortest text ("0.1", not
-  /// "0.10000000149011612").
-  nlohmann::ordered_json ToJson() const;
+  /// One compact JSON object, keys in order; floats in their shortest text
+  /// ("0.1", not "0.10000000149011612"); text that is not UTF-8 as U+FFFD.
+  std::string ToJson() const;
 
   template <class T>
   static Value ToValue(const T& value) {

@@ -4,8 +4,6 @@
 #include <string>
 #include <type_traits>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/log/Debug.h"
 #include "platform/LocalProductAnalytics.h"
 
@@ -47,8 +45,7 @@ void AppMetricaComp::Awake() { Activate(*platform_, AdsManager::LoadQuillfenCust
 void AppMetricaComp::SendCustomEvent(std::string_view name, const AnalyticsParams& parameters, bool flush) {
   try {
     // Text that is not UTF-8 goes out as U+FFFD, as the platform writes it.
-    platform_->SendEvent(name, parameters.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace),
-                         flush);
+    platform_->SendEvent(name, parameters.ToJson(), flush);
   } catch (const std::exception& e) {
     engine::Debug::LogError(engine::Format("[Quillfen] Analytics event {0} was dropped: {1}", name, e.what()));
     return;

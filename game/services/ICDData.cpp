@@ -9,6 +9,8 @@
 
 namespace game {
 
+SF_RECORD(ICDData, cooldownGeneral, cooldownSession, cooldownBetween, tutorialRequired, icdSource)
+
 namespace {
 
 bool CountsLifetimePlay(int cooldownGeneral) { return cooldownGeneral >= 2 && cooldownGeneral <= 3599; }

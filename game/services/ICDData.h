@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/core/Enum.h"
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 #include "game/services/UtcClock.h"
 
 namespace game {
@@ -41,6 +41,6 @@ struct ICDData {
   /// with an error line.  The install time is not part of the text.
   std::string GetCampaignString(std::string_view prefix, std::optional<UtcTime> installTime = std::nullopt) const;
 };
-SF_RECORD(ICDData, cooldownGeneral, cooldownSession, cooldownBetween, tutorialRequired, icdSource)
+SF_DECLARE_RECORD(ICDData)
 
 }  // namespace game

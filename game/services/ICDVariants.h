@@ -2,7 +2,7 @@
 // The saved interstitial cooldown rules: at most one rule set per source.
 #include <vector>
 
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 #include "game/services/ICDData.h"
 
 namespace game {
@@ -10,6 +10,6 @@ namespace game {
 struct ICDVariants {
   std::vector<ICDData> datasList;
 };
-SF_RECORD(ICDVariants, datasList)
+SF_DECLARE_RECORD(ICDVariants)
 
 }  // namespace game

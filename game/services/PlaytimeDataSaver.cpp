@@ -20,18 +20,16 @@ std::string PlaytimeData::ToString() const {
 
 std::string PlaytimeDateText(UtcTime date) { return UtcToIso(date); }
 
-namespace detail {
+namespace {
 
+// Field readers that refuse, rather than convert, a value of the wrong kind
+// or size; they throw engine::JsonError.
 [[noreturn]] void WrongKind(const char* key) {
   throw engine::JsonError(engine::Format("{0} is of the wrong kind", key));
 }
 
-int IntValue(std::uint64_t n, const char* key) {
-  if (!std::in_range<int>(n)) throw engine::JsonError(engine::Format("{0} is out of range", key));
-  return static_cast<int>(n);
-}
-
-int IntValue(std::int64_t n, const char* key) {
+template <class N>
+int IntValue(N n, const char* key) {
   if (!std::in_range<int>(n)) throw engine::JsonError(engine::Format("{0} is out of range", key));
   return static_cast<int>(n);
 }
@@ -47,7 +45,45 @@ UtcTime DateValue(const std::string& text, const char* key) {
   return *date;
 }
 
-}  // namespace detail
+}  // namespace
+
+void SfWriteJson(engine::JsonOut json, const PlaytimeData& data) {
+  json.EmptyObject();
+  json.Field("rewardsCounter").Integer(data.rewardsCounter);
+  json.Field("intersCounter").Integer(data.intersCounter);
+  json.Field("prevSessionsPlaytime").Number(data.prevSessionsPlaytime);
+  json.Field("tutorialComplete").Boolean(data.tutorialComplete);
+  json.Field("installDate").Text(PlaytimeDateText(data.installDate));
+}
+
+void SfReadJson(engine::JsonIn json, PlaytimeData& data) {
+  if (!json.IsObject()) throw engine::JsonError("the play-time record must be a JSON object");
+  data = PlaytimeData{};
+  auto readInt = [&](const char* key, int& out) {
+    auto v = json.Find(key);
+    if (!v) return;
+    if (v->IsUnsigned())
+      out = IntValue(v->Unsigned(), key);
+    else if (v->IsInteger())
+      out = IntValue(v->Integer(), key);
+    else
+      WrongKind(key);
+  };
+  readInt("rewardsCounter", data.rewardsCounter);
+  readInt("intersCounter", data.intersCounter);
+  if (auto v = json.Find("prevSessionsPlaytime")) {
+    if (!v->IsNumber()) WrongKind("prevSessionsPlaytime");
+    data.prevSessionsPlaytime = FiniteValue(v->Number(), "prevSessionsPlaytime");
+  }
+  if (auto v = json.Find("tutorialComplete")) {
+    if (!v->IsBoolean()) WrongKind("tutorialComplete");
+    data.tutorialComplete = v->Boolean();
+  }
+  if (auto v = json.Find("installDate")) {
+    if (!v->IsText()) WrongKind("installDate");
+    data.installDate = DateValue(v->Text(), "installDate");
+  }
+}
 
 PlaytimeData PlaytimeDataSaver::SavedData() {
   if (std::optional<PlaytimeData> saved = ScrambledRecord::Load<PlaytimeData>(AM_PLAYTIME_DATA)) return *saved;

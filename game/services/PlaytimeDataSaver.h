@@ -12,7 +12,6 @@
 // and one ad-count event ("rewarded_3", "inter_20+", ...) after every ad.
 #include <array>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -40,63 +39,11 @@ struct PlaytimeData {
 /// ISO 8601 text of a record's date.
 std::string PlaytimeDateText(UtcTime date);
 
-namespace detail {
-// Field readers that refuse, rather than convert, a value of the wrong kind
-// or size; they throw engine::JsonError.
-template <class J>
-const J* Field(const J& json, const char* key) {
-  auto it = json.find(key);
-  return it == json.end() ? nullptr : &*it;
-}
-int IntValue(std::uint64_t n, const char* key);
-int IntValue(std::int64_t n, const char* key);
-double FiniteValue(double d, const char* key);
-[[noreturn]] void WrongKind(const char* key);
-UtcTime DateValue(const std::string& text, const char* key);
-}  // namespace detail
-
 /// The stored form: fields in this order, the install date as ISO 8601 text.
-template <class J>
-void to_json(J& json, const PlaytimeData& data) {
-  json = J::object();
-  json["rewardsCounter"] = data.rewardsCounter;
-  json["intersCounter"] = data.intersCounter;
-  json["prevSessionsPlaytime"] = data.prevSessionsPlaytime;
-  json["tutorialComplete"] = data.tutorialComplete;
-  json["installDate"] = PlaytimeDateText(data.installDate);
-}
-
+void SfWriteJson(engine::JsonOut json, const PlaytimeData& data);
 /// Missing fields keep their defaults; a field of the wrong kind or out of
 /// range throws engine::JsonError.
-template <class J>
-void from_json(const J& json, PlaytimeData& data) {
-  if (!json.is_object()) throw engine::JsonError("the play-time record must be a JSON object");
-  data = PlaytimeData{};
-  auto readInt = [&](const char* key, int& out) {
-    const J* v = detail::Field(json, key);
-    if (!v) return;
-    if (v->is_number_unsigned())
-      out = detail::IntValue(v->template get<std::uint64_t>(), key);
-    else if (v->is_number_integer())
-      out = detail::IntValue(v->template get<std::int64_t>(), key);
-    else
-      detail::WrongKind(key);
-  };
-  readInt("rewardsCounter", data.rewardsCounter);
-  readInt("intersCounter", data.intersCounter);
-  if (const J* v = detail::Field(json, "prevSessionsPlaytime")) {
-    if (!v->is_number()) detail::WrongKind("prevSessionsPlaytime");
-    data.prevSessionsPlaytime = detail::FiniteValue(v->template get<double>(), "prevSessionsPlaytime");
-  }
-  if (const J* v = detail::Field(json, "tutorialComplete")) {
-    if (!v->is_boolean()) detail::WrongKind("tutorialComplete");
-    data.tutorialComplete = v->template get<bool>();
-  }
-  if (const J* v = detail::Field(json, "installDate")) {
-    if (!v->is_string()) detail::WrongKind("installDate");
-    data.installDate = detail::DateValue(v->template get<std::string>(), "installDate");
-  }
-}
+void SfReadJson(engine::JsonIn json, PlaytimeData& data);
 
 class PlaytimeDataSaver : public engine::Component {
  public:

@@ -4,7 +4,7 @@
 // registered as a resource under its name and looked up each time it is needed.
 #include <string>
 
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 
 namespace game {
 
@@ -38,9 +38,6 @@ struct QuillfenCustomSettings {
 
   void Set(const QuillfenCustomSettings& other) { *this = other; }
 };
-SF_RECORD(QuillfenCustomSettings, bUseRewardeds, bUseInters, bUseBanners, bShowMediationDebugger, BannerID,
-          InterstitialID, RewardedID, BannerID_IOS, InterstitialID_IOS, RewardedID_IOS, BannerBackground, appmetricaKey,
-          appsFlyerID_ios, overrideAppsFlyerSdkKey, levelPlayKey, levelPlayKey_ios, useTopBannerPosition,
-          displayBannersOnLoad, bSpareSwitchA, bSpareSwitchB, recordsScrambleKey)
+SF_DECLARE_RECORD(QuillfenCustomSettings)
 
 }  // namespace game

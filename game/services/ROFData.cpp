@@ -1,8 +1,32 @@
 #include "game/services/ROFData.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace game {
+
+void SfWriteJson(engine::JsonOut json, const ROFData& data) {
+  json.EmptyObject();
+  engine::JsonOut names = json.Field("monetizationNetworks");
+  if (!data.monetizationNetworks) return names.Null();
+  names.EmptyList();
+  for (const std::string& name : *data.monetizationNetworks) names.Append().Text(name);
+}
+
+void SfReadJson(engine::JsonIn json, ROFData& data) {
+  if (!json.IsObject()) throw engine::JsonError("revenue-send limits must be a JSON object");
+  data = ROFData{};
+  auto list = json.Find("monetizationNetworks");
+  if (!list || list->IsNull()) return;
+  if (!list->IsList()) throw engine::JsonError("monetizationNetworks must be a list");
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < list->Size(); ++i) {
+    engine::JsonIn name = (*list)[i];
+    if (!name.IsText()) throw engine::JsonError("a network name must be a text");
+    names.push_back(name.Text());
+  }
+  data.monetizationNetworks = std::move(names);
+}
 
 ROFData ROFData::ParseDataFromCampaignName(std::string_view name) {
   ROFData result;

@@ -2,14 +2,13 @@
 // Revenue-send limits: the ad networks whose ad revenue goes to the
 // install-attribution platform, taken from the campaign name's token group
 // between "ROFS" and "ROFE".  No names: every network's revenue goes.
-#include <nlohmann/json.hpp>
 #include <utility>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/storage/Json.h"
+#include "engine/storage/JsonValue.h"
 
 namespace game {
 
@@ -34,30 +33,9 @@ struct ROFData {
   std::string ToString() const;
 };
 
-// {"monetizationNetworks":[...]} or {"monetizationNetworks":null}, for either JSON kind.
-template <class J>
-void to_json(J& json, const ROFData& data) {
-  json = J::object();
-  if (data.monetizationNetworks)
-    json["monetizationNetworks"] = *data.monetizationNetworks;
-  else
-    json["monetizationNetworks"] = nullptr;
-}
-
-/// Throws (a JSON error) for anything but that shape.
-template <class J>
-void from_json(const J& json, ROFData& data) {
-  if (!json.is_object()) throw engine::JsonError("revenue-send limits must be a JSON object");
-  data = ROFData{};
-  auto it = json.find("monetizationNetworks");
-  if (it == json.end() || it->is_null()) return;
-  if (!it->is_array()) throw engine::JsonError("monetizationNetworks must be a list");
-  std::vector<std::string> names;
-  for (const auto& n : *it) {
-    if (!n.is_string()) throw engine::JsonError("a network name must be a text");
-    names.push_back(n.template get<std::string>());
-  }
-  data.monetizationNetworks = std::move(names);
-}
+/// {"monetizationNetworks":[...]} or {"monetizationNetworks":null}.
+void SfWriteJson(engine::JsonOut json, const ROFData& data);
+/// Throws engine::JsonError for anything but that shape.
+void SfReadJson(engine::JsonIn json, ROFData& data);
 
 }  // namespace game

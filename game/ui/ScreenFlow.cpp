@@ -11,6 +11,8 @@
 
 namespace game {
 
+SF_RECORD_FIELDS(Fill, SF_FIELD(fillAmount, engine::Range(0.0f, 100.0f)))
+
 // ------------------------------------------------------------- attack
 
 void AttackButton::Awake() {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Color.h"
@@ -66,7 +66,7 @@ class RestartGame : public engine::Component {
 struct Fill {
   float fillAmount = 0;  // percent, 0..100
 };
-SF_RECORD_FIELDS(Fill, SF_FIELD(fillAmount, engine::Range(0.0f, 100.0f)))
+SF_DECLARE_RECORD(Fill)
 
 /// The complete window: a progress fill and next-level controls that come up
 /// 5 s of real time after the victory.

@@ -8,6 +8,8 @@
 
 namespace game {
 
+SF_RECORD(SettingStats, sound, vibration, isInitialized)
+
 void Settings::Awake() {
   Load();
   ShowIcon();

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/data/Content.h"
@@ -16,7 +16,7 @@ struct SettingStats {
   bool vibration = false;  // stored; nothing reads it
   bool isInitialized = false;
 };
-SF_RECORD(SettingStats, sound, vibration, isInitialized)
+SF_DECLARE_RECORD(SettingStats)
 
 /// The settings window: sound on or off, and the privacy link.
 class Settings : public engine::Component {

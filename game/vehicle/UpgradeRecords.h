@@ -2,7 +2,7 @@
 // The vehicle's save records and upgrade tuning.
 #include <string>
 
-#include "engine/storage/Json.h"
+#include "engine/storage/Record.h"
 
 namespace game {
 
@@ -16,19 +16,19 @@ struct UpgradeStats {
 
   bool operator==(const UpgradeStats&) const = default;
 };
-SF_RECORD(UpgradeStats, prise, level, subLevel, pointToTier, upgradesCount)
+SF_DECLARE_RECORD(UpgradeStats)
 
 /// The vehicle's tier, from 1 up.
 struct Tier {
   int tier = 1;
 };
-SF_RECORD(Tier, tier)
+SF_DECLARE_RECORD(Tier)
 
 /// The gold-vehicle offer's chance in percent.
 struct ShowChance {
   int chance = 0;
 };
-SF_RECORD(ShowChance, chance)
+SF_DECLARE_RECORD(ShowChance)
 
 /// One bar's tuning (content: vehicle.json).
 struct UpgradeSO {

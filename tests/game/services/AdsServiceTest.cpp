@@ -10,6 +10,7 @@
 #include "platform/HttpHead.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ServicesFixture.h"
+#include "tests/support/SentParams.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ TEST_F(MediationWrapper, StartFailuresRetryEveryTenSecondsAndReportOnce) {
   // One failure event, then the success.
   std::vector<std::string> reports;
   for (const auto& e : analytics->events)
-    if (e.name == "LevelPlayInit") reports.push_back(e.params.begin().key());
+    if (e.name == "LevelPlayInit") reports.push_back(testsupport::ParamsOf(e).begin().key());
   EXPECT_EQ(reports, (std::vector<std::string>{"init_failed", "init_success"}));
 }
 

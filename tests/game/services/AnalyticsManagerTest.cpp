@@ -17,6 +17,7 @@
 #include "game/services/AppsFlyerComp.h"
 #include "platform/FakeAttribution.h"
 #include "support/DataEngineFixture.h"
+#include "tests/support/SentParams.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(AnalyticsManagerTest, ASecondManagerDestroysItsOwnObjectAndTheFirstKeepsS
   EXPECT_EQ(first->activateCount, 1);
   ASSERT_EQ(first->events.size(), 1u);
   EXPECT_EQ(first->events[0].name, "rate_us");
-  EXPECT_EQ(first->events[0].params.dump(), R"({"rate_result":5})");
+  EXPECT_EQ(testsupport::ParamsOf(first->events[0]).dump(), R"({"rate_result":5})");
   EXPECT_TRUE(first->events[0].flush);
 }
 

@@ -11,6 +11,7 @@
 #include "game/services/PlaytimeDataSaver.h"
 #include "game/services/XOREncryption.h"
 #include "support/ServicesFixture.h"
+#include "tests/support/SentParams.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class AnalyticsWiring : public testing_support::ServicesTest {
   std::vector<std::string> EventsSince(std::size_t from) const {
     std::vector<std::string> out;
     for (std::size_t i = from; i < analytics->events.size(); ++i)
-      out.push_back(analytics->events[i].name + " " + analytics->events[i].params.dump());
+      out.push_back(analytics->events[i].name + " " + testsupport::ParamsOf(analytics->events[i]).dump());
     return out;
   }
 };
