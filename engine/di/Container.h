@@ -45,6 +45,12 @@ class Container {
     if (added || !it->second) it->second = Ref<Object>(static_cast<Object*>(&instance));
   }
 
+  /// Drops the binding of type T when it is `instance`.
+  template <class T>
+  void Unbind(const T& instance) {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end() && it->second.get() == static_cast<const Object*>(&instance)) services_.erase(it);
+  }
   /// The bound service of type T, or null.
   template <class T>
   T* Resolve() const {

@@ -9,19 +9,34 @@
 
 namespace game {
 
+/// The live T bound in the running engine's containers, or null.
+template <class T>
+T* BoundService() {
+  engine::Engine* e = engine::Engine::TryCurrent();
+  return e ? e->Service<T>() : nullptr;
+}
+
+/// Binds `self` as the one T in the container of the scene it lives in; it
+/// moves with its object when that is kept across loads.
+template <class T>
+void BindService(T& self) {
+  if (engine::Scene* scene = self.gameObject().scene()) scene->container().template BindInstance<T>(self);
+}
+
+/// Forgets `self` as the one T at once, though its object may live to the end of the frame.
+template <class T>
+void ForgetService(T& self) {
+  if (engine::Scene* scene = self.gameObject().scene()) scene->container().Unbind(self);
+}
+
 template <class T>
 class Singleton : public engine::Component, public engine::ServiceProvider {
  public:
-  static T* Instance() {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    return e ? e->Service<T>() : nullptr;
-  }
+  static T* Instance() { return BoundService<T>(); }
 
  protected:
   /// Derived classes that extend the creation step call this first.
-  void Awake() override {
-    if (engine::Scene* scene = gameObject().scene()) scene->container().BindInstance<T>(static_cast<T&>(*this));
-  }
+  void Awake() override { BindService(static_cast<T&>(*this)); }
 
  private:
   void ProvideTo(engine::Container& container) final {

@@ -6,6 +6,7 @@
 #include "engine/log/Debug.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/Singleton.h"
 #include "game/services/LevelPlayComp.h"
 #include "game/services/PlaytimeDataSaver.h"
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
@@ -37,12 +38,12 @@ AdsManager& AdsManager::AddTo(engine::GameObject& obj, const ServicePlatforms& p
 }
 
 void AdsManager::Awake() {
-  if (m_instance) {
+  if (Bound()) {
     engine::Debug::LogError("[Quillfen] Two AdsManagers at the same time!");
     engine::Destroy(gameObject());
     return;
   }
-  m_instance = this;
+  BindService(*this);
   engine::DontDestroyOnLoad(gameObject());
   // The wrapper is a required companion, the play clock is added when missing.
   LevelPlayComp* wrapper = GetComponent<LevelPlayComp>();
@@ -54,7 +55,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
-  if (m_instance != this || !m_initializeOnStart) return;
+  if (Bound() != this || !m_initializeOnStart) return;
   TermsAndPrivacyPolicyFlow* flow = GetComponent<TermsAndPrivacyPolicyFlow>();
   if (!flow) {
     // A manager made on demand has no consent flow: it stays not ready.
@@ -67,7 +68,7 @@ void AdsManager::Start() {
 }
 
 void AdsManager::OnDestroy() {
-  if (m_instance == this) m_instance.Reset();
+  ForgetService(*this);
 }
 
 void AdsManager::OnTermsFlowAcceptedEvent(bool hasConsent) {
@@ -117,29 +118,31 @@ void AdsManager::Initialize() {
 }
 
 AdsManager* AdsManager::Existing() {
-  AdsManager* self = m_instance.get();
+  AdsManager* self = Bound();
   if (!self) engine::Debug::LogError(NO_MANAGER);
   return self;
 }
 
-bool AdsManager::Exist() { return static_cast<bool>(m_instance); }
+AdsManager* AdsManager::Bound() { return BoundService<AdsManager>(); }
+
+bool AdsManager::Exist() { return Bound() != nullptr; }
 
 AdsManager& AdsManager::Instance() {
-  if (AdsManager* self = m_instance.get()) return *self;
+  if (AdsManager* self = Bound()) return *self;
   engine::Debug::LogError("[Quillfen] AdsManager wasn't created yet!");
   return engine::Engine::Current().CreateGameObject("AdsManager").AddComponent<AdsManager>();
 }
 
 void AdsManager::Destroy(bool /*immediate*/) {
   // Our engine destroys at the end of the frame; the instance is forgotten now.
-  AdsManager* self = m_instance.get();
+  AdsManager* self = Bound();
   if (!self) return;
-  m_instance.Reset();
+  ForgetService(*self);
   engine::Destroy(self->gameObject());
 }
 
 bool AdsManager::Ready() {
-  AdsManager* self = m_instance.get();
+  AdsManager* self = Bound();
   return self && self->m_ready;
 }
 
@@ -151,13 +154,13 @@ QuillfenCustomSettings AdsManager::LoadQuillfenCustomSettings() {
 LevelPlayComp* AdsManager::levelPlayComp() const { return m_levelPlayComp.get(); }
 
 platform::IAdMediation* AdsManager::Mediation() {
-  AdsManager* self = m_instance.get();
+  AdsManager* self = Bound();
   LevelPlayComp* wrapper = self ? self->levelPlayComp() : nullptr;
   return wrapper ? &wrapper->mediation() : nullptr;
 }
 
 bool AdsManager::IsNetworkReachable() {
-  AdsManager* self = m_instance.get();
+  AdsManager* self = Bound();
   return !self || self->reachability_->IsReachable();
 }
 PlaytimeDataSaver* AdsManager::playtimeDataSaver() const { return m_playtimeDataSaver.get(); }
@@ -179,7 +182,10 @@ void AdsManager::ToggleBanner(bool show) {
   if (LevelPlayComp* wrapper = self->levelPlayComp()) wrapper->ToggleBanner(show && self->m_canShowBanner);
 }
 
-bool AdsManager::CanShowBanner() { return Exist() && m_instance->m_canShowBanner; }
+bool AdsManager::CanShowBanner() {
+  AdsManager* self = Bound();
+  return self && self->m_canShowBanner;
+}
 
 AdsManager::EResultCode AdsManager::ShowRewarded(engine::GameObject* instigator, Callback callback,
                                                  std::string_view placement) {
@@ -210,7 +216,7 @@ AdsManager::EResultCode AdsManager::ShowInter(std::string_view placement) {
 
 AdsManager::EResultCode AdsManager::ShowInterForced(engine::GameObject* instigator, Callback onAdDismissed,
                                                     std::string_view placement) {
-  AdsManager* self = m_instance.get();
+  AdsManager* self = Bound();
   if (!self) return EResultCode::ERROR;
   LevelPlayComp* wrapper = self->levelPlayComp();
   if (!wrapper || !wrapper->IsReady(EAdType::INTER)) return EResultCode::NOT_LOADED;
@@ -236,7 +242,7 @@ bool AdsManager::ShowInterWithSubstitution(engine::GameObject* instigator, Callb
 }
 
 bool AdsManager::HasLoadedAd(EAdType adType, bool checkConditionsMet) {
-  AdsManager* self = m_instance.get();
+  AdsManager* self = Bound();
   if (!self) return false;
   LevelPlayComp* wrapper = self->levelPlayComp();
   if (!wrapper) return false;
@@ -330,41 +336,50 @@ engine::Routine AdsManager::InternetCheck() {
 }
 
 float AdsManager::CooldownLeft() {
-  AdsManager* self = m_instance.get();
+  AdsManager* self = Bound();
   if (!self) return -1;
   return self->m_icd.CooldownLeft(self->m_lastVideoAdShown, self->playtimeDataSaver());
 }
 
-int AdsManager::GetCooldownBetweenInters() { return Exist() ? m_instance->m_icd.cooldownBetween : 0; }
-int AdsManager::GetSessionCooldown() { return Exist() ? m_instance->m_icd.cooldownSession : 0; }
+int AdsManager::GetCooldownBetweenInters() {
+  AdsManager* self = Bound();
+  return self ? self->m_icd.cooldownBetween : 0;
+}
+int AdsManager::GetSessionCooldown() {
+  AdsManager* self = Bound();
+  return self ? self->m_icd.cooldownSession : 0;
+}
 
 void AdsManager::RestartInterstitialCooldown() {
-  if (Exist()) m_instance->m_lastVideoAdShown = PlaytimeDataSaver::TimeUnscaled();
+  if (AdsManager* self = Bound()) self->m_lastVideoAdShown = PlaytimeDataSaver::TimeUnscaled();
 }
 
 void AdsManager::UpdateInstallDate(UtcTime date) {
-  if (!Exist()) return;
-  if (PlaytimeDataSaver* saver = m_instance->playtimeDataSaver())
+  AdsManager* self = Bound();
+  if (!self) return;
+  if (PlaytimeDataSaver* saver = self->playtimeDataSaver())
     if (PlaytimeData* data = saver->Data()) data->installDate = date;
 }
 
 void AdsManager::UpdateICDData(const ICDData* data) {
-  if (!data || !Exist()) return;
-  m_instance->m_icd = *data;
-  if (m_instance->m_debugLogsOn) engine::Debug::Log(m_instance->m_icd.ToString());
+  AdsManager* self = Bound();
+  if (!data || !self) return;
+  self->m_icd = *data;
+  if (self->m_debugLogsOn) engine::Debug::Log(self->m_icd.ToString());
 }
 
 void AdsManager::SetTutorialComplete(bool complete) {
-  if (!Exist()) {
+  AdsManager* self = Bound();
+  if (!self) {
     engine::Debug::LogError("[Quillfen] AdsManager doesn't exist!");
     return;
   }
-  if (PlaytimeDataSaver* saver = m_instance->playtimeDataSaver())
+  if (PlaytimeDataSaver* saver = self->playtimeDataSaver())
     if (PlaytimeData* data = saver->Data()) data->tutorialComplete = complete;
 }
 
 bool AdsManager::IsGDPR() {
-  AdsManager* self = m_instance.get();
+  AdsManager* self = Bound();
   TermsAndPrivacyPolicyFlow* flow = self ? self->GetComponent<TermsAndPrivacyPolicyFlow>() : nullptr;
   if (!flow) return false;
   auto status = flow->consent().GetPrivacyOptionsRequirementStatus();
@@ -375,7 +390,7 @@ bool AdsManager::IsGDPR() {
 
 void AdsManager::ShowCMPFlow() {
   if (!Ready()) return;
-  TermsAndPrivacyPolicyFlow* flow = m_instance->GetComponent<TermsAndPrivacyPolicyFlow>();
+  TermsAndPrivacyPolicyFlow* flow = Bound()->GetComponent<TermsAndPrivacyPolicyFlow>();
   if (!flow) return;
   flow->consent().ShowPrivacyOptionsForm([](std::optional<platform::ConsentError> error) {
     if (error) engine::Debug::LogError("OnPrivacyOptionsFormDissmissed error: " + error->message);

@@ -155,7 +155,8 @@ class AdsManager : public engine::Component {
   Callback TakePendingCallback(bool warnWhenGone);
   engine::Routine InternetCheck();
 
-  static inline engine::Ref<AdsManager> m_instance;
+  /// The one manager, bound in the scene containers when it was created.
+  static AdsManager* Bound();
   std::shared_ptr<platform::INetworkReachability> reachability_;
   std::string internetCheckUrl_;
   bool m_canShowBanner = true;

@@ -1,6 +1,7 @@
 #include "game/services/AnalyticsManager.h"
 
 #include "engine/log/Debug.h"
+#include "game/core/Singleton.h"
 #include "game/services/AppMetricaComp.h"
 #include "game/services/AFAttributionSetup.h"
 #include "game/services/AdsManager.h"
@@ -9,8 +10,10 @@
 
 namespace game {
 
+AnalyticsManager* AnalyticsManager::Bound() { return BoundService<AnalyticsManager>(); }
+
 AnalyticsManager& AnalyticsManager::Instance() {
-  if (AnalyticsManager* self = instance_.get()) return *self;
+  if (AnalyticsManager* self = Bound()) return *self;
   engine::Debug::LogError("AnalyticsManager wasn't created yet!");
   return engine::Engine::Current().CreateGameObject("AnalyticsManager").AddComponent<AnalyticsManager>();
 }
@@ -18,19 +21,19 @@ AnalyticsManager& AnalyticsManager::Instance() {
 // The engine destroys at the end of the frame; the manager is forgotten at
 // once either way, so nothing reaches it after this call.
 void AnalyticsManager::Destroy(bool /*immediate*/) {
-  AnalyticsManager* self = instance_.get();
+  AnalyticsManager* self = Bound();
   if (!self) return;
-  instance_.Reset();
+  ForgetService(*self);
   engine::Destroy(self->gameObject());
 }
 
 void AnalyticsManager::Awake() {
-  if (instance_) {
+  if (Bound()) {
     engine::Debug::LogError("Already have Analytics on scene!");
     engine::Destroy(gameObject());
     return;
   }
-  instance_ = this;
+  BindService(*this);
   engine::DontDestroyOnLoad(gameObject());
   m_appMetricaComp = GetComponent<AppMetricaComp>();
   // What the ads service asks of analytics: the saved cooldown rules and the
@@ -38,7 +41,7 @@ void AnalyticsManager::Awake() {
   ServiceLinks& links = ServiceLinks::Current();
   links.prioritizedIcdData = [](const ICDData& local) { return AFAttributionSetup::GetPrioritizedICDData(local); };
   links.initAnalytics = [] {
-    AnalyticsManager* self = instance_.get();
+    AnalyticsManager* self = Bound();
     if (!self) return false;
     if (self->m_useAutoInit) self->Init();
     return true;
@@ -46,12 +49,12 @@ void AnalyticsManager::Awake() {
 }
 
 void AnalyticsManager::Start() {
-  if (instance_ != this || !m_subscribeToAdsOnStart) return;
+  if (Bound() != this || !m_subscribeToAdsOnStart) return;
   SubscribeToAds();
 }
 
 void AnalyticsManager::OnDestroy() {
-  if (instance_ == this) instance_.Reset();
+  ForgetService(*this);
 }
 
 AppMetricaComp* AnalyticsManager::FindAppMetrica() {
@@ -61,7 +64,7 @@ AppMetricaComp* AnalyticsManager::FindAppMetrica() {
 
 void AnalyticsManager::CustomEvent(std::string_view eventName, const AnalyticsParams& parameters,
                                    bool sendEventsBuffer) {
-  AnalyticsManager* self = instance_.get();
+  AnalyticsManager* self = Bound();
   if (!self) {
     engine::Debug::LogError("[Quillfen] Analytics Manager doesn't exist!");
     return;
@@ -106,7 +109,7 @@ void AnalyticsManager::ABTestInitMetricaAttributes(std::string_view value) {
 void AnalyticsManager::SubscribeToAds() {
   auto toMetrica = [this](auto send) {
     return [this, send](const auto&... args) {
-      if (!instance_) {
+      if (!Bound()) {
         engine::Debug::LogError("[Quillfen] Analytics Manager doesn't exist!");
         return;
       }

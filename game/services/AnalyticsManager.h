@@ -22,7 +22,7 @@ class AppsFlyerComp;
 
 class AnalyticsManager : public engine::Component {
  public:
-  static bool Exist() { return static_cast<bool>(instance_); }
+  static bool Exist() { return Bound() != nullptr; }
   /// The manager; when there is none, an error line and a new object with one.
   static AnalyticsManager& Instance();
   /// Destroys the manager's object (at once, or at the end of the frame) and forgets it.
@@ -52,7 +52,8 @@ class AnalyticsManager : public engine::Component {
   AppMetricaComp* FindAppMetrica();
   void SubscribeToAds();
 
-  static inline engine::Ref<AnalyticsManager> instance_;
+  /// The one manager, bound in the scene containers when it was created.
+  static AnalyticsManager* Bound();
   engine::Ref<AppMetricaComp> m_appMetricaComp;
   engine::Ref<AppsFlyerComp> m_appsFlyerComp;
   bool m_initialized = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/log/Debug.h"
+#include "game/core/Singleton.h"
 #include "game/services/AdsManager.h"
 #include "game/services/ServiceLinks.h"
 #include "platform/LocalSecondAnalytics.h"
@@ -21,7 +22,7 @@ void FirebaseComp::Awake() {
 
 void FirebaseComp::Start() {
   // A platform started by a component that is gone went with it.
-  if (!instance_) m_initialized = false;
+  if (!BoundService<FirebaseComp>()) m_initialized = false;
   // The answer is moved to the main thread, and dropped should this component
   // be gone by then.
   engine::MainThreadQueue& mainThread = engine::Engine::Current().mainThread();
@@ -40,7 +41,7 @@ void FirebaseComp::OnDependencies(platform::DependencyStatus status) {
   }
   platform_->SetAnalyticsCollectionEnabled(true);
   m_initialized = true;
-  instance_ = this;
+  BindService(*this);
   if (platform::IAdMediation* mediation = AdsManager::Mediation())
     mediation->onImpressionData.Subscribe(*this, [this](const platform::ImpressionData& i) { LogAdPurchase(i); });
   if (m_debugLogsOn) engine::Debug::Log("[Quillfen] Firebase init successful. Don't forget to check DebugView");
@@ -51,13 +52,13 @@ void FirebaseComp::OnDestroy() {
   ServiceLinks& links = ServiceLinks::Current();
   links.secondAnalyticsInitialized = nullptr;
   links.setConsentValues = nullptr;
-  if (instance_ != this) return;
-  instance_.Reset();
+  if (BoundService<FirebaseComp>() != this) return;
+  ForgetService(*this);
   m_initialized = false;
 }
 
 void FirebaseComp::SetConsentValues(bool hasConsent) {
-  FirebaseComp* self = instance_.get();
+  FirebaseComp* self = BoundService<FirebaseComp>();
   if (!m_initialized || !self) {
     engine::Debug::LogError("[Quillfen] Trying to set consent status but Firebase isn't initialized! Please fix it!");
     return;

@@ -37,7 +37,6 @@ class FirebaseComp : public engine::Component {
   void OnDependencies(platform::DependencyStatus status);
 
   static inline bool m_initialized = false;
-  static inline engine::Ref<FirebaseComp> instance_;
   std::shared_ptr<platform::ISecondAnalytics> platform_;
 };
 

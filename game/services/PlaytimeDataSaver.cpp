@@ -7,6 +7,7 @@
 #include "engine/log/Debug.h"
 #include "engine/storage/Json.h"
 #include "engine/time/Time.h"
+#include "game/core/Singleton.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/UtcText.h"
@@ -96,8 +97,8 @@ void PlaytimeDataSaver::SetSavedData(const PlaytimeData& data) { ScrambledRecord
 
 // The first saver of a run owns the clock and starts it from 0.
 void PlaytimeDataSaver::Awake() {
-  if (clockOwner_) return;
-  clockOwner_ = this;
+  if (BoundService<PlaytimeDataSaver>()) return;
+  BindService(*this);
   timeUnscaled_ = 0;
 }
 
@@ -117,7 +118,7 @@ void PlaytimeDataSaver::Update() {
     skipFrame_ = false;
     return;
   }
-  if (clockOwner_ != this) return;
+  if (BoundService<PlaytimeDataSaver>() != this) return;
   if (playtimeData_) timeUnscaled_ += engine::Time::unscaledDeltaTime();
   // One threshold a frame.
   if (m_nextSecondsLimit >= 1 && timeUnscaled_ >= m_thisSessionGoalNext) {
@@ -127,7 +128,7 @@ void PlaytimeDataSaver::Update() {
 }
 
 void PlaytimeDataSaver::OnDestroy() {
-  if (clockOwner_ == this) clockOwner_.Reset();
+  ForgetService(*this);
 }
 
 // The time spent away is not counted in the first frame back.  The stored

@@ -93,7 +93,6 @@ class PlaytimeDataSaver : public engine::Component {
   int m_nextSecondsLimit = -1;
   double m_thisSessionGoalNext = 0;
   static inline double timeUnscaled_ = 0;
-  static inline engine::Ref<PlaytimeDataSaver> clockOwner_;
 };
 
 }  // namespace game

@@ -10,8 +10,8 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/Saver.h"
+#include "support/SentParams.h"
 #include "support/ServicesFixture.h"
-#include "tests/support/SentParams.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
 #include "platform/HttpHead.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/SentParams.h"
 #include "support/ServicesFixture.h"
-#include "tests/support/SentParams.h"
 
 namespace {
 
@@ -137,6 +137,25 @@ TEST_F(AdsService, ASecondManagerDestroysItselfAndLeavesTheFirst) {
   EXPECT_FALSE(otherRef);
   EXPECT_EQ(&AdsManager::Instance(), first);
   EXPECT_TRUE(log.sink().Contains("[Quillfen] Two AdsManagers at the same time!", engine::LogLevel::Error));
+}
+
+// Destroy forgets the manager at once, though its object lives to the end of
+// the frame: a manager made in the same frame is the instance, not a second one.
+TEST_F(AdsService, DestroyForgetsTheManagerAtOnce) {
+  MakeServices();
+  engine::Ref<engine::GameObject> first(&AdsManager::Instance().gameObject());
+  AdsManager::Destroy(false);
+  EXPECT_FALSE(AdsManager::Exist());
+  EXPECT_EQ(AdsManager::GetCooldownBetweenInters(), 0);
+  EXPECT_TRUE(first);
+
+  auto& next = Make("AdsManager2");
+  AdsManager& made = game::AdsManager::AddTo(next, platforms());
+  EXPECT_EQ(&AdsManager::Instance(), &made);
+  Frame();
+  EXPECT_FALSE(first);
+  EXPECT_EQ(&AdsManager::Instance(), &made);
+  EXPECT_FALSE(log.sink().Contains("[Quillfen] Two AdsManagers at the same time!", engine::LogLevel::Error));
 }
 
 TEST_F(AdsService, AManagerMadeOnDemandHasNoFlowAndStaysNotReady) {

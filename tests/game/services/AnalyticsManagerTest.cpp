@@ -17,7 +17,7 @@
 #include "game/services/AppsFlyerComp.h"
 #include "platform/FakeAttribution.h"
 #include "support/DataEngineFixture.h"
-#include "tests/support/SentParams.h"
+#include "support/SentParams.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "game/services/AFAttributionSetup.h"
 #include "game/services/PlaytimeDataSaver.h"
 #include "game/services/XOREncryption.h"
+#include "support/SentParams.h"
 #include "support/ServicesFixture.h"
-#include "tests/support/SentParams.h"
 
 namespace {
 

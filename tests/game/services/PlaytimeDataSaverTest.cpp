@@ -10,7 +10,7 @@
 #include "game/services/AppMetricaComp.h"
 #include "platform/FakeProductAnalytics.h"
 #include "support/DataEngineFixture.h"
-#include "tests/support/SentParams.h"
+#include "support/SentParams.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "game/ui/UnitCardDisplay.h"
 #include "engine/app/Application.h"
 #include "engine/ui/CanvasGroup.h"
+#include "support/SentParams.h"
 #include "support/ServicesFixture.h"
-#include "tests/support/SentParams.h"
 
 namespace {
 
