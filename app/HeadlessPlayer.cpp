@@ -467,12 +467,15 @@ bool HeadlessPlayer::Upgrade() {
 bool HeadlessPlayer::Aim() {
   game::LevelManager* levels = game::LevelManager::Instance();
   game::GameStateManager* state = game::GameStateManager::Instance();
-  auto* monster = engine::FindFirstObjectOfType<game::BonusLevelKaiju>();
-  auto* aim = engine::FindFirstObjectOfType<game::ProjectileTarget>();
+  // The monster and the aim are looked for only in the bonus battle: the
+  // search walks the whole scene.
+  const bool bonusBattle =
+      levels && levels->IsBonusLevel() && state && state->CurrentState() == game::GameState::Battle;
+  auto* monster = bonusBattle ? engine::FindFirstObjectOfType<game::BonusLevelKaiju>() : nullptr;
+  auto* aim = bonusBattle ? engine::FindFirstObjectOfType<game::ProjectileTarget>() : nullptr;
   const game::Live* live = monster ? monster->GetLive() : nullptr;
   game::CameraHandler* cameras = game::CameraHandler::Instance();
-  const bool fighting = levels && levels->IsBonusLevel() && state && state->CurrentState() == game::GameState::Battle &&
-                        aim && live && !live->IsDead() && cameras;
+  const bool fighting = bonusBattle && aim && live && !live->IsDead() && cameras;
   if (!fighting) {
     if (aiming_) engine::Pointer::Release();
     aiming_ = false;

@@ -54,14 +54,51 @@ void TutorialFollower::Say(const std::string& line) {
   lines_.push_back(line);
 }
 
+namespace {
+void Gather(const engine::GameObject& g, std::vector<engine::Ref<engine::CanvasGroup>>& hints,
+            std::vector<engine::Ref<engine::Button>>& attack, std::vector<engine::Ref<engine::Button>>& buy) {
+  const bool hint = g.name().rfind("Hint", 0) == 0;
+  for (const auto& c : g.components()) {
+    if (hint)
+      if (auto* group = engine::detail::ComponentCast<engine::CanvasGroup>(c.get())) hints.emplace_back(group);
+    if (auto* b = engine::detail::ComponentCast<engine::Button>(c.get())) {
+      if (b->name() == "AttackButton") attack.emplace_back(b);
+      if (b->name() == "BuyUnitButton") buy.emplace_back(b);
+    }
+  }
+  for (const auto& child : g.children()) Gather(*child, hints, attack, buy);
+}
+
+// A handle's object is in view of a scene search (active in the hierarchy).
+template <class T>
+T* Shown(const engine::Ref<T>& r) {
+  T* t = r.get();
+  return t && t->gameObject().activeInHierarchy() ? t : nullptr;
+}
+}  // namespace
+
+void TutorialFollower::Refresh() {
+  engine::Engine& e = engine::Engine::Current();
+  if (seen_ && seenVersion_ == e.hierarchyVersion()) return;
+  hints_.clear();
+  attackButtons_.clear();
+  buyUnitButtons_.clear();
+  for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
+    for (const auto& root : s->roots()) Gather(*root, hints_, attackButtons_, buyUnitButtons_);
+  seenVersion_ = e.hierarchyVersion();
+  seen_ = true;
+}
+
 // The tutorial locks the attack button until its last step: a person sees it greyed out.
 bool TutorialFollower::TutorialRunning() {
-  for (engine::Button* b : engine::Engine::Current().FindObjectsOfType<engine::Button>())
-    if (b->name() == "AttackButton" && !b->interactable) return true;
+  Refresh();
+  for (const auto& r : attackButtons_)
+    if (engine::Button* b = Shown(r); b && !b->interactable) return true;
   return false;
 }
 
 std::optional<TutorialFollower::Gesture> TutorialFollower::Next() {
+  Refresh();
   if (auto g = FollowHint()) return g;
   if (!TutorialRunning()) return std::nullopt;
   if (auto g = FollowHands()) return g;
@@ -70,9 +107,11 @@ std::optional<TutorialFollower::Gesture> TutorialFollower::Next() {
 
 // A hint panel in view: press what its pointer shows.
 std::optional<TutorialFollower::Gesture> TutorialFollower::FollowHint() {
-  for (engine::CanvasGroup* panel : engine::Engine::Current().FindObjectsOfType<engine::CanvasGroup>()) {
+  for (const auto& r : hints_) {
+    engine::CanvasGroup* panel = Shown(r);
+    if (!panel) continue;
     const engine::GameObject& g = panel->gameObject();
-    if (g.name().rfind("Hint", 0) != 0 || engine::CanvasGroup::EffectiveAlpha(g) <= 0) continue;
+    if (engine::CanvasGroup::EffectiveAlpha(g) <= 0) continue;
     engine::GameObject* pointer = Child(g, "Pointer");
     if (!pointer) continue;
     engine::Vector2 at = Centre(*pointer);
@@ -104,8 +143,9 @@ std::optional<TutorialFollower::Gesture> TutorialFollower::FollowHands() {
         return Gesture{Gesture::Drag, OnScreen(other->transform()), OnScreen(target->transform())};
       }
   if (board->EmptySlots().empty()) return std::nullopt;
-  for (engine::Button* b : engine::Engine::Current().FindObjectsOfType<engine::Button>()) {
-    if (b->name() != "BuyUnitButton" || !b->IsInteractable()) continue;
+  for (const auto& r : buyUnitButtons_) {
+    engine::Button* b = Shown(r);
+    if (!b || !b->IsInteractable()) continue;
     engine::Vector2 at = Centre(b->gameObject());
     if (PressableAt(at) != b) continue;
     Say("tutorial: a hand points at " + pointed.front()->gameObject().name() +

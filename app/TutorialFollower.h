@@ -4,12 +4,19 @@
 // pointer shows, if that button can be pressed, and in the merge step drags a
 // squad onto one the hands point at.  Like the rest of the player it only
 // looks at the screen and never calls game code.
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+}  // namespace engine
 
 namespace app {
 
@@ -29,11 +36,19 @@ class TutorialFollower {
  private:
   std::optional<Gesture> FollowHint();
   std::optional<Gesture> FollowHands();
-  static bool TutorialRunning();
+  bool TutorialRunning();
   void Say(const std::string& line);
+  /// Looks again for the hint panels and the buttons once the scenes'
+  /// hierarchy changed.
+  void Refresh();
 
   std::vector<std::string> lines_;
   std::string last_;
+  // Everything the follower looks at, switched on or off, in hierarchy order.
+  std::vector<engine::Ref<engine::CanvasGroup>> hints_;  // the groups of objects named "Hint..."
+  std::vector<engine::Ref<engine::Button>> attackButtons_, buyUnitButtons_;
+  std::uint64_t seenVersion_ = 0;
+  bool seen_ = false;
 };
 
 }  // namespace app

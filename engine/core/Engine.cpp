@@ -93,6 +93,7 @@ void Guarded(Component& c, const char* what, F&& f) {
 
 void Engine::Register(Component& c) {
   if (c.registered_) return;
+  NoteHierarchyChange();
   c.order_ = nextOrder_++;
   if (detail::ComponentCast<Transform>(&c)) return;  // transforms have no callbacks
   c.registrySlot_ = registry_.size();
@@ -124,6 +125,7 @@ void Engine::CompactCalls() {
 
 void Engine::Unregister(Component& c) {
   if (!c.registered_) return;
+  NoteHierarchyChange();
   registry_[c.registrySlot_] = nullptr;
   c.registered_ = false;
   ++registryHoles_;
@@ -371,6 +373,7 @@ void Engine::DestroyComponentNow(Component& c) {
   auto& list = c.gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) {
+    NoteHierarchyChange();
     auto owned = std::move(*it);
     list.erase(it);
     owned->MarkDead();
@@ -395,6 +398,7 @@ void Engine::DestroyNow(GameObject& object) {
   }
   Ref<GameObject> self(&object);
   if (!self) return;
+  NoteHierarchyChange();
   std::unique_ptr<GameObject> owned;
   if (GameObject* p = object.parent_) {
     auto& kids = p->children_;
@@ -463,6 +467,7 @@ bool Engine::LoadScene(int buildIndex) {
     return false;
   }
   UnloadActiveScene();
+  NoteHierarchyChange();
   const SceneEntry& entry = buildList_[buildIndex];
   activeScene_ = std::make_unique<Scene>(entry.name, buildIndex, &projectContainer_);
   levelLoadTime_ = time_;
@@ -503,6 +508,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   if (object.scene_ == persistentScene_.get() || !object.scene_) return;
   auto owned = object.scene_->TakeRoot(object);
   if (!owned) return;
+  NoteHierarchyChange();
   object.scene_->container().MoveBindingsOf(object, persistentScene_->container());
   persistentScene_->roots_.push_back(std::move(owned));
   object.SetWorld(persistentScene_.get(), true);
@@ -514,6 +520,7 @@ GameObject& Engine::CreateGameObject(std::string name) { return activeScene_->Cr
 
 GameObject& Engine::Spawn(std::unique_ptr<GameObject> root, Transform* parent, Container* container) {
   GameObject& ref = *root;
+  NoteHierarchyChange();
   Scene& scene = parent ? *parent->gameObject().scene() : *activeScene_;
   if (parent) {
     ref.parent_ = &parent->gameObject();

@@ -8,6 +8,7 @@
 //   physics step, trigger callbacks) -> systems' update start -> Update -> main-thread queue -> routines
 //   and delayed tasks -> animation -> tweens -> LateUpdate -> end-of-frame
 //   routines -> destroy queue -> pending scene load
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,6 +117,13 @@ class Engine {
     return out;
   }
 
+  /// Changes whenever an object or a component joins or leaves the scenes or
+  /// an object moves in the hierarchy (switching one on or off is no change):
+  /// what a search of the tree found stays what it would find while this
+  /// reads the same.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void NoteHierarchyChange() { ++hierarchyVersion_; }
+
   void SetApplicationFocus(bool focused);
   MainThreadQueue& mainThread() { return mainThread_; }
   void AddSystem(EngineSystem& system);
@@ -193,6 +201,7 @@ class Engine {
   void DropCall(Component& c, unsigned callback);
   void CompactCalls();
   std::uint64_t nextOrder_ = 1;
+  std::uint64_t hierarchyVersion_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;

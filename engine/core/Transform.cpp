@@ -104,6 +104,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owned = self.scene_->TakeRoot(self);
   }
   if (!owned) return;  // a detached template root cannot be re-homed this way
+  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange();
 
   Scene* scene = target ? target->scene_ : self.scene_;
   bool inWorld = target ? target->inWorld_ : (scene && scene->isLoaded());
@@ -169,6 +170,8 @@ void Transform::SetSiblingIndex(int index) {
   int from = GetSiblingIndex();
   if (from < 0) return;
   int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (to == from) return;
+  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange();
   auto owned = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(owned));

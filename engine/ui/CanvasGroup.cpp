@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Math.h"
 
@@ -12,8 +13,9 @@ template <class F>
 void ForEachGroup(const GameObject& element, F&& visit) {
   for (const GameObject* g = &element; g; g = g->parent()) {
     bool stop = false;
-    for (CanvasGroup* group : g->GetComponents<CanvasGroup>()) {
-      if (!group->enabled()) continue;
+    for (const auto& c : g->components()) {
+      const CanvasGroup* group = detail::ComponentCast<CanvasGroup>(c.get());
+      if (!group || !group->enabled()) continue;
       if (!visit(*group)) return;
       stop = stop || group->ignoreParentGroups;
     }

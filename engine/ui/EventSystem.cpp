@@ -3,33 +3,13 @@
 #include "engine/core/Engine.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
-
-struct Best {
-  GameObject* object = nullptr;
-  int sortingOrder = 0;
-  long drawIndex = -1;
-};
-
-// Later in the hierarchy draws on top; a higher canvas sorting order on top of that.
-void Visit(GameObject& g, Vector2 screen, int sortingOrder, long& drawIndex, Best& best) {
-  if (!g.activeInHierarchy()) return;
-  if (auto* c = g.GetComponent<Canvas>()) sortingOrder = c->sortingOrder;
-  ++drawIndex;
-  if (auto* graphic = g.GetComponent<Graphic>(); graphic && graphic->IsRaycastable()) {
-    auto* rect = g.GetComponent<RectTransform>();
-    if (rect && rect->ContainsScreenPoint(screen) &&
-        (!best.object || sortingOrder > best.sortingOrder ||
-         (sortingOrder == best.sortingOrder && drawIndex > best.drawIndex)))
-      best = {&g, sortingOrder, drawIndex};
-  }
-  for (auto& child : g.children()) Visit(*child, screen, sortingOrder, drawIndex, best);
-}
 
 template <class Handler>
 Handler* FindHandler(GameObject* from, GameObject** owner = nullptr) {
@@ -47,14 +27,74 @@ Handler* FindHandler(GameObject* from, GameObject** owner = nullptr) {
 
 EventSystem& EventSystem::Current() { return Engine::Current().Module<EventSystem>(); }
 
-GameObject* EventSystem::RaycastUI(Vector2 screen) {
-  Best best;
-  long drawIndex = 0;
+// Pre-order walk gathering every graphic, active or not, with the canvas
+// above it: later in the hierarchy draws on top.
+void EventSystem::Gather(GameObject& g, Canvas* root, Canvas* canvas, int groups) {
+  if (auto* c = g.GetComponent<Canvas>()) canvas = c;
+  Groups here;
+  for (const auto& c : g.components())
+    if (auto* group = detail::ComponentCast<CanvasGroup>(c.get())) here.here.emplace_back(group);
+  if (!here.here.empty()) {
+    here.above = groups;
+    groups = static_cast<int>(groups_.size());
+    groups_.push_back(std::move(here));
+  }
+  if (auto* graphic = g.GetComponent<Graphic>())
+    drawn_.push_back({graphic, g.GetComponent<RectTransform>(), canvas, root, groups});
+  for (auto& child : g.children()) Gather(*child, root, canvas, groups);
+}
+
+bool EventSystem::AllowsRaycasts(int groups) const {
+  // Nearest first; a group that ignores its parents ends the walk after its object.
+  for (int i = groups; i >= 0; i = groups_[static_cast<std::size_t>(i)].above) {
+    bool stop = false;
+    for (const Ref<CanvasGroup>& r : groups_[static_cast<std::size_t>(i)].here) {
+      const CanvasGroup* group = r.get();
+      if (!group || !group->enabled()) continue;
+      if (!group->blocksRaycasts) return false;
+      stop = stop || group->ignoreParentGroups;
+    }
+    if (stop) return true;
+  }
+  return true;
+}
+
+const std::vector<EventSystem::Drawn>& EventSystem::DrawnGraphics() {
   Engine& e = Engine::Current();
+  if (drawnKnown_ && drawnVersion_ == e.hierarchyVersion()) return drawn_;
+  drawn_.clear();
+  groups_.clear();
   for (Scene* s : {&e.activeScene(), &e.persistentScene()})
     for (auto& root : s->roots())
-      if (root->GetComponent<Canvas>()) Visit(*root, screen, 0, drawIndex, best);
-  return best.object;
+      if (auto* canvas = root->GetComponent<Canvas>()) Gather(*root, canvas, canvas, -1);
+  drawnVersion_ = e.hierarchyVersion();
+  drawnKnown_ = true;
+  return drawn_;
+}
+
+// The top-most hit: a higher canvas sorting order wins, then the later in drawing order.
+GameObject* EventSystem::RaycastUI(Vector2 screen) {
+  GameObject* best = nullptr;
+  int bestOrder = 0;
+  EventSystem& self = Current();
+  for (const Drawn& d : self.DrawnGraphics()) {
+    Graphic* graphic = d.graphic.get();
+    // Under a world-space root no rect reaches the screen.
+    const Canvas* root = d.root.get();
+    // Graphic::IsRaycastable, with the canvas groups above as gathered.
+    if (!graphic || !graphic->gameObject().activeInHierarchy() || !root || !root->isScreenSpace() ||
+        !graphic->isActiveAndEnabled() || !graphic->raycastTarget || !self.AllowsRaycasts(d.groups))
+      continue;
+    RectTransform* rect = d.rect.get();
+    if (!rect || !rect->ContainsScreenPoint(screen)) continue;
+    const Canvas* canvas = d.canvas.get();
+    const int order = canvas ? canvas->sortingOrder : 0;
+    if (!best || order >= bestOrder) {
+      best = &graphic->gameObject();
+      bestOrder = order;
+    }
+  }
+  return best;
 }
 
 void EventSystem::PointerDown(Vector2 screen) {

@@ -3,12 +3,20 @@
 // pointer: the element itself or its nearest parent that handles the event.
 // A press that hits no UI element goes to the world (the game's own input
 // reads the pointer action and asks IsPointerOverUI).
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
 namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class RectTransform;
 
 struct PointerEventData {
   Vector2 position{0, 0};
@@ -52,6 +60,32 @@ class EventSystem : public EngineSystem {
   void PointerUp(Vector2 screen);
 
  private:
+  /// A graphic under a root canvas, with its rect, the canvas whose sorting
+  /// order it draws with (the nearest one on it or above it) and the root's
+  /// canvas, which puts it on the screen or in the world.
+  struct Drawn {
+    Ref<Graphic> graphic;
+    Ref<RectTransform> rect;
+    Ref<Canvas> canvas;
+    Ref<Canvas> root;
+    int groups = -1;  // the nearest object on it or above it with canvas groups, in groups_
+  };
+  /// An object's canvas groups, and the next object above it that has some.
+  struct Groups {
+    std::vector<Ref<CanvasGroup>> here;
+    int above = -1;
+  };
+  /// CanvasGroup::AllowsRaycasts from the groups gathered.
+  bool AllowsRaycasts(int groups) const;
+  /// Every graphic under a root canvas, switched on or off, in drawing order
+  /// (the scenes' hierarchy order); gathered again when the hierarchy changed.
+  const std::vector<Drawn>& DrawnGraphics();
+  void Gather(GameObject& g, Canvas* root, Canvas* canvas, int groups);
+  std::vector<Drawn> drawn_;
+  std::vector<Groups> groups_;
+  std::uint64_t drawnVersion_ = 0;
+  bool drawnKnown_ = false;
+
   PointerEventData data_;
   Ref<GameObject> hit_;      // what the press hit
   Ref<GameObject> clickOn_;  // the click handler the press began on

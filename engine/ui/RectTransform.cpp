@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -65,13 +66,13 @@ Vector2 RectTransform::ParentSize() const {
   return p ? p->rect().size() : Vector2(0, 0);
 }
 
+Rect RectTransform::RectOfSize(Vector2 size) const { return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y}; }
+
+Vector2 RectTransform::SizeIn(Vector2 parentSize) const { return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_; }
+
 Rect RectTransform::rect() const {
-  Vector2 size;
-  if (Canvas* c = DrivingCanvas())
-    size = c->ScreenSizeInUnits();
-  else
-    size = ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
-  return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  if (Canvas* c = DrivingCanvas()) return RectOfSize(c->ScreenSizeInUnits());
+  return RectOfSize(SizeIn(ParentSize()));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -95,29 +96,39 @@ void RectTransform::SyncLocalPosition() {
 }
 
 Rect RectTransform::ScreenRect() const {
-  Rect r = rect();
-  Vector2 lo = r.position();
-  Vector2 hi = lo + r.size();
+  // The elements from this one up to the canvas that sizes them all.
+  std::vector<const RectTransform*> chain;
+  chain.reserve(8);
+  Canvas* canvas = nullptr;
+  for (const RectTransform* cur = this; !canvas;) {
+    chain.push_back(cur);
+    canvas = cur->DrivingCanvas();
+    if (canvas) break;
+    cur = cur->parentRectTransform();
+    if (!cur) return Rect{};
+  }
+  // Their rects from the top down, each from its parent's, as rect() works them out.
+  std::vector<Rect> rects(chain.size());
+  rects.back() = chain.back()->RectOfSize(canvas->ScreenSizeInUnits());
+  for (std::size_t i = chain.size() - 1; i-- > 0;) rects[i] = chain[i]->RectOfSize(chain[i]->SizeIn(rects[i + 1].size()));
+
+  Vector2 lo = rects.front().position();
+  Vector2 hi = lo + rects.front().size();
   // Carry the corners up element by element into the root canvas's units.
-  for (const RectTransform* cur = this;;) {
-    if (Canvas* c = cur->DrivingCanvas()) {
-      Rect root = cur->rect();
-      float s = c->EffectiveScaleFactor();
-      Vector2 a = (lo - root.position()) * s;
-      Vector2 b = (hi - root.position()) * s;
-      // A negative scale flips the corners.
-      float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-      return Rect{x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
-    }
-    RectTransform* parent = cur->parentRectTransform();
-    if (!parent) return Rect{};
-    Vector2 origin = cur->PivotInParent(parent->rect());
-    Vector3 scale = cur->transform().localScale();
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+    Vector2 origin = chain[i]->PivotInParent(rects[i + 1]);
+    Vector3 scale = chain[i]->transform().localScale();
     Vector2 s(scale.x, scale.y);
     lo = origin + s * lo;
     hi = origin + s * hi;
-    cur = parent;
   }
+  const Rect& root = rects.back();
+  float s = canvas->EffectiveScaleFactor();
+  Vector2 a = (lo - root.position()) * s;
+  Vector2 b = (hi - root.position()) * s;
+  // A negative scale flips the corners.
+  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return Rect{x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {

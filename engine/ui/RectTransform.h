@@ -55,6 +55,10 @@ class RectTransform : public Component {
   // A root screen-space canvas is sized by the screen, not by its own values.
   Canvas* DrivingCanvas() const;
   Vector2 ParentSize() const;
+  /// The rect of that size about the pivot.
+  Rect RectOfSize(Vector2 size) const;
+  /// The size under the anchors in a parent of that size.
+  Vector2 SizeIn(Vector2 parentSize) const;
   Vector2 PivotInParent(const Rect& parentRect) const;
 
   Vector2 anchorMin_{0.5f, 0.5f};

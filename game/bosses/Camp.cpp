@@ -32,6 +32,7 @@ void SetAttackSpeed(AnimationManager* anim, const UnitModel* model) {
 
 void EnemyCamp::Awake() {
   Singleton<EnemyCamp>::Awake();
+  ListBoss(*this);
   unitModel = GetComponent<UnitModel>();
   if (UpCameraArea* up = upCamera.get()) MoveCameraUp.Subscribe(*up, [up] { up->OnMoveCameraUp(); });
 }

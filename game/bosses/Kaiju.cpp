@@ -24,6 +24,7 @@ bool KaijuAnimationManager::OnAnimationEvent(std::string_view function, const en
 }
 
 void Kaiju::Awake() {
+  ListBoss(*this);
   instance = this;
   kaijuAnimManager = GetComponentInChildren<KaijuAnimationManager>(true);
   unitModel = GetComponent<UnitModel>();

@@ -4,8 +4,15 @@
 // the boss of each kind when they start and widen their ranges when it is
 // revealed.  A boss that does not exist when a holder starts is not followed
 // by that holder.
+//
+// Every boss lists itself with the running engine when it wakes (ListBoss from
+// its Awake, which runs once its object is first active in a loaded scene), so
+// a holder's search looks at the few bosses, not at the whole scene.
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Enum.h"
+#include "engine/core/Ref.h"
 #include "engine/event/Event.h"
 #include "game/battle/fighters/IAlive.h"
 
@@ -20,14 +27,22 @@ class IBoss : public virtual IAlive {
   /// camp is shown).
   virtual engine::Event<IAlive&>& Revealed() = 0;
 
-  /// The first active boss of that kind in the loaded scenes, or null.
-  static IBoss* Find(BossKind kind) {
-    engine::Engine* e = engine::Engine::TryCurrent();
-    if (!e) return nullptr;
-    for (IBoss* boss : e->FindObjectsOfType<IBoss>())
-      if (boss->GetBossKind() == kind) return boss;
-    return nullptr;
-  }
+  /// The first boss of that kind on an active object of the loaded scenes, in
+  /// scene order (the active scene's hierarchy, then the kept objects'), or null.
+  static IBoss* Find(BossKind kind);
+
+ protected:
+  /// Lists this boss, the component `self`, with the running engine.
+  void ListBoss(engine::Component& self);
+};
+
+/// The bosses that woke in one engine, owned by it (Engine::Owned).
+struct BossList {
+  struct Entry {
+    engine::Ref<IBoss> boss;
+    engine::Ref<engine::Component> component;
+  };
+  std::vector<Entry> entries;
 };
 
 }  // namespace game

@@ -156,6 +156,47 @@ TEST_F(TargetHolderTest, ABossRevealWidensEachKindByItsFactor) {
   EXPECT_EQ(late.radius, 10) << "a holder that had not started misses the reveal";
 }
 
+TEST_F(TargetHolderTest, AHolderFollowsTheFirstActiveBossOfEachKindInSceneOrder) {
+  // Scene order puts the later-made boss under the first root ahead of the
+  // boss made as a root of its own; a boss that woke inactive, one destroyed
+  // and one of a disabled component follow the scene's rules.
+  engine::GameObject& early = Make("EarlyRoot");
+  FakeBoss& rootBoss = Boss(game::BossKind::Kaiju, {0, 0, 50});
+  FakeBoss& childBoss = Boss(game::BossKind::Kaiju, {0, 0, 50});
+  childBoss.transform().SetParent(&early.transform());
+  FakeBoss& hidden = Boss(game::BossKind::Camp, {0, 0, 60});
+  hidden.gameObject().SetActive(false);
+  FakeBoss& camp = Boss(game::BossKind::Camp, {0, 0, 60});
+  FakeBoss& gone = Boss(game::BossKind::Camp, {0, 0, 60});
+  engine::Destroy(gone.gameObject());
+  Frame();
+
+  auto& first = Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0});
+  Frame();
+  EXPECT_EQ(first.Kaiju(), &childBoss) << "the first in the scene, not the first made";
+  EXPECT_EQ(first.Camp(), &camp) << "an inactive boss and a destroyed one are skipped";
+
+  engine::Destroy(childBoss.gameObject());
+  camp.gameObject().SetActive(false);
+  hidden.SetEnabled(false);
+  hidden.gameObject().SetActive(true);
+  Frame();
+  auto& later = Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0});
+  Frame();
+  EXPECT_EQ(later.Kaiju(), &rootBoss) << "the only one left";
+  EXPECT_EQ(later.Camp(), &hidden) << "a boss on an active object counts, its component switched off or not";
+
+  hidden.gameObject().SetActive(false);
+  engine::GameObject& kept = Make("Kept");
+  FakeBoss& keptCamp = kept.AddComponent<FakeBoss>();
+  keptCamp.kind = game::BossKind::Camp;
+  engine::DontDestroyOnLoad(kept);
+  Frame();
+  auto& last = Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0});
+  Frame();
+  EXPECT_EQ(last.Camp(), &keptCamp) << "a boss kept across loads is found too";
+}
+
 // The frame's grid must answer as a walk over the whole list in list order
 // would: the nearest live target, the earliest listed of equally near ones
 // (whole-number positions make many ties), the dead skipped at once, from

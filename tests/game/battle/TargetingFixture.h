@@ -59,6 +59,7 @@ class FakeBoss : public FakeFighter, public game::IBoss {
   game::BossKind GetBossKind() const override { return kind; }
   engine::Event<game::IAlive&>& Revealed() override { return revealed; }
   void Reveal() { revealed(*this); }
+  void Awake() override { ListBoss(*this); }
 };
 
 class TargetingTest : public testing_support::GameTest {
