@@ -11,7 +11,8 @@
 // library floor: Detour's crowd update plus Bullet's step alone, without our
 // wrappers around them.  "game_engine_us" is the rest of the frame (the
 // game's and the engine's own code), "ratio" the whole frame over the floor,
-// "us_per_fighter" the frame over the fighter count.
+// "us_per_fighter" the frame over the fighter count; "colliders", "bodies" and
+// "trigger_pairs" are what the physics world holds at the end.
 //
 // BM_BattleFrameWithVehicle adds the player's vehicle as the board makes it
 // (the player's squad template, registered with the unit registry, so the
@@ -185,6 +186,10 @@ void RunFrames(benchmark::State& state, Battle& battle) {
   state.counters["game_engine_us"] = frameUs - floorUs;
   state.counters["ratio"] = floorUs > 0 ? frameUs / floorUs : 0;
   state.counters["us_per_fighter"] = frameUs / fighters;
+  const engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
+  state.counters["colliders"] = static_cast<double>(physics.colliderCount());
+  state.counters["bodies"] = static_cast<double>(physics.bodyCount());
+  state.counters["trigger_pairs"] = static_cast<double>(physics.triggerPairCount());
 }
 
 void BM_BattleFrame(benchmark::State& state) {

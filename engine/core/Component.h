@@ -91,11 +91,10 @@ class Component : public Object {
   std::uint64_t order_ = 0;       // creation order
   std::size_t registrySlot_ = 0;  // index in the engine's update list
   bool registered_ = false;
-  // The per-frame callbacks, as indexes of the engine's call lists.
+  // The per-frame callbacks, the engine's call lists.
   enum : unsigned { FIXED_UPDATE, UPDATE, LATE_UPDATE, CALLBACKS };
-  static constexpr std::size_t NOT_CALLED = static_cast<std::size_t>(-1);
-  std::size_t callSlot_[CALLBACKS] = {NOT_CALLED, NOT_CALLED, NOT_CALLED};
-  std::uint8_t quiet_ = 0;  // bit k: callback k is the base one, which does nothing
+  std::uint8_t listed_ = 0;  // bit k: in the engine's call list k
+  std::uint8_t quiet_ = 0;   // bit k: callback k is the base one, which does nothing
 };
 
 }  // namespace engine

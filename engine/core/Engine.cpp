@@ -99,26 +99,58 @@ void Engine::Register(Component& c) {
   c.registrySlot_ = registry_.size();
   c.registered_ = true;
   registry_.push_back(&c);
+  if (c.live_) JoinCalls(c);
+}
+
+std::vector<Engine::CallEntry>::iterator Engine::PlaceOf(std::vector<CallEntry>& list, std::uint64_t order) {
+  return std::lower_bound(list.begin(), list.end(), order,
+                          [](const CallEntry& e, std::uint64_t o) { return e.order < o; });
+}
+
+void Engine::JoinCalls(Component& c) {
+  if (!c.registered_) return;
   for (unsigned k = 0; k < Component::CALLBACKS; ++k) {
-    c.callSlot_[k] = calls_[k].list.size();
-    calls_[k].list.push_back(&c);
+    const unsigned bit = 1u << k;
+    if ((c.listed_ & bit) || (c.quiet_ & bit)) continue;
+    c.listed_ |= bit;
+    CallList& calls = calls_[k];
+    auto it = PlaceOf(calls.list, c.order_);
+    const std::size_t at = static_cast<std::size_t>(it - calls.list.begin());
+    if (it != calls.list.end() && it->order == c.order_) {
+      it->component = &c;  // its own place, kept empty since it left
+      --calls.holes;
+      continue;
+    }
+    // An empty place just before it will do, unless a running pass is past it.
+    if (at > 0 && !calls.list[at - 1].component &&
+        (calls.cursor == CallList::NOT_RUNNING || at - 1 > calls.cursor)) {
+      calls.list[at - 1] = {c.order_, &c};
+      --calls.holes;
+      continue;
+    }
+    calls.list.insert(it, CallEntry{c.order_, &c});
+    if (calls.cursor != CallList::NOT_RUNNING && at <= calls.cursor) ++calls.cursor;
   }
 }
 
 void Engine::DropCall(Component& c, unsigned callback) {
-  std::size_t& slot = c.callSlot_[callback];
-  if (slot == Component::NOT_CALLED) return;
-  calls_[callback].list[slot] = nullptr;
-  ++calls_[callback].holes;
-  slot = Component::NOT_CALLED;
+  const unsigned bit = 1u << callback;
+  if (!(c.listed_ & bit)) return;
+  c.listed_ &= static_cast<std::uint8_t>(~bit);
+  CallList& calls = calls_[callback];
+  auto it = PlaceOf(calls.list, c.order_);
+  assert(it != calls.list.end() && it->component == &c);
+  if (it == calls.list.end() || it->component != &c) return;
+  it->component = nullptr;
+  ++calls.holes;
 }
 
 void Engine::CompactCalls() {
   for (unsigned k = 0; k < Component::CALLBACKS; ++k) {
     CallList& calls = calls_[k];
+    assert(calls.cursor == CallList::NOT_RUNNING);
     if (calls.holes <= 64 || calls.holes * 4 <= calls.list.size()) continue;
-    std::erase(calls.list, nullptr);
-    for (std::size_t i = 0; i < calls.list.size(); ++i) calls.list[i]->callSlot_[k] = i;
+    std::erase_if(calls.list, [](const CallEntry& e) { return !e.component; });
     calls.holes = 0;
   }
 }
@@ -134,19 +166,25 @@ void Engine::Unregister(Component& c) {
 
 template <class F>
 void Engine::ForEachLive(unsigned callback, F&& f) {
-  // New components join at the end and wait for the next frame.  One whose
-  // callback turned out to be the base one leaves the list.
+  // Components made during the pass wait for the next frame.  One whose
+  // callback turned out to be the base one leaves the list for good, one no
+  // longer live until it goes live again.
   CallList& calls = calls_[callback];
-  const std::size_t count = calls.list.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = calls.list[i];
+  const std::uint64_t made = nextOrder_;
+  for (calls.cursor = 0; calls.cursor < calls.list.size(); ++calls.cursor) {
+    const CallEntry entry = calls.list[calls.cursor];
+    Component* c = entry.component;
     if (!c) continue;
-    if (c->quiet_ & (1u << callback)) {
-      DropCall(*c, callback);
+    if (entry.order >= made) break;
+    if ((c->quiet_ & (1u << callback)) || !c->live_) {
+      c->listed_ &= static_cast<std::uint8_t>(~(1u << callback));
+      calls.list[calls.cursor].component = nullptr;
+      ++calls.holes;
       continue;
     }
-    if (c->live_ && c->started_) f(*c);
+    if (c->started_) f(*c);
   }
+  calls.cursor = CallList::NOT_RUNNING;
 }
 
 // --------------------------------------------------------------- lifecycle
@@ -166,6 +204,7 @@ void Engine::Sync(Component& c) {
   bool shouldLive = inWorldActive() && c.enabled_ && c.awoken_;
   if (shouldLive && !c.live_) {
     c.live_ = true;
+    JoinCalls(c);
     c.OnEnable();
     if (!self) return;
     if (!c.started_ && !c.startQueued_ && c.live_) {

@@ -192,12 +192,24 @@ class Engine {
   std::vector<Component*> registry_;
   std::size_t registryHoles_ = 0;
   /// Per callback (FixedUpdate, Update, LateUpdate), the registered components
-  /// in registry order, less those found to keep the base callback.
+  /// that went live, in creation order, less those found to keep the base
+  /// callback.  One that is no longer live leaves when a pass meets it (its
+  /// place stays, empty, and it takes that place again when it comes back),
+  /// so a pass walks the live ones, not every component ever made.
+  struct CallEntry {
+    std::uint64_t order;
+    Component* component;  // null: an empty place
+  };
   struct CallList {
-    std::vector<Component*> list;
+    std::vector<CallEntry> list;
     std::size_t holes = 0;
+    std::size_t cursor = NOT_RUNNING;  // the place being called during a pass
+    static constexpr std::size_t NOT_RUNNING = static_cast<std::size_t>(-1);
   };
   CallList calls_[3];
+  /// A component that went live joins the call lists of its callbacks.
+  void JoinCalls(Component& c);
+  static std::vector<CallEntry>::iterator PlaceOf(std::vector<CallEntry>& list, std::uint64_t order);
   void DropCall(Component& c, unsigned callback);
   void CompactCalls();
   std::uint64_t nextOrder_ = 1;

@@ -19,36 +19,44 @@ void Transform::Invalidate() {
   if (dirty_) return;
   dirty_ = true;
   ++revision_;
+  matrixDirty_ = true;
   inverseDirty_ = true;
+  if (childrenDirty_) return;
   for (auto& c : gameObject().children_) c->transform().Invalidate();
+  childrenDirty_ = true;
 }
 
 void Transform::ComposeWorld() const {
   if (Transform* p = parent()) {
-    p->UpdateWorld();
-    world_ = p->world_ * TRS(localPosition_, localRotation_, localScale_);
-    worldPosition_ = MultiplyPoint(p->world_, localPosition_);
+    const Matrix4x4& parentWorld = p->WorldMatrix();
+    p->childrenDirty_ = false;
+    worldPosition_ = MultiplyPoint(parentWorld, localPosition_);
     worldRotation_ = p->worldRotation_ * localRotation_;
     worldScale_ = Scale(p->worldScale_, localScale_);
   } else {
-    world_ = TRS(localPosition_, localRotation_, localScale_);
     worldPosition_ = localPosition_;
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
   dirty_ = false;
+  matrixDirty_ = true;
   inverseDirty_ = true;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-  UpdateWorld();
-  return world_;
+void Transform::ComposeMatrix() const {
+  if (Transform* p = parent())
+    world_ = p->WorldMatrix() * TRS(localPosition_, localRotation_, localScale_);
+  else
+    world_ = TRS(localPosition_, localRotation_, localScale_);
+  matrixDirty_ = false;
 }
 
+Matrix4x4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
+
 Matrix4x4 Transform::worldToLocalMatrix() const {
-  UpdateWorld();
+  const Matrix4x4& world = WorldMatrix();
   if (inverseDirty_) {
-    inverse_ = Inverse(world_);
+    inverse_ = Inverse(world);
     inverseDirty_ = false;
   }
   return inverse_;

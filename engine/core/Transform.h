@@ -2,7 +2,8 @@
 // Position, rotation and scale of a GameObject relative to its parent.
 // World values are composed from the parent's and kept until a local value of
 // this transform or of one above it changes (a dirty flag set down the
-// hierarchy), so reading a world position costs one matrix product at most.
+// hierarchy), so reading a world position costs one matrix product at most;
+// the world matrix itself is made only when something asks for it.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -93,12 +94,22 @@ class Transform : public Component {
   friend class Engine;
 
   /// This transform and every one below it compose their world values again
-  /// when next read.  A dirty transform's descendants are all dirty.
+  /// when next read.  A dirty transform's descendants are all dirty, so the
+  /// walk stops at a dirty one, and does not go down at all when no child was
+  /// read since the last walk.
   void Invalidate();
   void UpdateWorld() const {
     if (dirty_) ComposeWorld();
   }
   void ComposeWorld() const;
+  /// The world matrix, made when first asked for after a change (most
+  /// transforms are read for their position and rotation only).
+  const Matrix4x4& WorldMatrix() const {
+    UpdateWorld();
+    if (matrixDirty_) ComposeMatrix();
+    return world_;
+  }
+  void ComposeMatrix() const;
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = QuaternionIdentity();
@@ -106,7 +117,10 @@ class Transform : public Component {
 
   std::uint64_t revision_ = 1;
   mutable bool dirty_ = true;
+  mutable bool matrixDirty_ = true;
   mutable bool inverseDirty_ = true;
+  /// Every child is dirty (none was composed since this one last invalidated them).
+  mutable bool childrenDirty_ = false;
   mutable Vector3 worldPosition_{0, 0, 0};
   mutable Quaternion worldRotation_ = QuaternionIdentity();
   mutable Vector3 worldScale_{1, 1, 1};

@@ -41,6 +41,11 @@ int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Colli
   return PhysicsWorld::Current().OverlapSphere(center, radius, layerMask, q, results, nullptr);
 }
 
+int Physics::SweepSphere(Vector3 from, Vector3 to, float radius, std::vector<RaycastHit>& path,
+                         std::span<Collider*> results, int layerMask, QueryTriggerInteraction q) {
+  return PhysicsWorld::Current().SweepSphere(from, to, radius, layerMask, q, path, results);
+}
+
 bool Physics::CheckSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q) {
   Collider* first[1];
   return PhysicsWorld::Current().OverlapSphere(center, radius, layerMask, q, first, nullptr) > 0;

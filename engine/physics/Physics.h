@@ -58,6 +58,13 @@ class Physics {
   static int OverlapSphereNonAlloc(
       Vector3 center, float radius, std::span<Collider*> results, int layerMask = ALL_LAYERS,
       QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
+  /// What a ball of `radius` moving from `from` to `to` meets: into `path`,
+  /// what RaycastAll finds along the way (nothing for a way too short to have
+  /// a direction), into `results`, what OverlapSphereNonAlloc finds at `to`;
+  /// returns the count written to `results`.  One search serves both.
+  static int SweepSphere(Vector3 from, Vector3 to, float radius, std::vector<RaycastHit>& path,
+                         std::span<Collider*> results, int layerMask = ALL_LAYERS,
+                         QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
   static bool CheckSphere(Vector3 center, float radius, int layerMask = ALL_LAYERS,
                           QueryTriggerInteraction queryTriggerInteraction = QueryTriggerInteraction::UseGlobal);
 

@@ -44,6 +44,9 @@ struct ColliderEntry {
   Vector3 lastPosition{0, 0, 0};
   Quaternion lastRotation = QuaternionIdentity();
   std::uint64_t revision = 0;  // of the transform when last read
+  /// Grows with every new shape or pose handed to the simulation, so a test
+  /// of the shape against another can be kept while neither grew.
+  std::uint64_t poseStamp = 0;
 
   // Placement, decided from these values.
   bool placed = false;
@@ -203,6 +206,10 @@ struct TriggerPair {
   ColliderEntry* ea = nullptr;
   ColliderEntry* eb = nullptr;
   bool announcedA = false, announcedB = false;
+  // The poses of both when their shapes were last found touching, and which
+  // one the test took first: the same test again would find the same.
+  std::uint64_t stampA = 0, stampB = 0;
+  bool testedAFirst = true;
   bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
   bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
 };

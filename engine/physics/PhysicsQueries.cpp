@@ -85,11 +85,15 @@ void PhysicsWorld::Impl::RayCandidatesFor(Vector3 origin, Vector3 dir, float max
 }
 
 void PhysicsWorld::Impl::SphereCandidatesFor(Vector3 center, float radius) {
-  nearObjects.clear();
   btVector3 reach(radius + QUERY_PAD, radius + QUERY_PAD, radius + QUERY_PAD);
+  BoxCandidatesFor(ToBt(center) - reach, ToBt(center) + reach);
+}
+
+void PhysicsWorld::Impl::BoxCandidatesFor(const btVector3& lo, const btVector3& hi) {
+  nearObjects.clear();
   BoxCandidates box;
   box.out = &nearObjects;
-  broadphase.aabbTest(ToBt(center) - reach, ToBt(center) + reach, box);
+  broadphase.aabbTest(lo, hi, box);
   CollectCandidates();
 }
 
@@ -159,11 +163,15 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
   float length = Magnitude(direction);
   if (!(length > VECTOR_EPSILON) || !(maxDistance >= 0)) return;
   Vector3 dir = direction / length;
-  bool triggers = impl_->HitsTriggers(q);
   impl_->RayCandidatesFor(origin, dir, maxDistance);
-  for (const ColliderEntry* ep : impl_->candidates) {
+  impl_->RayHits(origin, dir, maxDistance, layerMask, impl_->HitsTriggers(q), out);
+}
+
+void PhysicsWorld::Impl::RayHits(Vector3 origin, Vector3 dir, float maxDistance, int layerMask, bool triggers,
+                                 std::vector<RaycastHit>& out) const {
+  for (const ColliderEntry* ep : candidates) {
     const ColliderEntry& e = *ep;
-    if (!impl_->Accepts(e, layerMask, triggers)) continue;
+    if (!Accepts(e, layerMask, triggers)) continue;
     if (!RayHitsAabb(origin, dir, maxDistance, e.aabbMin, e.aabbMax)) continue;
     float t;
     Vector3 n;
@@ -179,12 +187,16 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, Que
                                 std::span<Collider*> out, std::vector<Collider*>* all) {
   Prepare();
   if (!(radius >= 0)) return 0;
-  bool triggers = impl_->HitsTriggers(q);
-  std::size_t count = 0;
   impl_->SphereCandidatesFor(center, radius);
-  for (const ColliderEntry* ep : impl_->candidates) {
+  return impl_->SphereHits(center, radius, layerMask, impl_->HitsTriggers(q), out, all);
+}
+
+int PhysicsWorld::Impl::SphereHits(Vector3 center, float radius, int layerMask, bool triggers,
+                                   std::span<Collider*> out, std::vector<Collider*>* all) const {
+  std::size_t count = 0;
+  for (const ColliderEntry* ep : candidates) {
     const ColliderEntry& e = *ep;
-    if (!impl_->Accepts(e, layerMask, triggers) || !impl_->SphereTouches(e, center, radius)) continue;
+    if (!Accepts(e, layerMask, triggers) || !SphereTouches(e, center, radius)) continue;
     if (all) {
       all->push_back(e.collider);
     } else {
@@ -194,6 +206,57 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, int layerMask, Que
     ++count;
   }
   return static_cast<int>(count);
+}
+
+int PhysicsWorld::SweepSphere(Vector3 from, Vector3 to, float radius, int layerMask, QueryTriggerInteraction q,
+                              std::vector<RaycastHit>& path, std::span<Collider*> touching) {
+  Prepare();
+  path.clear();
+  const bool triggers = impl_->HitsTriggers(q);
+  // The path as RaycastAll would take it, from `from` along `to - from`.
+  const Vector3 way = to - from;
+  const float wayLength = Magnitude(way);
+  bool ray = wayLength > VECTOR_EPSILON && std::isfinite(wayLength);
+  Vector3 dir(0, 0, 0);
+  float rayLength = 0;
+  if (ray) {
+    const Vector3 direction = way / wayLength;
+    const float length = Magnitude(direction);
+    ray = length > VECTOR_EPSILON;
+    dir = direction / length;
+    rayLength = wayLength;
+  }
+  const bool ball = radius >= 0;
+  // One box around the path and the ball holds every object either search
+  // would find (both only sort out candidates; the exact tests decide).
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  if (ray) {
+    const btVector3 o = ToBt(from), end = o + ToBt(dir) * (rayLength + QUERY_PAD);
+    lo.setMin(o);
+    lo.setMin(end);
+    hi.setMax(o);
+    hi.setMax(end);
+  }
+  if (ball) {
+    const btVector3 reach(radius + QUERY_PAD, radius + QUERY_PAD, radius + QUERY_PAD);
+    lo.setMin(ToBt(to) - reach);
+    hi.setMax(ToBt(to) + reach);
+  }
+  if (!ray && !ball) return 0;
+  if (!std::isfinite(lo.x()) || !std::isfinite(lo.y()) || !std::isfinite(lo.z()) || !std::isfinite(hi.x()) ||
+      !std::isfinite(hi.y()) || !std::isfinite(hi.z())) {
+    // Far out of any box: the two searches on their own.
+    if (ray) {
+      impl_->RayCandidatesFor(from, dir, rayLength);
+      impl_->RayHits(from, dir, rayLength, layerMask, triggers, path);
+    }
+    if (!ball) return 0;
+    impl_->SphereCandidatesFor(to, radius);
+    return impl_->SphereHits(to, radius, layerMask, triggers, touching, nullptr);
+  }
+  impl_->BoxCandidatesFor(lo, hi);
+  if (ray) impl_->RayHits(from, dir, rayLength, layerMask, triggers, path);
+  return ball ? impl_->SphereHits(to, radius, layerMask, triggers, touching, nullptr) : 0;
 }
 
 Bounds PhysicsWorld::ColliderBounds(const Collider& collider) const {

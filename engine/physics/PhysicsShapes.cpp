@@ -21,6 +21,7 @@ using namespace physics_detail;
 
 void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
   e.btShape.reset();
+  ++e.poseStamp;
   e.geometry.kind = ColliderGeometry::Kind::None;
   e.geometry.planes.clear();
   const ColliderShape& s = e.shape;
@@ -146,6 +147,7 @@ void PhysicsWorld::Impl::PlaceShape(ColliderEntry& e, Vector3 position, Quaterni
 
 // Geometry and box from worldTransform.
 void PhysicsWorld::Impl::SetWorldPose(ColliderEntry& e) {
+  ++e.poseStamp;
   e.geometry.position = FromBt(e.worldTransform.getOrigin());
   e.geometry.rotation = FromBt(e.worldTransform.getRotation());
   if (e.btShape) {

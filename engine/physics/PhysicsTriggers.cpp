@@ -47,13 +47,21 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
         ColliderEntry& a = *p;
         ColliderEntry& b = *q;
         if (!TriggerPairAllowed(a, b) || !AabbOverlap(a.aabbMin, a.aabbMax, b.aabbMin, b.aabbMax)) continue;
-        if (!ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform)) continue;
         TriggerPair pair;
         bool aFirst = a.id < b.id;
         pair.a = aFirst ? a.id : b.id;
         pair.b = aFirst ? b.id : a.id;
         pair.ea = aFirst ? &a : &b;
         pair.eb = aFirst ? &b : &a;
+        pair.stampA = pair.ea->poseStamp;
+        pair.stampB = pair.eb->poseStamp;
+        pair.testedAFirst = aFirst;
+        // Touching at the last step, and neither moved nor changed shape since:
+        // the test would answer as it did.
+        const TriggerPair* known = FindPair(pair.a, pair.b);
+        const bool same = known && known->ea == pair.ea && known->eb == pair.eb && known->stampA == pair.stampA &&
+                          known->stampB == pair.stampB && known->testedAFirst == pair.testedAFirst;
+        if (!same && !ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform)) continue;
         found.push_back(pair);
       }
   }

@@ -60,6 +60,12 @@ class PhysicsWorld : public EngineSystem {
   int OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction queryTriggerInteraction,
                     std::span<Collider*> out, std::vector<Collider*>* all);
 
+  /// RaycastAll from `from` along `to - from` over its length (into `path`;
+  /// nothing when the two are as good as equal) and OverlapSphere at `to`
+  /// (into `touching`, the count returned), from one search of the broadphase.
+  int SweepSphere(Vector3 from, Vector3 to, float radius, int layerMask, QueryTriggerInteraction q,
+                  std::vector<RaycastHit>& path, std::span<Collider*> touching);
+
   std::size_t colliderCount() const;
   /// Processor seconds spent inside Bullet's own step while measureLibrary
   /// was set (the benchmarks' library floor).

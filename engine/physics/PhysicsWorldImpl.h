@@ -162,6 +162,15 @@ struct PhysicsWorld::Impl {
 
   void SphereCandidatesFor(Vector3 center, float radius);
 
+  void BoxCandidatesFor(const btVector3& lo, const btVector3& hi);
+
+  // The exact tests over the candidates: RaycastAll's hits, nearest first, and
+  // OverlapSphere's (into `out` up to its size, or all into `all`).
+  void RayHits(Vector3 origin, Vector3 dir, float maxDistance, int layerMask, bool triggers,
+               std::vector<RaycastHit>& out) const;
+  int SphereHits(Vector3 center, float radius, int layerMask, bool triggers, std::span<Collider*> out,
+                 std::vector<Collider*>* all) const;
+
   bool HitsTriggers(QueryTriggerInteraction q) const;
 
   bool SphereTouches(const ColliderEntry& e, Vector3 center, float radius) const;

@@ -78,6 +78,7 @@ void TargetGrid::OnSceneUnload() {
   for (Grid& g : grids_) {
     g.entries.clear();
     g.start.clear();
+    g.entryOfSlot.clear();
     g.nx = g.nz = 0;
   }
   dirty_ = true;
@@ -105,14 +106,15 @@ void TargetGrid::Refresh() {
     if (s.supportOrder != NOT_LISTED) put(Set::RegistrySupports, s.supportOrder);
     if (s.ownRefs > 0) put(a->GetFractionSide() == FractionSide::Enemy ? Set::OwnEnemy : Set::OwnSupport, 0);
   }
-  for (Grid& g : grids_) g.Build();
+  for (Grid& g : grids_) g.Build(slots_.size());
   dirty_ = false;
   ++stamp_;
 }
 
-void TargetGrid::Grid::Build() {
+void TargetGrid::Grid::Build(std::size_t slotCount) {
   entries.clear();
   start.clear();
+  entryOfSlot.assign(slotCount, -1);
   nx = nz = 0;
   if (staging.empty()) return;
   float maxX = staging.front().second.aim.x, maxZ = staging.front().second.aim.z;
@@ -140,7 +142,11 @@ void TargetGrid::Grid::Build() {
   for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
   entries.resize(staging.size());
   std::vector<int> fill(start.begin(), start.end() - 1);
-  for (const auto& [c, e] : staging) entries[static_cast<std::size_t>(fill[static_cast<std::size_t>(c)]++)] = e;
+  for (const auto& [c, e] : staging) {
+    const int at = fill[static_cast<std::size_t>(c)]++;
+    entries[static_cast<std::size_t>(at)] = e;
+    entryOfSlot[static_cast<std::size_t>(e.slot)] = at;
+  }
 }
 
 }  // namespace game

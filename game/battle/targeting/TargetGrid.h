@@ -76,13 +76,16 @@ class TargetGrid : public engine::EngineSystem {
     engine::Vector3 aim{0, 0, 0};
     float distance = std::numeric_limits<float>::infinity();
     std::uint64_t key = NOT_LISTED;
+    int slot = -1;  // the fighter's place in the grid's lists
   };
 
   /// The nearest live entry of `set` from `from` whose key (`keyOf(entry)`,
   /// NOT_LISTED to leave it out) makes it better than `best`: nearer, or as
-  /// near with a smaller key.
+  /// near with a smaller key.  `hint` (a Best's slot, or -1) names a fighter
+  /// likely to be near, such as the last answer: it is weighed first, so the
+  /// search can pass over what lies farther; the answer is the same.
   template <class KeyOf>
-  void Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& best);
+  void Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& best, int hint = -1);
 
   /// Whether the registry still lists that entry's fighter where the pass found it.
   bool StillListed(const Entry& e, Set set) const {
@@ -103,8 +106,9 @@ class TargetGrid : public engine::EngineSystem {
     int nx = 0, nz = 0;
     std::vector<int> start;  // nx * nz + 1 offsets into entries
     std::vector<Entry> entries;
+    std::vector<int> entryOfSlot;  // by slot: its index in entries, or -1
     std::vector<std::pair<int, Entry>> staging;
-    void Build();
+    void Build(std::size_t slotCount);
   };
 
   Slot& SlotFor(IAlive& alive);
@@ -119,7 +123,7 @@ class TargetGrid : public engine::EngineSystem {
 };
 
 template <class KeyOf>
-void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& best) {
+void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& best, int hint) {
   Prepare();
   const Grid& g = grids_[static_cast<int>(set)];
   if (g.entries.empty()) return;
@@ -138,17 +142,47 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
   const float edge = std::min(std::min(fx, 1 - fx), std::min(fz, 1 - fz));
   const int rMax = std::max(std::max(std::abs(cx), std::abs(cx - (g.nx - 1))),
                                std::max(std::abs(cz), std::abs(cz - (g.nz - 1))));
+  // Squared distances only sort out what is surely farther than the best so
+  // far (the bound keeps a margin for rounding); whatever may be as near is
+  // measured exactly, so ties are decided as before.
+  double reach = std::numeric_limits<double>::infinity();
+  auto setReach = [&] {
+    const double d = static_cast<double>(best.distance);
+    reach = d * d * (1 + 1e-5) + 1e-6;
+  };
+  setReach();
+  auto weigh = [&](const Entry& e) {
+    const engine::Vector3 v = e.aim - from;
+    const double sq = static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y + static_cast<double>(v.z) * v.z;
+    if (sq > reach) return;
+    const float d = engine::Distance(e.aim, from);
+    if (!(d <= best.distance) || d == std::numeric_limits<float>::infinity()) return;
+    if (e.alive->IsDead()) return;
+    const std::uint64_t key = keyOf(e);
+    if (key == NOT_LISTED) return;
+    if (d < best.distance || key < best.key) {
+      best = {e.alive, e.aim, d, key, e.slot};
+      setReach();
+    }
+  };
+  // The nearest is the least by distance, then key, whatever the order the
+  // entries are weighed in; the hint only sets a bound early.
+  if (hint >= 0 && static_cast<std::size_t>(hint) < g.entryOfSlot.size())
+    if (const int i = g.entryOfSlot[static_cast<std::size_t>(hint)]; i >= 0) weigh(g.entries[static_cast<std::size_t>(i)]);
   auto visit = [&](int x, int z) {
     const int c = z * g.nx + x;
-    for (int i = g.start[c], n = g.start[c + 1]; i < n; ++i) {
-      const Entry& e = g.entries[static_cast<std::size_t>(i)];
-      const float d = engine::Distance(e.aim, from);
-      if (!(d <= best.distance) || d == std::numeric_limits<float>::infinity()) continue;
-      if (e.alive->IsDead()) continue;
-      const std::uint64_t key = keyOf(e);
-      if (key == NOT_LISTED) continue;
-      if (d < best.distance || key < best.key) best = {e.alive, e.aim, d, key};
+    const int first = g.start[c], n = g.start[c + 1];
+    if (first == n) return;
+    if (reach != std::numeric_limits<double>::infinity()) {
+      // The nearest the cell's square can be, on the ground plane, less the
+      // margin an entry placed by rounding may stand outside it.
+      const float x0 = g.minX + static_cast<float>(x) * g.cell, z0 = g.minZ + static_cast<float>(z) * g.cell;
+      const double dx = std::max({0.0, static_cast<double>(x0 - from.x), static_cast<double>(from.x - (x0 + g.cell))});
+      const double dz = std::max({0.0, static_cast<double>(z0 - from.z), static_cast<double>(from.z - (z0 + g.cell))});
+      const double gap = std::max(0.0, std::sqrt(dx * dx + dz * dz) - 1e-3);
+      if (gap * gap > reach) return;
     }
+    for (int i = first; i < n; ++i) weigh(g.entries[static_cast<std::size_t>(i)]);
   };
   for (int r = 0; r <= rMax; ++r) {
     if (r > 0 && (static_cast<float>(r - 1) + edge) * g.cell - 1e-3f > best.distance) break;

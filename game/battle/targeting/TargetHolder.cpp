@@ -87,6 +87,8 @@ const TargetGrid::Best& TargetHolder::NearestLiveTarget() {
       (!answer.best.alive || !answer.best.alive->IsDead()))
     return answer.best;
   TargetGrid::Best best;
+  // Last frame's target is most likely near again.
+  const int hint = answer.best.alive ? answer.best.slot : -1;
   if (Finite(from)) {
     if (shared != SharedList::None && unitManager) {
       const auto set =
@@ -94,7 +96,7 @@ const TargetGrid::Best& TargetHolder::NearestLiveTarget() {
       grid.Nearest(set, from, [&](const TargetGrid::Entry& e) {
         if (!grid.StillListed(e, set) || (!dropped.empty() && Dropped(*e.alive))) return TargetGrid::NOT_LISTED;
         return e.order;
-      }, best);
+      }, best, hint);
     }
     if (!firstListing.empty()) {
       // Fighters of the owner's own side are never listed.
@@ -103,7 +105,7 @@ const TargetGrid::Best& TargetHolder::NearestLiveTarget() {
       grid.Nearest(set, from, [&](const TargetGrid::Entry& e) {
         const Target* t = FirstListing(*e.alive);
         return t ? OWN_LISTING + t->order : TargetGrid::NOT_LISTED;
-      }, best);
+      }, best, hint);
     }
   }
   answer = {grid.stamp(), epoch, from, best};

@@ -101,15 +101,12 @@ float Projectile::ContactRadius() const {
 void Projectile::SweepContacts(engine::Vector3 from, engine::Vector3 to) {
   // A contact may switch colliders off: the ones met are held by handle.
   std::vector<engine::Ref<engine::Collider>> met;
-  const engine::Vector3 path = to - from;
-  const float length = engine::Magnitude(path);
-  if (length > engine::VECTOR_EPSILON && std::isfinite(length))
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(from, path / length, length, SPLASH_LAYERS,
-                                                                     engine::QueryTriggerInteraction::Ignore))
-      met.emplace_back(hit.collider);
+  std::vector<engine::RaycastHit> passed;
   std::array<engine::Collider*, END_CONTACTS> found{};
-  const int n = engine::Physics::OverlapSphereNonAlloc(to, ContactRadius(), found, SPLASH_LAYERS,
-                                                       engine::QueryTriggerInteraction::Ignore);
+  const int n = engine::Physics::SweepSphere(from, to, ContactRadius(), passed, found, SPLASH_LAYERS,
+                                             engine::QueryTriggerInteraction::Ignore);
+  met.reserve(passed.size() + static_cast<std::size_t>(n));
+  for (const engine::RaycastHit& hit : passed) met.emplace_back(hit.collider);
   for (int k = 0; k < n; ++k) met.emplace_back(found[static_cast<std::size_t>(k)]);
   for (const auto& c : met) {
     if (!flying) return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -230,6 +231,82 @@ TEST_F(Lifecycle, EachFrameCallbackReachesItsOwnersInCreationOrder) {
   eng->Step(0.02);
   updates.push_back("U3.Update");
   EXPECT_EQ(calls, expected({"U1.Update"}));
+}
+
+// The call lists hold the live components only: one that goes away and comes
+// back takes its place in creation order again, and one switched on during a
+// pass is called in that pass when it comes later in creation order, at the
+// next frame when it came earlier, as if every component were walked.
+TEST_F(Lifecycle, ComponentsSwitchedOffAndOnKeepTheirPlaceInTheFrame) {
+  struct Toggled : engine::Component {
+    std::string id;
+    std::vector<engine::Ref<engine::Component>> switchOn;  // during its next Update
+    void Update() override {
+      calls.push_back(id);
+      for (auto& c : switchOn)
+        if (c) c->SetEnabled(true);
+      switchOn.clear();
+    }
+  };
+  std::vector<Toggled*> u;
+  for (int i = 0; i < 6; ++i) {
+    auto& t = Make("t").AddComponent<Toggled>();
+    t.id = "U" + std::to_string(i);
+    u.push_back(&t);
+  }
+  // Many that come and go between them, so places are emptied, used again and packed.
+  std::vector<engine::GameObject*> crowd;
+  for (int i = 0; i < 150; ++i) {
+    auto& g = Make("crowd");
+    g.AddComponent<Toggled>().id = "C";
+    crowd.push_back(&g);
+  }
+  auto updates = [] {
+    Calls mine;
+    for (const auto& c : calls)
+      if (c != "C") mine.push_back(c);
+    return mine;
+  };
+  auto frame = [&] {
+    calls.clear();
+    eng->Step(0.02);
+    return updates();
+  };
+  EXPECT_EQ(frame(), (Calls{"U0", "U1", "U2", "U3", "U4", "U5"}));
+
+  struct Case {
+    const char* what;
+    std::vector<int> off;               // switched off before the frame
+    std::vector<int> on;                // switched on again before the frame
+    int during = -1;                    // whose Update switches `onDuring` on
+    std::vector<int> onDuring;
+    std::size_t crowdOff = 0;           // the first so many of the crowd deactivated before the frame
+    Calls expected;
+  };
+  const Case cases[] = {
+      {"two switched off", {1, 4}, {}, -1, {}, 0, {"U0", "U2", "U3", "U5"}},
+      {"back in reverse order", {}, {4, 1}, -1, {}, 0, {"U0", "U1", "U2", "U3", "U4", "U5"}},
+      {"off again with the crowd gone", {0, 2, 5}, {}, -1, {}, 80,
+       {"U1", "U3", "U4"}},
+      {"a later one switched on in the pass runs in it, an earlier one waits", {}, {}, 3, {5, 0, 2}, 0,
+       {"U1", "U3", "U4", "U5"}},
+      {"the earlier ones follow at the next frame", {}, {}, -1, {}, 0, {"U0", "U1", "U2", "U3", "U4", "U5"}},
+  };
+  for (const Case& c : cases) {
+    for (int i : c.off) u[static_cast<std::size_t>(i)]->SetEnabled(false);
+    for (int i : c.on) u[static_cast<std::size_t>(i)]->SetEnabled(true);
+    for (std::size_t i = 0; i < c.crowdOff; ++i) crowd[i]->SetActive(false);
+    if (c.during >= 0)
+      for (int i : c.onDuring) u[static_cast<std::size_t>(c.during)]->switchOn.emplace_back(u[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(frame(), c.expected) << c.what;
+  }
+  // The crowd back on: every one of them is called again, in its place.
+  for (auto* g : crowd) g->SetActive(true);
+  calls.clear();
+  eng->Step(0.02);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("C")), 150);
+  EXPECT_EQ(calls.front(), "U0");
+  EXPECT_EQ(calls[6], "C") << "the crowd comes after the six, as it was made";
 }
 
 TEST_F(Lifecycle, SetParentKeepsTheWorldPose) {

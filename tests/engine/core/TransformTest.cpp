@@ -49,4 +49,67 @@ TEST_F(TransformTest, WorldValuesFollowEveryChangeAboveThem) {
   ExpectNear(leaf.transform().position(), {1, 6, 0}, "the old parent no longer does");
 }
 
+// Whatever is read in whatever order, a world value equals the one composed
+// afresh from the local values up the chain: the kept values, the kept world
+// matrices and the skipped walks below already-dirty transforms never leave a
+// stale one behind.
+TEST_F(TransformTest, AnyOrderOfChangesAndReadsMatchesAFreshComposition) {
+  // A root with two branches, one of them three deep.
+  auto& root = Make("Root");
+  auto& a = root.CreateChild("A");
+  auto& a1 = a.CreateChild("A1");
+  auto& a2 = a1.CreateChild("A2");
+  auto& b = root.CreateChild("B");
+  engine::GameObject* nodes[] = {&root, &a, &a1, &a2, &b};
+  auto fresh = [](const engine::Transform& t) {
+    engine::Matrix4x4 m = engine::Matrix4x4Identity();
+    for (const engine::Transform* p = &t; p; p = p->parent())
+      m = engine::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+    return m;
+  };
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int step = 0; step < 2000; ++step) {
+    engine::Transform& t = nodes[next(5)]->transform();
+    const float v = static_cast<float>(next(200)) * 0.05f - 5.0f;
+    switch (next(9)) {
+      case 0: t.SetLocalPosition({v, 1, -v}); break;
+      case 1: t.SetLocalEulerAngles({0, v * 30, v}); break;
+      case 2: t.SetLocalScale({1 + 0.1f * static_cast<float>(next(5)), 1, 2}); break;
+      case 3: t.SetPosition({v, -v, 0.5f}); break;
+      default: {
+        // A read of one kind; the others stay as they were.
+        const engine::Matrix4x4 expected = fresh(t);
+        const Vector3 local(0.5f, -1, 2);
+        const char* what = "?";
+        Vector3 got, want;
+        switch (next(4)) {
+          case 0: what = "position"; got = t.position(); want = engine::MultiplyPoint(expected, Vector3(0, 0, 0)); break;
+          case 1: {
+            what = "forward";
+            engine::Quaternion q = engine::QuaternionIdentity();
+            for (const engine::Transform* p = &t; p; p = p->parent()) q = p->localRotation() * q;
+            got = t.forward();
+            want = q * engine::Forward();
+            break;
+          }
+          case 2: what = "TransformPoint"; got = t.TransformPoint(local); want = engine::MultiplyPoint(expected, local); break;
+          default:
+            what = "InverseTransformPoint";
+            got = t.InverseTransformPoint(engine::MultiplyPoint(expected, local));
+            want = local;
+            break;
+        }
+        EXPECT_NEAR(got.x, want.x, 2e-3f) << what << " of " << t.gameObject().name() << " at step " << step;
+        EXPECT_NEAR(got.y, want.y, 2e-3f) << what << " of " << t.gameObject().name() << " at step " << step;
+        EXPECT_NEAR(got.z, want.z, 2e-3f) << what << " of " << t.gameObject().name() << " at step " << step;
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -159,6 +159,70 @@ TEST_F(PhysicsQueries, OverlapSphereFindsTouchingShapesOnlyInCreationOrder) {
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1).front(), &a) << "order is by creation, not by enabling";
 }
 
+// A moving ball's sweep answers what the ray along its way and the overlap at
+// its end answer one by one, in the same order, whatever lies where: shapes
+// along the way, at the end only, behind the start, triggers, other layers,
+// a full buffer, a way too short to have a direction.
+TEST_F(PhysicsQueries, SweepSphereAnswersWhatTheRayAndTheOverlapAnswer) {
+  Box("wall", {0, 0, 4}, {4, 4, 0.5f});
+  Sphere("post", {0.3f, 0, 2}, 0.4f);
+  Sphere("end", {0, 0.6f, 6}, 0.5f);
+  Box("behind", {0, 0, -2});
+  Box("ghost", {0, 0, 3}).isTrigger = true;
+  Box("other layer", {0, 0, 1}, {1, 1, 1}, 3);
+  auto& cap = At("cap", {0.5f, 0, 6}).AddComponent<engine::CapsuleCollider>();
+  cap.direction = 0;
+  At("hull", {-0.4f, 0, 6.2f}).AddComponent<engine::MeshCollider>().SetConvexPoints(
+      {{-0.3f, -0.3f, -0.3f}, {0.3f, -0.3f, -0.3f}, {0, 0.3f, 0}, {0, -0.3f, 0.3f}});
+  Frame();  // settled in the broadphase
+  Sphere("fresh", {0, 0, 5}, 0.3f);  // added since the step: answers at once
+
+  struct Case {
+    const char* what;
+    Vector3 from, to;
+    float radius;
+    int mask;
+    QueryTriggerInteraction triggers;
+    std::size_t room;
+  };
+  const int notThree = ~LayerMask::Bit(3);
+  const Case cases[] = {
+      {"through everything to the end", {0, 0, -0.5f}, {0, 0, 6}, 0.5f, Physics::ALL_LAYERS,
+       QueryTriggerInteraction::Collide, 8},
+      {"without triggers or layer 3", {0, 0, -0.5f}, {0, 0, 6}, 0.5f, notThree, QueryTriggerInteraction::Ignore, 8},
+      {"a buffer of one", {0, 0, -0.5f}, {0, 0, 6}, 0.6f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, 1},
+      {"no buffer", {0, 0, -0.5f}, {0, 0, 6}, 0.6f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, 0},
+      {"standing still", {0, 0, 6}, {0, 0, 6}, 0.7f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, 8},
+      {"a hair of a way", {0, 0, 6}, {0, 0, 6.0000001f}, 0.7f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, 8},
+      {"sideways past the post", {-3, 0, 2}, {3, 0, 2}, 0.1f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, 8},
+      {"backwards out of the wall", {0, 0, 4}, {0, 0, -2}, 0.2f, Physics::ALL_LAYERS, QueryTriggerInteraction::UseGlobal, 8},
+      {"no ball", {0, 0, -0.5f}, {0, 0, 6}, -1, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, 8},
+      {"far out of the world", {0, 0, 0}, {0, 0, 1e30f}, 0.5f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore, 8},
+  };
+  for (const Case& c : cases) {
+    std::vector<Collider*> expectedWay, way;
+    const Vector3 path = c.to - c.from;
+    const float length = engine::Magnitude(path);
+    if (length > engine::VECTOR_EPSILON && std::isfinite(length))
+      for (const RaycastHit& h : Physics::RaycastAll(c.from, path / length, length, c.mask, c.triggers))
+        expectedWay.push_back(h.collider);
+    std::vector<Collider*> expectedEnd(c.room, nullptr), end(c.room, nullptr);
+    const int expectedCount = Physics::OverlapSphereNonAlloc(c.to, c.radius, expectedEnd, c.mask, c.triggers);
+
+    std::vector<RaycastHit> hits{RaycastHit{}};  // left over from before: cleared
+    const int count = Physics::SweepSphere(c.from, c.to, c.radius, hits, end, c.mask, c.triggers);
+    for (const RaycastHit& h : hits) way.push_back(h.collider);
+    EXPECT_EQ(way, expectedWay) << c.what;
+    EXPECT_EQ(count, expectedCount) << c.what;
+    EXPECT_EQ(end, expectedEnd) << c.what;
+  }
+  // The main case finds something on both sides, so the comparison means something.
+  std::vector<RaycastHit> hits;
+  Collider* end[8] = {};
+  EXPECT_GE(Physics::SweepSphere({0, 0, -0.5f}, {0, 0, 6}, 0.5f, hits, end), 3);
+  EXPECT_GE(hits.size(), 4u);
+}
+
 TEST_F(PhysicsQueries, ConvexMeshColliderIsItsHull) {
   // A pyramid: square base at y = 0, apex at y = 2; an inner point is dropped.
   auto& mesh = At("pyramid", {0, 0, 0}).AddComponent<engine::MeshCollider>();

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,39 @@ TEST_F(PhysicsWorldTest, KinematicBodyThroughATriggerEntersOnceAndExitsOnce) {
   EXPECT_NEAR(enteredAt[0], -1.25f, 0.11f);  // first touch: ball radius plus half the zone
   EXPECT_NEAR(exitedAt[0], 1.25f, 0.11f);
   EXPECT_EQ(eng->Module<engine::PhysicsWorld>().triggerPairCount(), 0u);
+}
+
+// A pair found touching is tested again only when one side moved or changed
+// shape: every such change that parts the shapes while their boxes still
+// overlap must be noticed, and standing still must not end the contact.
+TEST_F(PhysicsWorldTest, ATouchingPairEndsWhenEitherSideMovesOrShrinksApart) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::SphereCollider& zone, engine::SphereCollider& ball)> part;
+  };
+  const Case cases[] = {
+      {"the ball moved along the diagonal", [](auto&, auto& ball) { ball.transform().SetPosition({0.75f, 0.75f, 0}); }},
+      {"the zone moved the other way", [](auto& zone, auto&) { zone.transform().SetPosition({-0.15f, -0.15f, 0}); }},
+      {"the ball shrank", [](auto&, auto& ball) { ball.radius = 0.3f; }},
+      {"the zone's centre moved", [](auto& zone, auto&) { zone.center = {-0.15f, -0.15f, 0}; }},
+  };
+  for (const Case& c : cases) {
+    lines.clear();
+    auto& zone = Sphere("zone", {0, 0, 0}, 0.5f);
+    zone.isTrigger = true;
+    Listen(zone.gameObject());
+    // Diagonal neighbours: their shapes part while their boxes still overlap.
+    auto& ball = Sphere("ball", {0.6f, 0.6f, 0}, 0.5f);
+    ball.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    Steps(3);
+    EXPECT_EQ(lines, (Lines{"zone enter ball"})) << c.what << ": standing still keeps the contact";
+    c.part(zone, ball);
+    Steps(1);
+    EXPECT_EQ(lines, (Lines{"zone enter ball", "zone exit ball"})) << c.what;
+    engine::Destroy(zone.gameObject());
+    engine::Destroy(ball.gameObject());
+    Steps(1);
+  }
 }
 
 TEST_F(PhysicsWorldTest, TriggersNeedARigidbodyOnOneSideAndFollowTheLayerMatrix) {
