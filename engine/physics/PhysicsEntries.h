@@ -157,8 +157,77 @@ inline btVector3 Guess(const btTransform& a, const btTransform& b) {
   return g.length2() > 1e-12f ? g : btVector3(0, 1, 0);
 }
 
-// Whether two convex shapes overlap (touching within a hair counts).
+// The distance from a world point to a shape's core (the shape without its
+// margin, as the GJK test sees it), where that has a closed form: spheres
+// (their centre), capsules (their segment) and boxes (the box shrunk by its
+// margin).  False for other shapes.
+inline bool CoreDistance(const btConvexShape* s, const btTransform& t, const btVector3& p, btScalar& distance) {
+  switch (s->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: distance = (p - t.getOrigin()).length(); return true;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(s);
+      btVector3 half = t.getBasis().getColumn(c->getUpAxis()) * c->getHalfHeight();
+      btVector3 from = t.getOrigin() - half, along = half * 2;
+      btScalar length2 = along.length2();
+      btScalar u = length2 > 0 ? std::clamp((p - from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
+      distance = (p - (from + along * u)).length();
+      return true;
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3& h = static_cast<const btBoxShape*>(s)->getImplicitShapeDimensions();
+      btVector3 local = t.invXform(p), out;
+      for (int i = 0; i < 3; ++i) out[i] = std::max(std::fabs(local[i]) - h[i], btScalar(0));
+      distance = out.length();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// Bounds on the gap between two shapes' cores, where they come cheap: exact
+// for a sphere against a sphere, capsule or box; for a capsule against a
+// capsule or box, the nearest of its segment's ends and middle above, and the
+// middle's distance less half the segment below.  False for other pairs.
+inline bool CoreGapBounds(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
+                          btScalar& low, btScalar& high) {
+  // Sphere first, then box, then capsule.
+  auto rank = [](const btConvexShape* s) {
+    switch (s->getShapeType()) {
+      case SPHERE_SHAPE_PROXYTYPE: return 0;
+      case BOX_SHAPE_PROXYTYPE: return 1;
+      case CAPSULE_SHAPE_PROXYTYPE: return 2;
+      default: return 3;
+    }
+  };
+  if (rank(b) < rank(a)) return CoreGapBounds(b, tb, a, ta, low, high);
+  if (rank(a) == 0) {
+    if (!CoreDistance(b, tb, ta.getOrigin(), low)) return false;
+    high = low;
+    return true;
+  }
+  if (b->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+  auto* c = static_cast<const btCapsuleShape*>(b);
+  btVector3 half = tb.getBasis().getColumn(c->getUpAxis()) * c->getHalfHeight();
+  btScalar middle = 0, first = 0, last = 0;
+  if (!CoreDistance(a, ta, tb.getOrigin(), middle) || !CoreDistance(a, ta, tb.getOrigin() - half, first) ||
+      !CoreDistance(a, ta, tb.getOrigin() + half, last))
+    return false;
+  high = std::min({middle, first, last});
+  low = std::max(middle - c->getHalfHeight(), btScalar(0));
+  return true;
+}
+
+// Whether two convex shapes overlap (touching within a hair counts).  Where
+// the cores' gap has cheap bounds that settle the answer clear of the general
+// test's own error, they answer; otherwise the GJK test decides, so both ways
+// give the same answer.
 inline bool ShapesOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+  const btScalar reach = a->getMargin() + b->getMargin() + TOUCH_TOLERANCE;
+  btScalar low = 0, high = 0;
+  if (CoreGapBounds(a, ta, b, tb, low, high)) {
+    if (high < reach - 1e-3f * std::max(btScalar(1), high + reach)) return true;
+    if (low > reach + 1e-3f * std::max(btScalar(1), low + reach)) return false;
+  }
   btGjkEpaSolver2::sResults r;
   if (!btGjkEpaSolver2::Distance(a, ta, b, tb, Guess(ta, tb), r)) return true;  // the cores overlap
   return r.distance < a->getMargin() + b->getMargin() + TOUCH_TOLERANCE;
