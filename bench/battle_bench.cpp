@@ -6,6 +6,12 @@
 // walks to its nearest enemy and fights.  Fighters are kept alive (their health
 // is set out of reach), so the count stays fixed while they shoot and are hit.
 //
+// Every size measures the same 300 frames after the same 240 frames of
+// approach (the scene is seeded, so each run plays the same battle), three
+// times over; the median of the three is the figure to read.  A battle's cost
+// changes as it goes on (fighters close in, shots and corpses come and go), so
+// a fixed stretch keeps runs comparable where a time-based count would not.
+//
 // Per size it prints the frame time (processor time of the thread, so a busy
 // machine disturbs it less) and, measured inside the same frames, the
 // library floor: Detour's crowd update plus Bullet's step alone, without our
@@ -196,7 +202,19 @@ void BM_BattleFrame(benchmark::State& state) {
   Battle battle(static_cast<int>(state.range(0)));
   RunFrames(state, battle);
 }
-BENCHMARK(BM_BattleFrame)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+constexpr int MEASURED_FRAMES = 300;
+constexpr int RUNS = 3;
+
+BENCHMARK(BM_BattleFrame)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES)
+    ->Repetitions(RUNS)
+    ->ReportAggregatesOnly(true);
 
 // The same battle with the player's vehicle in front of its fighters: its
 // last-tier body with every turret, firing shells at the nearest enemy in
@@ -211,6 +229,11 @@ void BM_BattleFrameWithVehicle(benchmark::State& state) {
   state.counters["game_share"] = frameUs > 0 ? state.counters["game_engine_us"].value / frameUs : 0;
   state.counters["vehicle_shells"] = battle.VehicleShells() - shellsBefore;
 }
-BENCHMARK(BM_BattleFrameWithVehicle)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrameWithVehicle)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES)
+    ->Repetitions(RUNS)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
