@@ -26,7 +26,7 @@ CollisionFlags PhysicsWorld::Impl::Move(CharacterController& cc, Vector3 motion)
     SyncCollider(e);
     return CollisionFlags::None;
   }
-  const float radius = e.geometry.radius;
+  const float radius = e.shapeGeometry.radius;
   const float length = Magnitude(motion);
   const float maxStep = std::max(radius * 0.5f, 1e-3f);
   const int steps = std::clamp(static_cast<int>(std::ceil(length / maxStep)), 1, CONTROLLER_MAX_SUBSTEPS);

@@ -45,10 +45,10 @@ bool PhysicsWorld::Impl::IsIdentity(const btTransform& t) {
 btVector3 PhysicsWorld::Impl::Inertia(const BodyEntry& b, float mass) const {
   if (b.parts.empty()) return btVector3(1, 1, 1) * (0.1f * mass);
   float total = 0;
-  for (const ColliderEntry* e : b.parts) total += std::max(ShapeVolume(e->geometry), 1e-9f);
+  for (const ColliderEntry* e : b.parts) total += std::max(ShapeVolume(e->shapeGeometry), 1e-9f);
   btVector3 inertia(0, 0, 0);
   for (const ColliderEntry* e : b.parts) {
-    float m = mass * std::max(ShapeVolume(e->geometry), 1e-9f) / total;
+    float m = mass * std::max(ShapeVolume(e->shapeGeometry), 1e-9f) / total;
     btVector3 own;
     e->btShape->calculateLocalInertia(m, own);
     const btMatrix3x3& r = e->localInBody.getBasis();
@@ -180,7 +180,7 @@ void PhysicsWorld::Impl::WriteBack() {
       if (e->object) {
         e->object->setWorldTransform(e->worldTransform);
         e->object->setInterpolationWorldTransform(e->worldTransform);
-        world.updateSingleAabb(e->object.get());
+        PushBox(*e);
       }
     }
     world.updateSingleAabb(b.body.get());

@@ -35,7 +35,11 @@ struct ColliderEntry {
   ColliderShape shape;
   Vector3 scale{1, 1, 1};
   std::unique_ptr<btConvexShape> btShape;
-  ColliderGeometry geometry;
+  /// The exact geometry the queries test.  Its position and rotation are
+  /// current only through Geometry(): most poses are never queried, so they
+  /// are read from worldTransform when first asked for.
+  mutable ColliderGeometry shapeGeometry;
+  mutable bool poseUnread = false;
   bool warnedConcave = false;
 
   // Where the shape is, and the transform reading it came from.
@@ -47,6 +51,8 @@ struct ColliderEntry {
   /// Grows with every new shape or pose handed to the simulation, so a test
   /// of the shape against another can be kept while neither grew.
   std::uint64_t poseStamp = 0;
+  /// The trigger search (by its count) that was next when poseStamp last grew.
+  std::uint64_t posedBeforeSearch = 0;
 
   // Placement, decided from these values.
   bool placed = false;
@@ -58,6 +64,8 @@ struct ColliderEntry {
   int childIndex = -1;
   /// Its own object in the simulation: static colliders, triggers, controllers.
   std::unique_ptr<btCollisionObject> object;
+
+  const ColliderGeometry& Geometry() const;
 };
 
 struct BodyEntry {
@@ -103,6 +111,15 @@ inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
 inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+inline const ColliderGeometry& ColliderEntry::Geometry() const {
+  if (poseUnread) {
+    poseUnread = false;
+    shapeGeometry.position = FromBt(worldTransform.getOrigin());
+    shapeGeometry.rotation = FromBt(worldTransform.getRotation());
+  }
+  return shapeGeometry;
+}
 
 inline unsigned LayerIndex(int layer) { return static_cast<unsigned>(layer) & 31u; }
 inline std::uint32_t LayerBit(int layer) { return std::uint32_t{1} << LayerIndex(layer); }

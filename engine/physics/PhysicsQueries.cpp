@@ -41,7 +41,7 @@ struct BoxCandidates : btBroadphaseAabbCallback {
 }  // namespace
 
 bool PhysicsWorld::Impl::Accepts(const ColliderEntry& e, int layerMask, bool hitTriggers) const {
-  if (e.geometry.kind == ColliderGeometry::Kind::None) return false;
+  if (e.shapeGeometry.kind == ColliderGeometry::Kind::None) return false;
   if (!hitTriggers && e.collider->isTrigger) return false;
   return MaskHas(layerMask, e.collider->gameObject().layer);
 }
@@ -103,16 +103,16 @@ bool PhysicsWorld::Impl::HitsTriggers(QueryTriggerInteraction q) const {
 
 bool PhysicsWorld::Impl::SphereTouches(const ColliderEntry& e, Vector3 center, float radius) const {
   if (!SphereHitsAabb(center, radius, e.aabbMin, e.aabbMax)) return false;
-  if (e.geometry.kind == ColliderGeometry::Kind::Hull) {
+  if (e.shapeGeometry.kind == ColliderGeometry::Kind::Hull) {
     btSphereShape sphere(std::max(radius, 0.0f));
     btTransform at(btQuaternion::getIdentity(), ToBt(center));
     return ShapesOverlap(&sphere, at, e.btShape.get(), e.worldTransform);
   }
-  return SqrMagnitude(e.geometry.ClosestPoint(center) - center) <= radius * radius;
+  return SqrMagnitude(e.Geometry().ClosestPoint(center) - center) <= radius * radius;
 }
 
 Vector3 PhysicsWorld::Impl::ClosestPointOn(const ColliderEntry& e, Vector3 point) const {
-  if (e.geometry.kind != ColliderGeometry::Kind::Hull) return e.geometry.ClosestPoint(point);
+  if (e.shapeGeometry.kind != ColliderGeometry::Kind::Hull) return e.Geometry().ClosestPoint(point);
   btSphereShape dot(0);
   btTransform at(btQuaternion::getIdentity(), ToBt(point));
   btGjkEpaSolver2::sResults r;
@@ -140,7 +140,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
     if (!RayHitsAabb(origin, dir, bestDistance, e.aabbMin, e.aabbMax)) continue;
     float t;
     Vector3 n;
-    if (!e.geometry.Raycast(origin, dir, bestDistance, t, n)) continue;
+    if (!e.Geometry().Raycast(origin, dir, bestDistance, t, n)) continue;
     if (best && t >= bestDistance) continue;
     best = &e;
     bestDistance = t;
@@ -175,7 +175,7 @@ void PhysicsWorld::Impl::RayHits(Vector3 origin, Vector3 dir, float maxDistance,
     if (!RayHitsAabb(origin, dir, maxDistance, e.aabbMin, e.aabbMax)) continue;
     float t;
     Vector3 n;
-    if (!e.geometry.Raycast(origin, dir, maxDistance, t, n)) continue;
+    if (!e.Geometry().Raycast(origin, dir, maxDistance, t, n)) continue;
     out.push_back(RaycastHit{e.collider, origin + dir * t, n, t});
   }
   // Stable: equal distances stay in creation order.

@@ -21,9 +21,9 @@ using namespace physics_detail;
 
 void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
   e.btShape.reset();
-  ++e.poseStamp;
-  e.geometry.kind = ColliderGeometry::Kind::None;
-  e.geometry.planes.clear();
+  Restamp(e);
+  e.shapeGeometry.kind = ColliderGeometry::Kind::None;
+  e.shapeGeometry.planes.clear();
   const ColliderShape& s = e.shape;
   Vector3 scale = Abs(e.scale);
   switch (s.kind) {
@@ -31,15 +31,15 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
       Vector3 half = Abs(s.size) * scale * 0.5f;
       half = Vector3(std::max(half.x, MIN_EXTENT), std::max(half.y, MIN_EXTENT), std::max(half.z, MIN_EXTENT));
       e.btShape = std::make_unique<btBoxShape>(ToBt(half));
-      e.geometry.kind = ColliderGeometry::Kind::Box;
-      e.geometry.halfExtents = half;
+      e.shapeGeometry.kind = ColliderGeometry::Kind::Box;
+      e.shapeGeometry.halfExtents = half;
       break;
     }
     case ColliderShape::Kind::Sphere: {
       float r = std::max(std::fabs(s.radius) * std::max({scale.x, scale.y, scale.z}), MIN_EXTENT);
       e.btShape = std::make_unique<btSphereShape>(r);
-      e.geometry.kind = ColliderGeometry::Kind::Sphere;
-      e.geometry.radius = r;
+      e.shapeGeometry.kind = ColliderGeometry::Kind::Sphere;
+      e.shapeGeometry.radius = r;
       break;
     }
     case ColliderShape::Kind::Capsule: {
@@ -53,10 +53,10 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
         e.btShape = std::make_unique<btCapsuleShape>(r, cylinder);
       else
         e.btShape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-      e.geometry.kind = ColliderGeometry::Kind::Capsule;
-      e.geometry.radius = r;
-      e.geometry.halfHeight = cylinder * 0.5f;
-      e.geometry.axis = axis;
+      e.shapeGeometry.kind = ColliderGeometry::Kind::Capsule;
+      e.shapeGeometry.radius = r;
+      e.shapeGeometry.halfHeight = cylinder * 0.5f;
+      e.shapeGeometry.axis = axis;
       break;
     }
     case ColliderShape::Kind::ConvexHull: BuildHull(e); break;
@@ -108,11 +108,11 @@ void PhysicsWorld::Impl::BuildHull(ColliderEntry& e) {
     n.normalize();
     btVector3 onFace = sum / static_cast<btScalar>(corners);
     if (n.dot(centroid - onFace) > 0) n = -n;
-    e.geometry.planes.push_back({FromBt(n), n.dot(onFace)});
+    e.shapeGeometry.planes.push_back({FromBt(n), n.dot(onFace)});
   }
   // A flat hull has only its two sides; its edges bound it too.
-  if (exact.faces.size() == 2 && !e.geometry.planes.empty()) {
-    btVector3 faceNormal = ToBt(e.geometry.planes[0].normal);
+  if (exact.faces.size() == 2 && !e.shapeGeometry.planes.empty()) {
+    btVector3 faceNormal = ToBt(e.shapeGeometry.planes[0].normal);
     const btConvexHullComputer::Edge* first = &exact.edges[exact.faces[0]];
     const btConvexHullComputer::Edge* edge = first;
     int corners = 0;
@@ -123,7 +123,7 @@ void PhysicsWorld::Impl::BuildHull(ColliderEntry& e) {
       if (side.length2() > 1e-20f) {
         side.normalize();
         if (side.dot(centroid - cur) > 0) side = -side;
-        e.geometry.planes.push_back({FromBt(side), side.dot(cur)});
+        e.shapeGeometry.planes.push_back({FromBt(side), side.dot(cur)});
       }
       edge = edge->getNextEdgeOfFace();
     } while (edge != first && ++corners < 1024);
@@ -135,7 +135,7 @@ void PhysicsWorld::Impl::BuildHull(ColliderEntry& e) {
   for (int i = 0; i < exact.vertices.size(); ++i) hull->addPoint(exact.vertices[i], false);
   hull->recalcLocalAabb();
   e.btShape = std::move(hull);
-  e.geometry.kind = ColliderGeometry::Kind::Hull;
+  e.shapeGeometry.kind = ColliderGeometry::Kind::Hull;
 }
 
 void PhysicsWorld::Impl::PlaceShape(ColliderEntry& e, Vector3 position, Quaternion rotation) {
@@ -147,9 +147,8 @@ void PhysicsWorld::Impl::PlaceShape(ColliderEntry& e, Vector3 position, Quaterni
 
 // Geometry and box from worldTransform.
 void PhysicsWorld::Impl::SetWorldPose(ColliderEntry& e) {
-  ++e.poseStamp;
-  e.geometry.position = FromBt(e.worldTransform.getOrigin());
-  e.geometry.rotation = FromBt(e.worldTransform.getRotation());
+  Restamp(e);
+  e.poseUnread = true;
   if (e.btShape) {
     e.btShape->getAabb(e.worldTransform, e.aabbMin, e.aabbMax);
   } else {

@@ -197,8 +197,22 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
   if (e.object) {
     e.object->setWorldTransform(e.worldTransform);
     if (e.body || e.character) e.object->setInterpolationWorldTransform(e.worldTransform);
-    world.updateSingleAabb(e.object.get());
+    PushBox(e);
   }
+}
+
+void PhysicsWorld::Impl::PushBox(ColliderEntry& e) {
+  // The box the collision world would make of the same shape and pose (the
+  // one SetWorldPose just made), padded as it pads for contacts, without
+  // asking the shape again.  Objects of our own are never rigid bodies, so
+  // no swept box joins it.
+  const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  const btVector3 lo = e.aabbMin - pad, hi = e.aabbMax + pad;
+  btCollisionObject& o = *e.object;
+  if (o.isStaticObject() || (hi - lo).length2() < btScalar(1e12))
+    broadphase.setAabb(o.getBroadphaseHandle(), lo, hi, &dispatcher);
+  else
+    world.updateSingleAabb(&o);  // an overgrown moving object: the world decides
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }

@@ -57,8 +57,10 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
         pair.stampB = pair.eb->poseStamp;
         pair.testedAFirst = aFirst;
         // Touching at the last step, and neither moved nor changed shape since:
-        // the test would answer as it did.
-        const TriggerPair* known = FindPair(pair.a, pair.b);
+        // the test would answer as it did.  One that moved since the last
+        // search has a stamp no kept pair holds, so it is not looked for.
+        const bool moved = pair.ea->posedBeforeSearch == triggerSearch || pair.eb->posedBeforeSearch == triggerSearch;
+        const TriggerPair* known = moved ? nullptr : FindPair(pair.a, pair.b);
         const bool same = known && known->ea == pair.ea && known->eb == pair.eb && known->stampA == pair.stampA &&
                           known->stampB == pair.stampB && known->testedAFirst == pair.testedAFirst;
         if (!same && !ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform)) continue;
@@ -67,6 +69,7 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
   }
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
+  ++triggerSearch;
 }
 
 Ref<GameObject> PhysicsWorld::Impl::BodyObjectOf(const ColliderEntry& e) {

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -86,19 +87,19 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 bool PhysicsWorld::Impl::LayerBitsCollide(std::uint32_t a, std::uint32_t b) const {
-  for (unsigned i = 0; i < 32; ++i)
-    if ((a >> i) & 1u)
-      if (layerMasks[i] & b) return true;
+  for (; a != 0; a &= a - 1)
+    if (layerMasks[static_cast<unsigned>(std::countr_zero(a))] & b) return true;
   return false;
 }
 
+// Asked for every pair of boxes the broadphase finds touching, so the
+// cheapest refusals come first (most are two resting or static objects).
 bool PhysicsWorld::Impl::ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const {
   ObjectInfo ia = InfoOf(a), ib = InfoOf(b);
-  if (ia.body && ia.body == ib.body) return false;
   if (!ia.moving && !ib.moving) return false;
-  if (!LayerBitsCollide(ia.layers, ib.layers)) return false;
-  if (ia.trigger || ib.trigger) return true;
-  return ia.dynamic || ib.dynamic;
+  if (!ia.trigger && !ib.trigger && !ia.dynamic && !ib.dynamic) return false;
+  if (ia.body && ia.body == ib.body) return false;
+  return LayerBitsCollide(ia.layers, ib.layers);
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) { currentWorld = this; }

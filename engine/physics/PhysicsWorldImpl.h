@@ -47,6 +47,7 @@ struct PhysicsWorld::Impl {
   bool layersChanged = false;
 
   std::vector<TriggerPair> pairs;  // touching, sorted
+  std::uint64_t triggerSearch = 1;  // counts the trigger searches, the next one included
   std::vector<TriggerPair> found;  // this step's, reused
   std::vector<TriggerEvent> events;
 
@@ -77,6 +78,12 @@ struct PhysicsWorld::Impl {
 
   // Geometry and box from worldTransform.
   void SetWorldPose(ColliderEntry& e);
+
+  // A new shape or pose for the simulation: the stamp grows.
+  void Restamp(ColliderEntry& e) {
+    ++e.poseStamp;
+    e.posedBeforeSearch = triggerSearch;
+  }
 
   // ------------------------------------------------------------- placement
 
@@ -119,6 +126,9 @@ struct PhysicsWorld::Impl {
   void SyncBody(BodyEntry& b);
 
   void SyncCollider(ColliderEntry& e);
+
+  // Hands a collider's own object's new box to the broadphase.
+  void PushBox(ColliderEntry& e);
 
   // ------------------------------------------------------------------ step
 
