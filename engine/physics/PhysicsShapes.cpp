@@ -145,7 +145,7 @@ void PhysicsWorld::Impl::PlaceShape(ColliderEntry& e, Vector3 position, Quaterni
   SetWorldPose(e);
 }
 
-// Geometry and box from worldTransform.
+// The box from worldTransform; the exact geometry follows when a query asks.
 void PhysicsWorld::Impl::SetWorldPose(ColliderEntry& e) {
   Restamp(e);
   e.poseUnread = true;

@@ -76,7 +76,7 @@ struct PhysicsWorld::Impl {
 
   void PlaceShape(ColliderEntry& e, Vector3 position, Quaternion rotation);
 
-  // Geometry and box from worldTransform.
+  // The box from worldTransform; the exact geometry follows when a query asks.
   void SetWorldPose(ColliderEntry& e);
 
   // A new shape or pose for the simulation: the stamp grows.
