@@ -44,6 +44,16 @@ struct ColliderEntry {
 
   // Where the shape is, and the transform reading it came from.
   btTransform worldTransform = btTransform::getIdentity();
+  /// The shape's turn and its centre's offset from the object, kept for the
+  /// rotation and centre they were made from: a collider that only slides
+  /// gets them again as they were.
+  struct Frame {
+    bool made = false;
+    Quaternion rotation = QuaternionIdentity();
+    Vector3 center{0, 0, 0};
+    Vector3 offset{0, 0, 0};
+    btMatrix3x3 basis = btMatrix3x3::getIdentity();
+  } frame;
   btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
   Vector3 lastPosition{0, 0, 0};
   Quaternion lastRotation = QuaternionIdentity();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <utility>
 
@@ -139,9 +140,19 @@ void PhysicsWorld::Impl::BuildHull(ColliderEntry& e) {
 }
 
 void PhysicsWorld::Impl::PlaceShape(ColliderEntry& e, Vector3 position, Quaternion rotation) {
-  Quaternion r = e.shape.upright ? QuaternionIdentity() : rotation;
-  Vector3 c = position + r * (e.shape.center * e.scale);
-  e.worldTransform = btTransform(ToBt(r), ToBt(c));
+  const Quaternion r = e.shape.upright ? QuaternionIdentity() : rotation;
+  const Vector3 center = e.shape.center * e.scale;
+  ColliderEntry::Frame& f = e.frame;
+  // Compared bit for bit, so what is kept is exactly what would be made.
+  if (!f.made || std::memcmp(&f.rotation, &r, sizeof r) != 0 || std::memcmp(&f.center, &center, sizeof center) != 0) {
+    f.made = true;
+    f.rotation = r;
+    f.center = center;
+    f.offset = r * center;
+    f.basis.setRotation(ToBt(r));
+  }
+  e.worldTransform.setBasis(f.basis);
+  e.worldTransform.setOrigin(ToBt(position + f.offset));
   SetWorldPose(e);
 }
 

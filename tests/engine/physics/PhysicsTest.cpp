@@ -274,6 +274,20 @@ TEST_F(PhysicsQueries, QueriesFindWhatMovedWhereItIsNow) {
   EXPECT_EQ(Physics::OverlapSphere({20, 0, 5}, 0.1f), std::vector<Collider*>{&wall});
   EXPECT_TRUE(Physics::OverlapSphere({0, 0, 5}, 0.1f).empty());
 
+  // A plank turned where it stands, its centre off its object: a yaw of 90
+  // takes local +x to world -z, so it now runs from z -9.5 to -13.5.
+  auto& plank = Box("plank", {0, 0, -10}, {4, 1, 0.2f});
+  plank.center = {1.5f, 0, 0};
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast({2, 0, -20}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, &plank);
+  plank.transform().SetRotation(engine::Euler(0, 90, 0));
+  Physics::SyncTransforms();
+  EXPECT_FALSE(Physics::Raycast({2, 0, -20}, {0, 0, 1}, hit));
+  ASSERT_TRUE(Physics::Raycast({0, 0, -20}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, &plank);
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+
   // A falling ball is found at the pose the last step left it in.
   auto& ball = Ball("ball", {0, 50, 0});
   Steps(40);
