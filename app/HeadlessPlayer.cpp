@@ -471,8 +471,8 @@ bool HeadlessPlayer::Aim() {
   // search walks the whole scene.
   const bool bonusBattle =
       levels && levels->IsBonusLevel() && state && state->CurrentState() == game::GameState::Battle;
-  auto* monster = bonusBattle ? engine::FindFirstObjectOfType<game::BonusLevelKaiju>() : nullptr;
-  auto* aim = bonusBattle ? engine::FindFirstObjectOfType<game::ProjectileTarget>() : nullptr;
+  auto* monster = bonusBattle ? monsters_.First() : nullptr;
+  auto* aim = bonusBattle ? aims_.First() : nullptr;
   const game::Live* live = monster ? monster->GetLive() : nullptr;
   game::CameraHandler* cameras = game::CameraHandler::Instance();
   const bool fighting = bonusBattle && aim && live && !live->IsDead() && cameras;
