@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <exception>
 #include <string>
@@ -9,6 +10,13 @@
 #include "engine/time/Time.h"
 
 namespace engine {
+
+namespace detail {
+std::size_t NextModuleSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+}  // namespace detail
 
 namespace {
 Engine* current = nullptr;
@@ -50,6 +58,7 @@ Engine::~Engine() {
   graveyard_.clear();
   componentGraveyard_.clear();
   systems_.clear();
+  moduleSlots_.clear();
   modules_.clear();
   owned_.clear();
   current = nullptr;
