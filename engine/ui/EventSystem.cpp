@@ -15,7 +15,7 @@ template <class Handler>
 Handler* FindHandler(GameObject* from, GameObject** owner = nullptr) {
   for (GameObject* g = from; g; g = g->parent()) {
     for (auto& c : g->components())
-      if (auto* h = dynamic_cast<Handler*>(c.get()); h && c->isActiveAndEnabled()) {
+      if (auto* h = detail::ComponentCast<Handler>(c.get()); h && c->isActiveAndEnabled()) {
         if (owner) *owner = g;
         return h;
       }
