@@ -183,6 +183,10 @@ class Engine {
 
  private:
   void BeginFrame();
+  /// The systems as a phase of the frame begins (one that joins or leaves
+  /// during the phase is seen from the next one); the frame's own list, which
+  /// it reuses, as frames never nest.
+  const std::vector<EngineSystem*>& FramePass();
   void RunStarts();
   void RunRoutines(bool endOfFrame);
   void Resume(const std::shared_ptr<RoutineState>& s);
@@ -241,6 +245,7 @@ class Engine {
   std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<EngineSystem*> systems_;
+  std::vector<EngineSystem*> framePass_;
   std::vector<std::unique_ptr<EngineSystem>> modules_;
   /// Each module type's module once asked for (by detail::ModuleSlot), null before.
   std::vector<void*> moduleSlots_;
