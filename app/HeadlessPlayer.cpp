@@ -389,14 +389,6 @@ bool HeadlessPlayer::Steer() {
   game::PlayerController* car = game::PlayerController::Instance();
   game::UnitManager* units = game::UnitManager::Instance();
   if (!rect || !car || car->IsDead() || !units) return false;
-  engine::Rect r = rect->ScreenRect();
-  engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
-  if (!steering_) {
-    // Only while the battle screen shows the stick.
-    bool onTop = false;
-    for (engine::GameObject* t = engine::EventSystem::RaycastUI(centre); t; t = t->parent()) onTop = onTop || t == area;
-    if (!onTop) return false;
-  }
   // The nearest living enemy, measured on the ground.
   const engine::Vector3 self = car->transform().position();
   game::IAlive* nearest = nullptr;
@@ -415,6 +407,13 @@ bool HeadlessPlayer::Steer() {
     return false;
   }
   if (!steering_) {
+    // Only while the battle screen shows the stick (looked at once there is
+    // an enemy to drive at: the cheaper look first).
+    engine::Rect r = rect->ScreenRect();
+    engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    bool onTop = false;
+    for (engine::GameObject* t = engine::EventSystem::RaycastUI(centre); t; t = t->parent()) onTop = onTop || t == area;
+    if (!onTop) return false;
     steering_ = true;
     stickAt_ = centre;
     engine::Pointer::Press(centre);
@@ -471,8 +470,8 @@ bool HeadlessPlayer::Aim() {
   // search walks the whole scene.
   const bool bonusBattle =
       levels && levels->IsBonusLevel() && state && state->CurrentState() == game::GameState::Battle;
-  auto* monster = bonusBattle ? engine::FindFirstObjectOfType<game::BonusLevelKaiju>() : nullptr;
-  auto* aim = bonusBattle ? engine::FindFirstObjectOfType<game::ProjectileTarget>() : nullptr;
+  auto* monster = bonusBattle ? monsters_.First() : nullptr;
+  auto* aim = bonusBattle ? aims_.First() : nullptr;
   const game::Live* live = monster ? monster->GetLive() : nullptr;
   game::CameraHandler* cameras = game::CameraHandler::Instance();
   const bool fighting = bonusBattle && aim && live && !live->IsDead() && cameras;

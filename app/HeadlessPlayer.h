@@ -7,10 +7,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/SceneSearch.h"
 #include "app/TutorialFollower.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+
+namespace game {
+class BonusLevelKaiju;
+class ProjectileTarget;
+}  // namespace game
 
 namespace app {
 
@@ -112,6 +118,8 @@ class HeadlessPlayer {
   std::unordered_map<std::string, std::vector<engine::Ref<engine::GameObject>>> handles_;
   engine::Ref<engine::GameObject> sceneMark_;
   TutorialFollower tutorial_;
+  SceneComponents<game::BonusLevelKaiju> monsters_;
+  SceneComponents<game::ProjectileTarget> aims_;
 };
 
 }  // namespace app

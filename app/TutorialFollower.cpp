@@ -128,10 +128,10 @@ std::optional<TutorialFollower::Gesture> TutorialFollower::FollowHint() {
 // The merge step's hands: drag an equal squad onto a squad a hand points at,
 // or buy one to drag when there is none.
 std::optional<TutorialFollower::Gesture> TutorialFollower::FollowHands() {
-  auto* board = engine::FindFirstObjectOfType<game::SlotManager>();
+  auto* board = boards_.First();
   if (!board || !board->Loaded()) return std::nullopt;
   std::vector<game::Slot*> pointed;
-  for (game::MergeHand* hand : engine::Engine::Current().FindObjectsOfType<game::MergeHand>())
+  for (game::MergeHand* hand : hands_.Active())
     if (hand->Shown() && hand->GetSlot()) pointed.push_back(hand->GetSlot());
   if (pointed.empty()) return std::nullopt;
 

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <exception>
 #include <string>
@@ -9,6 +10,13 @@
 #include "engine/time/Time.h"
 
 namespace engine {
+
+namespace detail {
+std::size_t NextModuleSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+}  // namespace detail
 
 namespace {
 Engine* current = nullptr;
@@ -50,6 +58,7 @@ Engine::~Engine() {
   graveyard_.clear();
   componentGraveyard_.clear();
   systems_.clear();
+  moduleSlots_.clear();
   modules_.clear();
   owned_.clear();
   current = nullptr;
@@ -256,30 +265,35 @@ void Engine::BeginFrame() {
   time_ += deltaTime_;
 }
 
+const std::vector<EngineSystem*>& Engine::FramePass() {
+  framePass_.assign(systems_.begin(), systems_.end());
+  return framePass_;
+}
+
 void Engine::Frame() {
   assert(!inFrame_ && "Engine::Frame is not reentrant");
   inFrame_ = true;
   BeginFrame();
-  for (auto* s : std::vector(systems_)) s->OnInput();
+  for (auto* s : FramePass()) s->OnInput();
   RunStarts();
 
   inFixedStep_ = true;
   while (fixedTime_ + FIXED_STEP <= time_ + 1e-9) {
     fixedTime_ += FIXED_STEP;
     ForEachLive(Component::FIXED_UPDATE, [](Component& c) { Guarded(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
-    for (auto* s : std::vector(systems_)) s->OnFixedStep();
+    for (auto* s : FramePass()) s->OnFixedStep();
   }
   inFixedStep_ = false;
 
-  for (auto* s : std::vector(systems_)) s->OnUpdateStart();
+  for (auto* s : FramePass()) s->OnUpdateStart();
   ForEachLive(Component::UPDATE, [](Component& c) { Guarded(c, "Update", [&c] { c.Update(); }); });
   mainThread_.Drain();
   RunRoutines(false);
-  for (auto* s : std::vector(systems_)) s->OnAnimate();
-  for (auto* s : std::vector(systems_)) s->OnTween();
+  for (auto* s : FramePass()) s->OnAnimate();
+  for (auto* s : FramePass()) s->OnTween();
   ForEachLive(Component::LATE_UPDATE, [](Component& c) { Guarded(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
   RunRoutines(true);
-  for (auto* s : std::vector(systems_)) s->OnEndOfFrame();
+  for (auto* s : FramePass()) s->OnEndOfFrame();
 
   FlushDestroyed();
   if (pendingLoad_ >= 0) {

@@ -28,6 +28,16 @@
 
 namespace engine {
 
+namespace detail {
+/// A place of its own for each module type, numbered as types are first asked for.
+std::size_t NextModuleSlot();
+template <class T>
+std::size_t ModuleSlot() {
+  static const std::size_t slot = NextModuleSlot();
+  return slot;
+}
+}  // namespace detail
+
 struct SceneEntry {
   std::string name;
   std::function<void(Scene&)> build;
@@ -132,13 +142,22 @@ class Engine {
   /// frame on first use; it lives as long as this engine.
   template <class T>
   T& Module() {
+    // What the first ask for T found stays the answer (modules only join, and
+    // go with the engine), so later asks take it from T's own place.
+    const std::size_t slot = detail::ModuleSlot<T>();
+    if (slot < moduleSlots_.size() && moduleSlots_[slot]) return *static_cast<T*>(moduleSlots_[slot]);
+    T* found = nullptr;
     for (auto& m : modules_)
-      if (auto* t = dynamic_cast<T*>(m.get())) return *t;
-    auto made = std::make_unique<T>();
-    T& ref = *made;
-    modules_.push_back(std::move(made));
-    AddSystem(ref);
-    return ref;
+      if ((found = dynamic_cast<T*>(m.get()))) break;
+    if (!found) {
+      auto made = std::make_unique<T>();
+      found = made.get();
+      modules_.push_back(std::move(made));
+      AddSystem(*found);
+    }
+    if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+    moduleSlots_[slot] = found;
+    return *found;
   }
 
   /// This engine's own instance of a piece of state that no object carries
@@ -164,6 +183,10 @@ class Engine {
 
  private:
   void BeginFrame();
+  /// The systems as a phase of the frame begins (one that joins or leaves
+  /// during the phase is seen from the next one); the frame's own list, which
+  /// it reuses, as frames never nest.
+  const std::vector<EngineSystem*>& FramePass();
   void RunStarts();
   void RunRoutines(bool endOfFrame);
   void Resume(const std::shared_ptr<RoutineState>& s);
@@ -222,7 +245,10 @@ class Engine {
   std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<EngineSystem*> systems_;
+  std::vector<EngineSystem*> framePass_;
   std::vector<std::unique_ptr<EngineSystem>> modules_;
+  /// Each module type's module once asked for (by detail::ModuleSlot), null before.
+  std::vector<void*> moduleSlots_;
   std::map<std::type_index, std::shared_ptr<void>> owned_;
   MainThreadQueue mainThread_;
   bool tearingDown_ = false;

@@ -64,7 +64,9 @@ void BoxCorners(const NavBox& box, Vector3 out[8]) {
       out[i++] = box.center + turn * c;
 }
 
-void AddBox(Triangles& t, const NavBox& box) {
+// The bottom face only roofs over what lies below the box; `withBottom`
+// false leaves it out where nothing can.
+void AddBox(Triangles& t, const NavBox& box, bool withBottom = true) {
   Vector3 c[8];
   BoxCorners(box, c);
   int v[8];
@@ -73,6 +75,7 @@ void AddBox(Triangles& t, const NavBox& box) {
   static constexpr int FACES[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
                                       {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
   for (const auto& f : FACES) {
+    if (!withBottom && &f == &FACES[0]) continue;
     t.AddFacingAway(v[f[0]], v[f[1]], v[f[2]], box.center);
     t.AddFacingAway(v[f[0]], v[f[2]], v[f[3]], box.center);
   }
@@ -134,7 +137,11 @@ std::vector<unsigned char> NavMeshBuilder::Build(const NavMeshBuildInput& input,
     }
 
   Triangles ground;
-  for (const NavBox& b : input.ground) AddBox(ground, b);
+  // A lone ground box roofs over nothing walkable: every walkable span lies on
+  // its top or above, so its bottom face changes no span the mesh is made
+  // from, and leaving it out halves the cells rasterized.
+  const bool loneBox = input.ground.size() == 1 && input.groundTriangles.empty();
+  for (const NavBox& b : input.ground) AddBox(ground, b, !loneBox);
   for (std::size_t i = 0; i + 2 < input.groundTriangles.size(); i += 3) {
     int a = ground.Add(input.groundTriangles[i]);
     int b = ground.Add(input.groundTriangles[i + 1]);

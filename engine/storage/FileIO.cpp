@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -75,16 +76,73 @@ bool WriteAll(int fd, std::string_view text) {
 }
 
 // Makes the rename itself durable; a failure here still leaves a complete file.
-void SyncFolder(const std::filesystem::path& folder) {
+bool SyncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
   ::close(fd);
+  return synced;
+}
+
+// The file this process last wrote at each path, text and folder flushed: the
+// inode and its size and times as the write left them.  While the file there is
+// still that one and holds that text, there is nothing left to flush.
+struct Flushed {
+  std::string text;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+};
+struct FlushedFiles {
+  std::mutex mutex;
+  std::map<std::string, Flushed> files;
+};
+FlushedFiles& FlushedByThisProcess() {
+  static FlushedFiles f;
+  return f;
+}
+// Only the record files of a run are remembered; past this many the memory starts over.
+constexpr std::size_t REMEMBERED_FILES = 64;
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool SameFile(const Flushed& f, const struct stat& st) {
+  return f.device == st.st_dev && f.inode == st.st_ino && f.size == st.st_size && SameTime(f.modified, st.st_mtim) &&
+         SameTime(f.changed, st.st_ctim);
+}
+
+// Notes the regular file now at `path` (not a link) as holding `text` flushed.
+void RememberFlushed(const std::filesystem::path& path, std::string_view text) {
+  struct stat st {};
+  const bool regular = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  auto& f = FlushedByThisProcess();
+  std::lock_guard lock(f.mutex);
+  if (!regular) {
+    f.files.erase(Key(path));
+    return;
+  }
+  if (f.files.size() >= REMEMBERED_FILES) f.files.clear();
+  f.files[Key(path)] = Flushed{std::string(text), st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+void ForgetFlushed(const std::filesystem::path& path) {
+  auto& f = FlushedByThisProcess();
+  std::lock_guard lock(f.mutex);
+  f.files.erase(Key(path));
+}
+
+bool FlushedAlready(const std::filesystem::path& path, std::string_view text, const struct stat& st) {
+  auto& f = FlushedByThisProcess();
+  std::lock_guard lock(f.mutex);
+  auto it = f.files.find(Key(path));
+  return it != f.files.end() && it->second.text == text && SameFile(it->second, st);
 }
 
 // Whether the regular file at `path` (not a link) holds exactly `text`; if so
 // it and its folder are flushed, which costs little for what a write before
 // flushed already, so the record is as safe on disk as after a fresh write.
+// The file this process wrote and flushed itself, unchanged since, needs no flush.
 bool HoldsFlushed(const std::filesystem::path& path, std::string_view text) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
@@ -97,9 +155,14 @@ bool HoldsFlushed(const std::filesystem::path& path, std::string_view text) {
     if (n <= 0) same = false;
     else got += static_cast<std::size_t>(n);
   }
-  same = same && held == text && ::fsync(fd) == 0;
+  same = same && held == text;
+  if (same && FlushedAlready(path, text, st)) {
+    ::close(fd);
+    return true;
+  }
+  same = same && ::fsync(fd) == 0;
   ::close(fd);
-  if (same) SyncFolder(path.parent_path());
+  if (same && SyncFolder(path.parent_path())) RememberFlushed(path, text);
   return same;
 }
 
@@ -258,7 +321,8 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
       ::unlink(temporary.c_str());
       return Fail(path, "rename failed", error);
     }
-    SyncFolder(path.parent_path());
+    if (SyncFolder(path.parent_path())) RememberFlushed(path, text);
+    else ForgetFlushed(path);
     return true;
   } catch (const std::exception& e) {
     Debug::LogError(Format("Could not write {0}: {1}", path.string(), e.what()));

@@ -15,7 +15,7 @@ template <class Handler>
 Handler* FindHandler(GameObject* from, GameObject** owner = nullptr) {
   for (GameObject* g = from; g; g = g->parent()) {
     for (auto& c : g->components())
-      if (auto* h = dynamic_cast<Handler*>(c.get()); h && c->isActiveAndEnabled()) {
+      if (auto* h = detail::ComponentCast<Handler>(c.get()); h && c->isActiveAndEnabled()) {
         if (owner) *owner = g;
         return h;
       }
@@ -72,12 +72,20 @@ const std::vector<EventSystem::Drawn>& EventSystem::DrawnGraphics() {
   return drawn_;
 }
 
-// The top-most hit: a higher canvas sorting order wins, then the later in drawing order.
+// The top-most hit: a higher canvas sorting order wins, then the later in
+// drawing order.  Looked for from the last drawn back, so once something is
+// hit only a graphic of a higher order can still win, and the rest are
+// passed over on their order alone.
 GameObject* EventSystem::RaycastUI(Vector2 screen) {
   GameObject* best = nullptr;
   int bestOrder = 0;
   EventSystem& self = Current();
-  for (const Drawn& d : self.DrawnGraphics()) {
+  const std::vector<Drawn>& drawn = self.DrawnGraphics();
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    const Drawn& d = *it;
+    const Canvas* canvas = d.canvas.get();
+    const int order = canvas ? canvas->sortingOrder : 0;
+    if (best && order <= bestOrder) continue;
     Graphic* graphic = d.graphic.get();
     // Under a world-space root no rect reaches the screen.
     const Canvas* root = d.root.get();
@@ -87,12 +95,8 @@ GameObject* EventSystem::RaycastUI(Vector2 screen) {
       continue;
     RectTransform* rect = d.rect.get();
     if (!rect || !rect->ContainsScreenPoint(screen)) continue;
-    const Canvas* canvas = d.canvas.get();
-    const int order = canvas ? canvas->sortingOrder : 0;
-    if (!best || order >= bestOrder) {
-      best = &graphic->gameObject();
-      bestOrder = order;
-    }
+    best = &graphic->gameObject();
+    bestOrder = order;
   }
   return best;
 }

@@ -96,19 +96,32 @@ void RectTransform::SyncLocalPosition() {
 }
 
 Rect RectTransform::ScreenRect() const {
-  // The elements from this one up to the canvas that sizes them all.
-  std::vector<const RectTransform*> chain;
-  chain.reserve(8);
+  // The elements from this one up to the canvas that sizes them all: the
+  // top-most canvas above, if it is on the screen and every object on the way
+  // has a rect.  One walk to the top finds it (the scratch lists are reused,
+  // nothing here asks for another screen rect).
+  thread_local std::vector<const RectTransform*> chain;
+  thread_local std::vector<Rect> rects;
+  chain.clear();
+  chain.push_back(this);
   Canvas* canvas = nullptr;
-  for (const RectTransform* cur = this; !canvas;) {
-    chain.push_back(cur);
-    canvas = cur->DrivingCanvas();
-    if (canvas) break;
-    cur = cur->parentRectTransform();
-    if (!cur) return Rect{};
+  std::size_t canvasAt = 0;
+  bool linked = true;  // every object so far has a rect
+  for (const GameObject* g = &gameObject(); g; g = g->parent()) {
+    if (g != &gameObject() && linked) {
+      if (const auto* r = g->GetComponent<RectTransform>()) chain.push_back(r);
+      else linked = false;
+    }
+    if (auto* c = g->GetComponent<Canvas>()) {
+      canvas = c;
+      canvasAt = chain.size() - 1;
+      if (!linked) return Rect{};  // a canvas above the gap: no rect reaches it
+    }
   }
+  if (!canvas || !canvas->isScreenSpace()) return Rect{};
+  chain.resize(canvasAt + 1);
   // Their rects from the top down, each from its parent's, as rect() works them out.
-  std::vector<Rect> rects(chain.size());
+  rects.assign(chain.size(), Rect{});
   rects.back() = chain.back()->RectOfSize(canvas->ScreenSizeInUnits());
   for (std::size_t i = chain.size() - 1; i-- > 0;) rects[i] = chain[i]->RectOfSize(chain[i]->SizeIn(rects[i + 1].size()));
 

@@ -70,4 +70,26 @@ TEST_F(Scenes, LoadFromInsideACallbackOfTheOldScene) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 1);
 }
 
+// A module is made on the first ask and that one answers every later ask of
+// its engine, a base type included; a new engine makes its own.
+struct Ticker : engine::EngineSystem {
+  int updates = 0;
+  void OnUpdateStart() override { ++updates; }
+};
+struct FastTicker : Ticker {};
+
+TEST_F(Scenes, EachEngineMakesItsModulesOnceAndKeepsThem) {
+  FastTicker& fast = eng->Module<FastTicker>();
+  EXPECT_EQ(&eng->Module<Ticker>(), &fast) << "the module made for the derived type serves the base";
+  EXPECT_EQ(&eng->Module<FastTicker>(), &fast);
+  Frame();
+  EXPECT_EQ(fast.updates, 1) << "made once, so the frame runs it once";
+  eng.reset();
+  eng = std::make_unique<engine::Engine>();
+  Ticker& fresh = eng->Module<Ticker>();
+  EXPECT_EQ(fresh.updates, 0);
+  EXPECT_EQ(dynamic_cast<FastTicker*>(&fresh), nullptr) << "a new engine starts with no module";
+  EXPECT_EQ(&eng->Module<Ticker>(), &fresh);
+}
+
 }  // namespace

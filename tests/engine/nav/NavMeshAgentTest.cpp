@@ -97,6 +97,24 @@ TEST_F(NavMeshAgentTest, QueriesFindTheGroundAndPathsAroundTheWall) {
   EXPECT_TRUE(corners.empty());
 }
 
+// The underside of a ground box is a roof: the ground under a low deck (less
+// headroom than an agent's height) is not walkable, while the deck's top and
+// the ground beside it are.  One lone box has nothing under it to roof over.
+TEST_F(NavMeshAgentTest, AGroundBoxRoofsOverTheGroundBelowIt) {
+  NavMeshBuildInput in;
+  in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(30, 1, 30), 0});
+  in.ground.push_back({Vector3(0, 2.0f, 0), Vector3(10, 1, 10), 0});  // underside 1.5 m up
+  ASSERT_TRUE(NavMesh::Build(in));
+  Vector3 hit;
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(0, 0, 0), 1, hit)) << "no headroom under the deck";
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 2.5f, 0), 0.5f, hit)) << "the deck's top";
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(10, 0, 0), 0.5f, hit)) << "the ground beside it";
+  in.ground.pop_back();
+  ASSERT_TRUE(NavMesh::Build(in));
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, 0), 0.5f, hit));
+  EXPECT_NEAR(hit.y, 0, 0.15f);
+}
+
 TEST_F(NavMeshAgentTest, AgentWalksAroundTheWallAndStopsWithinStoppingDistance) {
   ASSERT_TRUE(NavMesh::Build(Field()));
   NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/log/Debug.h"
@@ -56,6 +57,36 @@ TEST_F(FileIO, TheSameTextAgainKeepsTheFileAndAnyOtherTextReplacesIt) {
   EXPECT_FALSE(std::filesystem::is_symlink(link));
   EXPECT_EQ(engine::ReadTextFile(link), R"({"level":4})");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"Level", "Linked"}));
+}
+
+// The writer remembers what it wrote and flushed; a file changed behind its
+// back since is still written again with that same text.
+TEST_F(FileIO, AFileChangedSinceItsLastWriteTakesTheSameTextAgain) {
+  const auto file = folder / "Level";
+  const std::string text = R"({"level":3})";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"rewritten in place, same length", [&] { testsupport::WriteRaw(file, R"({"level":9})"); }},
+      {"removed", [&] { std::filesystem::remove(file); }},
+      {"replaced by a link to that text",
+       [&] {
+         testsupport::WriteRaw(folder / "elsewhere", text);
+         std::filesystem::remove(file);
+         std::filesystem::create_symlink(folder / "elsewhere", file);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, text));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, text));
+    c.change();
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, text));
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(engine::ReadTextFile(file), text);
+  }
 }
 
 TEST_F(FileIO, MissingFilesAndFoldersAreNotFiles) {

@@ -70,6 +70,34 @@ TEST_F(RectTransformTest, ScaleShrinksAboutThePivotAndContainsExcludesTheFarEdge
   EXPECT_FALSE(button.ContainsScreenPoint(Vector2(540, 1010)));
 }
 
+// The top-most canvas sizes the screen rect, through nested canvases; an
+// object without a rect on the way, or a world root, leaves none.
+TEST_F(RectTransformTest, TheScreenRectIsMeasuredFromTheTopMostCanvasAlongUnbrokenRects) {
+  auto& root = CanvasRoot(2);
+  auto& inner = Child(root, "inner");
+  inner.SetSizeDelta(Vector2(200, 100));
+  inner.gameObject().AddComponent<engine::Canvas>().scaleFactor = 5;  // a nested canvas sizes nothing
+  auto& button = Child(inner, "button");
+  button.SetAnchors(Vector2(0, 0), Vector2(1, 1));
+  button.SetSizeDelta(Vector2(-100, 0));
+  EXPECT_EQ(root.ScreenRect(), (Rect{0, 0, 1080, 1920}));
+  EXPECT_EQ(inner.ScreenRect(), (Rect{340, 860, 400, 200}));
+  EXPECT_EQ(button.ScreenRect(), (Rect{440, 860, 200, 200}));
+
+  auto& plain = root.gameObject().CreateChild("plain");  // no rect
+  auto& cut = plain.CreateChild("cut").AddComponent<RectTransform>();
+  cut.SetSizeDelta(Vector2(10, 10));
+  EXPECT_EQ(cut.ScreenRect(), Rect{});
+  auto& screenUnderCut = plain.CreateChild("screen").AddComponent<RectTransform>();
+  screenUnderCut.gameObject().AddComponent<engine::Canvas>();
+  EXPECT_EQ(Child(screenUnderCut, "leaf").ScreenRect(), Rect{}) << "its canvas is not the top-most";
+
+  auto& world = CanvasRoot(1, engine::RenderMode::WorldSpace);
+  auto& screenInWorld = Child(world, "screen");
+  screenInWorld.gameObject().AddComponent<engine::Canvas>();
+  EXPECT_EQ(Child(screenInWorld, "leaf").ScreenRect(), Rect{});
+}
+
 TEST_F(RectTransformTest, SetSizeWithCurrentAnchorsAccountsForTheStretch) {
   auto& root = CanvasRoot(1);
   auto& bar = Child(root, "bar");
