@@ -102,6 +102,9 @@ class Component : public Object {
 #include "engine/core/GameObject.h"
 
 namespace engine {
+// Read many times a frame by every fighter, so inline.
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();
