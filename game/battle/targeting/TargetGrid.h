@@ -6,8 +6,10 @@
 // aim point (TargetTransform) of every fighter that some list holds, and sorts
 // the live ones into uniform grids over the battlefield: one grid per registry
 // list (the enemies, the player's fighters) and one per side for fighters that
-// holders list themselves.  A holder then searches outwards from its own
-// position, ring of cells by ring, and stops once no nearer cell is left.
+// holders list themselves.  A holder then searches from its own position:
+// with a bound already (its last answer), only the rows of cells within it,
+// nearest first; without one, outwards ring of cells by ring, until no nearer
+// cell is left.
 //
 // What a frame's answers see: the aim points as they stood at that pass.  A
 // fighter newly listed during the frame makes the next question run the pass
