@@ -209,9 +209,7 @@ void Animator::Advance(float deltaTime) {
 }
 
 bool Animator::Run(Playing& p, double seconds) {
-  // Held so a target swapping the controller cannot free the state we walk.
-  std::shared_ptr<const AnimatorController> keep = controller_;
-  const AnimatorState& s = keep->states[static_cast<std::size_t>(p.state)];
+  const AnimatorState& s = controller_->states[static_cast<std::size_t>(p.state)];
   const double from = p.time;
   double to = from + seconds / s.length;
   if (!s.loop) to = std::min(to, 1.0);
@@ -219,6 +217,9 @@ bool Animator::Run(Playing& p, double seconds) {
   p.fresh = false;
   const std::uint64_t generation = generation_;
   if (!s.events.empty() && (to > from || inclusive)) {
+    // Held while events run, so a target swapping the controller cannot free
+    // the state we walk.
+    const std::shared_ptr<const AnimatorController> keep = controller_;
     long long first = s.loop ? static_cast<long long>(std::floor(from)) : 0;
     long long last = s.loop ? static_cast<long long>(std::floor(to)) : 0;
     first = std::max(first, last - MAX_PASSES_PER_FRAME);

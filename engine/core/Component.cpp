@@ -11,8 +11,6 @@ Component::~Component() {
     if (auto* e = Engine::TryCurrent()) e->Unregister(*this);
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
 bool Component::isActiveAndEnabled() const { return live_; }
 
 void Component::SetEnabled(bool on) {

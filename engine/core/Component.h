@@ -82,6 +82,7 @@ class Component : public Object {
   friend class Engine;
 
   GameObject* gameObject_ = nullptr;
+  mutable Transform* transform_ = nullptr;  // the object's, once read
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // between OnEnable and OnDisable
@@ -102,6 +103,13 @@ class Component : public Object {
 #include "engine/core/GameObject.h"
 
 namespace engine {
+// Read many times a frame by every fighter: inline, and kept (an object's
+// transform lives as long as the object).
+inline Transform& Component::transform() const {
+  if (!transform_) transform_ = &gameObject_->transform();
+  return *transform_;
+}
+
 template <class T>
 T* Component::GetComponent() const {
   return gameObject_->GetComponent<T>();

@@ -10,26 +10,64 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
+Transform* Transform::LookUpParent() const {
   GameObject* p = gameObject().parent_;
-  return p ? &p->transform() : nullptr;
+  parent_ = p ? &p->transform() : nullptr;
+  parentKnown_ = true;
+  return parent_;
 }
 
-void Transform::Invalidate() {
+Transform::~Transform() {
+  UnlistAsComposed();
+  for (Transform* c = firstComposed_; c;) {
+    Transform* next = c->nextComposed_;
+    c->listedIn_ = c->nextComposed_ = nullptr;
+    c = next;
+  }
+  firstComposed_ = nullptr;
+}
+
+void Transform::ListAsComposed(Transform& parent) const {
+  if (listedIn_ == &parent) return;
+  UnlistAsComposed();
+  // Composing is a read of a const transform; the list is bookkeeping of it.
+  listedIn_ = &parent;
+  nextComposed_ = parent.firstComposed_;
+  parent.firstComposed_ = const_cast<Transform*>(this);
+}
+
+void Transform::UnlistAsComposed() const {
+  if (!listedIn_) return;
+  // Only after a move to another parent or at destruction: a short walk.
+  for (Transform** link = &listedIn_->firstComposed_; *link; link = &(*link)->nextComposed_)
+    if (*link == this) {
+      *link = nextComposed_;
+      break;
+    }
+  listedIn_ = nextComposed_ = nullptr;
+}
+
+void Transform::InvalidatePose() {
   if (dirty_) return;
   dirty_ = true;
   ++revision_;
   matrixDirty_ = true;
   inverseDirty_ = true;
-  if (childrenDirty_) return;
-  for (auto& c : gameObject().children_) c->transform().Invalidate();
-  childrenDirty_ = true;
+  // Only the children composed since the last walk are clean.
+  Transform* c = firstComposed_;
+  firstComposed_ = nullptr;
+  while (c) {
+    Transform* next = c->nextComposed_;
+    c->listedIn_ = c->nextComposed_ = nullptr;
+    c->InvalidatePose();
+    c = next;
+  }
 }
 
 void Transform::ComposeWorld() const {
   if (Transform* p = parent()) {
     const Matrix4x4& parentWorld = p->WorldMatrix();
-    p->childrenDirty_ = false;
+    ListAsComposed(*p);
     worldPosition_ = MultiplyPoint(parentWorld, localPosition_);
     worldRotation_ = p->worldRotation_ * localRotation_;
     worldScale_ = Scale(p->worldScale_, localScale_);

@@ -13,23 +13,26 @@ namespace engine {
 
 class Transform : public Component {
  public:
+  Transform() = default;
+  ~Transform() override;
+
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
-    Invalidate();
+    InvalidatePose();
   }
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion q) {
     if (q == localRotation_) return;
     localRotation_ = q;
-    Invalidate();
+    InvalidatePose();
   }
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
     if (s == localScale_) return;
     localScale_ = s;
-    Invalidate();
+    InvalidatePose();
   }
   Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Euler(e)); }
@@ -74,7 +77,7 @@ class Transform : public Component {
   void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Euler(eulerDegrees)); }
   void LookAt(Vector3 worldTarget, Vector3 up = Up());
 
-  Transform* parent() const;
+  Transform* parent() const { return parentKnown_ ? parent_ : LookUpParent(); }
   /// Moves this object under `parent` (null: the scene root).  With
   /// worldPositionStays the world pose is kept, else the local one.
   void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -95,13 +98,23 @@ class Transform : public Component {
 
   /// This transform and every one below it compose their world values again
   /// when next read.  A dirty transform's descendants are all dirty, so the
-  /// walk stops at a dirty one, and does not go down at all when no child was
-  /// read since the last walk.
-  void Invalidate();
+  /// walk stops at a dirty one, and goes down only to the children composed
+  /// since the last walk (the others are dirty already).  Whoever changes an
+  /// object's parent calls this: the parent is looked up again.
+  void Invalidate() {
+    parentKnown_ = false;
+    InvalidatePose();
+  }
+  /// The same for a change of pose alone (the parent stays).
+  void InvalidatePose();
   void UpdateWorld() const {
     if (dirty_) ComposeWorld();
   }
   void ComposeWorld() const;
+  Transform* LookUpParent() const;
+  /// Joins `parent`'s list of children composed since its last walk.
+  void ListAsComposed(Transform& parent) const;
+  void UnlistAsComposed() const;
   /// The world matrix, made when first asked for after a change (most
   /// transforms are read for their position and rotation only).
   const Matrix4x4& WorldMatrix() const {
@@ -119,8 +132,16 @@ class Transform : public Component {
   mutable bool dirty_ = true;
   mutable bool matrixDirty_ = true;
   mutable bool inverseDirty_ = true;
-  /// Every child is dirty (none was composed since this one last invalidated them).
-  mutable bool childrenDirty_ = false;
+  /// The parent's transform, known since it was last looked up until the
+  /// parent changes (a parent owns its children, so it outlives the link).
+  mutable Transform* parent_ = nullptr;
+  mutable bool parentKnown_ = false;
+  /// The children composed since the last walk (the clean ones), linked
+  /// through their own fields: the walk reads only them, not the whole child
+  /// list.  Both ends leave the list when destroyed, so no link dangles.
+  Transform* firstComposed_ = nullptr;
+  mutable Transform* listedIn_ = nullptr;  // the parent whose list holds this one
+  mutable Transform* nextComposed_ = nullptr;
   mutable Vector3 worldPosition_{0, 0, 0};
   mutable Quaternion worldRotation_ = QuaternionIdentity();
   mutable Vector3 worldScale_{1, 1, 1};

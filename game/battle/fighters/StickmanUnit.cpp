@@ -28,8 +28,13 @@ void StickmanUnit::AttackState() {
   SetDust(0);
 }
 
-void StickmanUnit::SetDust(float rate) const {
-  if (engine::ParticleSystem* p = particle.get()) p->emission.rateOverTime = rate;
+void StickmanUnit::SetDust(float rate) {
+  // Every frame asks; only a change is written.
+  if (rate == dustRate) return;
+  if (engine::ParticleSystem* p = particle.get()) {
+    p->emission.rateOverTime = rate;
+    dustRate = rate;
+  }
 }
 
 void StickmanUnit::Die() {

@@ -29,8 +29,10 @@ class StickmanUnit : public BaseUnit, public ISmashable {
   void AttackState() override;
 
  private:
-  void SetDust(float rate) const;
+  void SetDust(float rate);
   engine::Ref<RagdollController> ragdollController;
+  /// The rate last written to the dust trail; none yet.
+  float dustRate = -1;
 };
 
 }  // namespace game

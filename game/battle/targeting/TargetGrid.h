@@ -6,8 +6,10 @@
 // aim point (TargetTransform) of every fighter that some list holds, and sorts
 // the live ones into uniform grids over the battlefield: one grid per registry
 // list (the enemies, the player's fighters) and one per side for fighters that
-// holders list themselves.  A holder then searches outwards from its own
-// position, ring of cells by ring, and stops once no nearer cell is left.
+// holders list themselves.  A holder then searches from its own position:
+// with a bound already (its last answer), only the rows of cells within it,
+// nearest first; without one, outwards ring of cells by ring, until no nearer
+// cell is left.
 //
 // What a frame's answers see: the aim points as they stood at that pass.  A
 // fighter newly listed during the frame makes the next question run the pass
@@ -184,6 +186,37 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
     }
     for (int i = first; i < n; ++i) weigh(g.entries[static_cast<std::size_t>(i)]);
   };
+  if (best.distance != std::numeric_limits<float>::infinity()) {
+    // With a bound already (the hint, mostly), only the rows of cells that
+    // reach within it are read, nearest rows first, each as one run of
+    // entries (a row's cells lie side by side in the entry list).
+    auto row = [&](int z) {
+      const double z0 = static_cast<double>(g.minZ + static_cast<float>(z) * g.cell);
+      const double dz = std::max({0.0, z0 - from.z, static_cast<double>(from.z) - (z0 + g.cell)});
+      const double gapZ = std::max(0.0, dz - 1e-3);
+      if (gapZ * gapZ > reach) return false;
+      // The widest a cell's distance across may be and still come within
+      // reach, with the same rounding margin as the rows'.
+      const double across = std::sqrt(std::max(0.0, reach - gapZ * gapZ)) + 2e-3;
+      const double left = (static_cast<double>(from.x) - across - g.minX) / g.cell;
+      const double right = (static_cast<double>(from.x) + across - g.minX) / g.cell;
+      const int xa = static_cast<int>(std::max(0.0, std::floor(left)));
+      const int xb = static_cast<int>(std::min(static_cast<double>(g.nx - 1), std::floor(right)));
+      if (xa > xb) return true;
+      const int first = g.start[static_cast<std::size_t>(z * g.nx + xa)];
+      const int last = g.start[static_cast<std::size_t>(z * g.nx + xb + 1)];
+      for (int i = first; i < last; ++i) weigh(g.entries[static_cast<std::size_t>(i)]);
+      return true;
+    };
+    const int z = std::clamp(cz, 0, g.nz - 1);
+    row(z);
+    bool up = true, down = true;
+    for (int d = 1; up || down; ++d) {
+      if (up) up = z + d < g.nz && row(z + d);
+      if (down) down = z - d >= 0 && row(z - d);
+    }
+    return;
+  }
   for (int r = 0; r <= rMax; ++r) {
     if (r > 0 && (static_cast<float>(r - 1) + edge) * g.cell - 1e-3f > best.distance) break;
     const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, g.nx - 1);

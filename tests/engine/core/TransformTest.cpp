@@ -51,8 +51,8 @@ TEST_F(TransformTest, WorldValuesFollowEveryChangeAboveThem) {
 
 // Whatever is read in whatever order, a world value equals the one composed
 // afresh from the local values up the chain: the kept values, the kept world
-// matrices and the skipped walks below already-dirty transforms never leave a
-// stale one behind.
+// matrices, the skipped walks below already-dirty transforms and the moves of
+// branches to other parents never leave a stale one behind.
 TEST_F(TransformTest, AnyOrderOfChangesAndReadsMatchesAFreshComposition) {
   // A root with two branches, one of them three deep.
   auto& root = Make("Root");
@@ -61,9 +61,14 @@ TEST_F(TransformTest, AnyOrderOfChangesAndReadsMatchesAFreshComposition) {
   auto& a2 = a1.CreateChild("A2");
   auto& b = root.CreateChild("B");
   engine::GameObject* nodes[] = {&root, &a, &a1, &a2, &b};
-  auto fresh = [](const engine::Transform& t) {
+  // Up the objects' own parent links, not the transforms' kept ones.
+  auto up = [](const engine::Transform* t) {
+    const engine::GameObject* p = t->gameObject().parent();
+    return p ? &p->transform() : nullptr;
+  };
+  auto fresh = [&](const engine::Transform& t) {
     engine::Matrix4x4 m = engine::Matrix4x4Identity();
-    for (const engine::Transform* p = &t; p; p = p->parent())
+    for (const engine::Transform* p = &t; p; p = up(p))
       m = engine::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
     return m;
   };
@@ -75,11 +80,19 @@ TEST_F(TransformTest, AnyOrderOfChangesAndReadsMatchesAFreshComposition) {
   for (int step = 0; step < 2000; ++step) {
     engine::Transform& t = nodes[next(5)]->transform();
     const float v = static_cast<float>(next(200)) * 0.05f - 5.0f;
-    switch (next(9)) {
+    switch (next(10)) {
       case 0: t.SetLocalPosition({v, 1, -v}); break;
       case 1: t.SetLocalEulerAngles({0, v * 30, v}); break;
       case 2: t.SetLocalScale({1 + 0.1f * static_cast<float>(next(5)), 1, 2}); break;
       case 3: t.SetPosition({v, -v, 0.5f}); break;
+      case 4: {
+        // A2 or B moves under another node that is not below it (or to the scene root).
+        engine::Transform& moved = (next(2) ? a2 : b).transform();
+        engine::GameObject* to = nodes[next(5)];
+        if (to->transform().IsChildOf(moved)) break;
+        moved.SetParent(next(4) == 0 ? nullptr : &to->transform(), next(2) == 0);
+        break;
+      }
       default: {
         // A read of one kind; the others stay as they were.
         const engine::Matrix4x4 expected = fresh(t);
@@ -91,7 +104,7 @@ TEST_F(TransformTest, AnyOrderOfChangesAndReadsMatchesAFreshComposition) {
           case 1: {
             what = "forward";
             engine::Quaternion q = engine::QuaternionIdentity();
-            for (const engine::Transform* p = &t; p; p = p->parent()) q = p->localRotation() * q;
+            for (const engine::Transform* p = &t; p; p = up(p)) q = p->localRotation() * q;
             got = t.forward();
             want = q * engine::Forward();
             break;
@@ -110,6 +123,38 @@ TEST_F(TransformTest, AnyOrderOfChangesAndReadsMatchesAFreshComposition) {
       }
     }
   }
+}
+
+// Destroying a parent or a child that was read, and moving a read child away
+// from a parent that is destroyed later, leaves every survivor following its
+// own parent (and under the sanitizers, nothing reads freed memory).
+TEST_F(TransformTest, DestroyedParentsAndChildrenLeaveTheOthersFollowingTheirParents) {
+  auto& keep = Make("Keep");
+  auto& gone = Make("Gone");
+  auto& stays = gone.CreateChild("Stays");
+  auto& dies = gone.CreateChild("Dies");
+  auto& leaves = gone.CreateChild("Leaves");
+  for (auto* g : {&stays, &dies, &leaves}) g->transform().SetLocalPosition({1, 0, 0});
+  for (auto* g : {&stays, &dies, &leaves}) ExpectNear(g->transform().position(), {1, 0, 0}, "read once");
+
+  engine::Destroy(dies);
+  Frame();
+  gone.transform().SetPosition({0, 3, 0});
+  ExpectNear(stays.transform().position(), {1, 3, 0}, "a sibling destroyed");
+
+  leaves.transform().SetParent(&keep.transform(), false);
+  ExpectNear(leaves.transform().position(), {1, 0, 0}, "moved under another parent");
+  auto& grandchild = stays.CreateChild("Grandchild");
+  ExpectNear(grandchild.transform().position(), {1, 3, 0}, "read under the doomed parent");
+  engine::Destroy(gone);
+  Frame();
+  keep.transform().SetPosition({0, 0, 5});
+  ExpectNear(leaves.transform().position(), {1, 0, 5}, "its parent moved after the old one was destroyed");
+  auto& late = keep.CreateChild("Late");
+  ExpectNear(late.transform().position(), {0, 0, 5}, "a new child of the surviving parent");
+  keep.transform().SetPosition({0, 0, 0});
+  ExpectNear(late.transform().position(), {0, 0, 0}, "both children follow");
+  ExpectNear(leaves.transform().position(), {1, 0, 0}, "both children follow");
 }
 
 }  // namespace
