@@ -67,6 +67,14 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner(owner) {
   dispatcher.setNearCallback(&NearCallback);
   world.setGravity(btVector3(0, 0, 0));  // each body gets its own
   world.setForceUpdateAllAabbs(false);
+  // Contacts reach the solver in the order of the objects' creation, not in
+  // the order the broadphase's tree happened to find them, so how the tree is
+  // shaped never changes a result.  That leaves the boxes free to be padded
+  // wider than the library's 5 cm: a walking fighter's capsule then stays
+  // inside its box for several steps instead of re-seating it in the tree at
+  // nearly every step.
+  world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+  gDbvtMargin = BROADPHASE_MARGIN;
   layerMasks.fill(~std::uint32_t{0});
 }
 
