@@ -74,16 +74,19 @@ int Run(int argc, char** argv) {
                            ->check(CLI::Range(0, 100000));
   std::string inputFile;
   cli.add_option("--input", inputFile,
-                 "Play this script of timed pointer actions ('<seconds> press|move <x> <y>' or '<seconds> release' "
-                 "per line) instead of the built-in player; not with --levels")
+                 "Play this script of timed actions instead of the built-in player, one a line: "
+                 "'<seconds> press|move <x> <y>', '<seconds> release', or '<seconds> focus-lost|focus-regained' "
+                 "(the game loses or regains the focus); not with --levels")
       ->excludes(levelsOption)
       ->check(CLI::Validator(
           [](std::string& value) { return value.empty() ? std::string("the script name must not be empty") : std::string(); },
           "FILE", "not empty"));
   std::string conversionFile;
   cli.add_option("--conversion", conversionFile,
-                 "Have the local attribution platform report this conversion payload (a JSON object, e.g. "
-                 "{\"is_first_launch\":true,\"campaign\":\"promo_ICD_60_20_40\",\"install_time\":\"2024-01-15 10:20:30\"})");
+                 "Have the local attribution platform report the conversion payload read from this file (a JSON "
+                 "object of at most 64 KiB, e.g. {\"is_first_launch\":true,\"campaign\":\"promo_ICD_60_20_40\","
+                 "\"install_time\":\"2024-01-15 10:20:30\"}); without it an organic install is reported, a first "
+                 "launch in a fresh data folder");
   cli.add_flag("--developer", options.developer,
                "Turn the developer panels on for this run (level selector, unit selector)");
   bool waitOnTerms = false;
@@ -93,9 +96,12 @@ int Run(int argc, char** argv) {
   int initFailures = 0;
   bool offline = false;
   std::string checkUrl = game::ServicePlatforms{}.internetCheckUrl;
-  cli.add_option("--consent", consent, "Consent platform's answer: obtained, required (a form the player answers), "
-                                       "not-required, unknown, error or silent")
-      ->check(CLI::IsMember({"obtained", "required", "not-required", "unknown", "error", "silent"}))
+  cli.add_option("--consent", consent,
+                 "Consent platform's answer: obtained, required (a form the player answers), privacy-options (as "
+                 "required, and privacy options are required: the settings page shows its Privacy options button), "
+                 "not-required, unknown, error or silent (not-required, error and silence, after a 10 s time-out, "
+                 "lead to the game's own terms panel)")
+      ->check(CLI::IsMember({"obtained", "required", "privacy-options", "not-required", "unknown", "error", "silent"}))
       ->capture_default_str();
   cli.add_option("--ad-fill", adFill, "Every ad load: ok, silent, or fail:CODE (627 is retried after 60 s)")
       ->check([](const std::string& v) {
@@ -160,7 +166,8 @@ int Run(int argc, char** argv) {
   using Status = platform::ConsentStatus;
   if (consent == "error") consentScript.update = Answer::Error;
   if (consent == "silent") consentScript.update = Answer::Silence;
-  if (consent == "required") consentScript.statusAfterUpdate = Status::Required;
+  if (consent == "required" || consent == "privacy-options") consentScript.statusAfterUpdate = Status::Required;
+  if (consent == "privacy-options") consentScript.privacyOptions = platform::PrivacyOptionsStatus::Required;
   if (consent == "not-required") consentScript.statusAfterUpdate = Status::NotRequired;
   if (consent == "unknown") consentScript.statusAfterUpdate = Status::Unknown;
   platforms.mediation = std::make_shared<platform::ScriptedAdMediation>(ads);

@@ -102,17 +102,25 @@ std::vector<const game::Slot*> OwnSquads(const game::SlotManager& board) {
 
 const std::vector<engine::Ref<engine::GameObject>>& HeadlessPlayer::Named(const std::string& name) {
   // The handles found once serve the scene they were found in (its first root
-  // object marks it), or until one of them is destroyed.
-  const auto& roots = engine::Engine::Current().activeScene().roots();
+  // object marks it), or until one of them is destroyed.  A search that found
+  // nothing is made again once the hierarchy has changed: what a person looks
+  // for may be made later, as the services' terms panel is.
+  engine::Engine& eng = engine::Engine::Current();
+  const auto& roots = eng.activeScene().roots();
   engine::GameObject* first = roots.empty() ? nullptr : roots.front().get();
   if (!sceneMark_ || sceneMark_.get() != first) {
     handles_.clear();
     sceneMark_ = first;
   }
   auto [it, added] = handles_.try_emplace(name);
-  auto& seen = it->second;
-  if (added || std::any_of(seen.begin(), seen.end(), [](const auto& r) { return !r; })) seen = AllNamed(name);
-  return seen;
+  Search& seen = it->second;
+  const bool stale = seen.found.empty() ? seen.version != eng.hierarchyVersion()
+                                        : std::any_of(seen.found.begin(), seen.found.end(), [](const auto& r) { return !r; });
+  if (added || stale) {
+    seen.found = AllNamed(name);
+    seen.version = eng.hierarchyVersion();
+  }
+  return seen.found;
 }
 
 engine::GameObject* HeadlessPlayer::FindActive(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game the way a person would: it looks at what is on screen and
 // presses there, through the pointer input only.  It never calls game code.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -115,7 +116,11 @@ class HeadlessPlayer {
   static constexpr int MAX_DELETIONS = 1;
   int deletions_ = 0;
   std::optional<LevelOutcome> outcome_;
-  std::unordered_map<std::string, std::vector<engine::Ref<engine::GameObject>>> handles_;
+  struct Search {
+    std::vector<engine::Ref<engine::GameObject>> found;
+    std::uint64_t version = 0;  // the hierarchy's when it was made
+  };
+  std::unordered_map<std::string, Search> handles_;
   engine::Ref<engine::GameObject> sceneMark_;
   TutorialFollower tutorial_;
   SceneComponents<game::BonusLevelKaiju> monsters_;

@@ -1,6 +1,7 @@
 #include "platform/LocalAttribution.h"
 
 #include "engine/log/Debug.h"
+#include "engine/storage/KeyValueStore.h"
 #include "platform/JsonLines.h"
 
 namespace platform {
@@ -28,13 +29,17 @@ void LocalAttribution::StartSDK() {
     engine::Debug::LogError("Attribution was started before InitSDK");
     return;
   }
+  // Like the platform's own record on a device: the first start in this data
+  // folder is the first launch.
+  firstLaunch_ = engine::Prefs::GetInt(LAUNCHED_KEY, 0) == 0;
+  if (firstLaunch_) engine::Prefs::SetInt(LAUNCHED_KEY, 1);
   conversionPending_ = true;
 }
 
 void LocalAttribution::Update() {
   if (!conversionPending_) return;
   conversionPending_ = false;
-  onConversionDataSuccess.Invoke(settings_.conversionPayload.value_or(ORGANIC_PAYLOAD));
+  onConversionDataSuccess.Invoke(settings_.conversionPayload.value_or(firstLaunch_ ? ORGANIC_FIRST_LAUNCH : ORGANIC_PAYLOAD));
 }
 
 void LocalAttribution::LogAdRevenue(const AdRevenue& revenue, const TextValues& extra) {

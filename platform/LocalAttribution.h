@@ -3,7 +3,8 @@
 // events and its own log lines are appended as JSON lines to attribution.jsonl
 // in the data folder.  At the first Update after StartSDK it reports the
 // conversion payload it was given (LocalAttributionSettings, the executable's
-// --conversion option), or an organic install that is not a first launch.
+// --conversion option), or an organic install: a first launch when no earlier
+// start was recorded in the data folder's key-value store (LAUNCHED_KEY).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,7 +21,10 @@ struct LocalAttributionSettings {
 class LocalAttribution : public IAttribution {
  public:
   static constexpr const char* FILE_NAME = "attribution.jsonl";
+  static constexpr const char* ORGANIC_FIRST_LAUNCH = R"({"af_status":"Organic","is_first_launch":true})";
   static constexpr const char* ORGANIC_PAYLOAD = R"({"af_status":"Organic","is_first_launch":false})";
+  /// Key-value setting: 1 once the platform has been started in this data folder.
+  static constexpr const char* LAUNCHED_KEY = "attributionLaunched";
   static std::filesystem::path FilePath();
 
   explicit LocalAttribution(LocalAttributionSettings settings = {});
@@ -40,6 +44,7 @@ class LocalAttribution : public IAttribution {
   LocalAttributionSettings settings_;
   bool initialised_ = false;
   bool conversionPending_ = false;
+  bool firstLaunch_ = false;
   std::filesystem::path repairedFile_;  // whose torn last line was cut off
 };
 

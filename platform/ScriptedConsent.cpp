@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/log/Debug.h"
 
 namespace platform {
 
@@ -42,6 +43,8 @@ void ScriptedConsent::LoadAndShowConsentFormIfRequired(std::function<void()> sho
 
 void ScriptedConsent::ShowPrivacyOptionsForm(Done done) {
   ++privacyFormsShown;
+  // What a person would see: the form, answered at once as it stands.
+  engine::Debug::Log("Consent platform: the privacy options form was shown");
   timeline_.At(Now(), [done = std::move(done)] { done(std::nullopt); });
 }
 

@@ -49,6 +49,7 @@
 #include "game/services/AppsFlyerComp.h"
 #include "game/services/FacebookManager.h"
 #include "game/services/FirebaseComp.h"
+#include "game/services/TermsAndPrivacyPolicyFlow.h"
 #include "game/ui/LoadScreen.h"
 #include "game/ui/PopupShow.h"
 #include "engine/ui/Slider.h"
@@ -273,6 +274,10 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
       &ui::CreateButton(settingsPage, "PrivacyButton", ui::Centered({400, 120}, {0, -80}), "Privacy");
   settings.exitButton = &ui::CreateButton(settingsPage, "ExitButton", ui::Centered({160, 160}, {420, 820}), "Close");
   settings.privacyLink = content.links.settingsPrivacy;
+  // Shown only where the consent platform requires a privacy-options entry.
+  ui::CreateButton(settingsPage, "PrivacyOptionsButton", ui::Centered({400, 120}, {0, -240}), "Privacy options")
+      .gameObject()
+      .AddComponent<UIUMPSettingsButton>();
 
   auto& gdprPage = *page[static_cast<int>(WindowType::GDPR)];
   auto& panel = gdprPage.AddComponent<GDPRPanel>();

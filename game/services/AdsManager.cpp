@@ -77,12 +77,14 @@ void AdsManager::OnTermsFlowAcceptedEvent(bool hasConsent) {
   if (m_debugLogsOn) engine::Debug::LogWarning(engine::Format("ON TERMS AND ATT FLOW RESULT: {0}", hasConsent));
   const ServiceLinks& links = ServiceLinks::Current();
   // The flow ends only with true, also when the consent platform's status is
-  // still required or undetermined.  The mediation is told of consent only
-  // when the platform has it or the user accepted our terms.
+  // still required or undetermined.  The platforms are told of consent only
+  // when the consent platform has it or the user accepted our terms, and all
+  // of them are told the same.
   bool consentKnown = m_termsFlow && (m_termsFlow->consent().GetConsentStatus() == platform::ConsentStatus::Obtained ||
                                       TermsAndPrivacyPolicyFlow::QuillfenTermsAcceptedFlag());
-  if (LevelPlayComp* wrapper = m_levelPlayComp.get()) wrapper->mediation().SetConsent(hasConsent && consentKnown);
-  if (links.setConsentValues) Guarded("Passing the consent", [&] { links.setConsentValues(hasConsent); });
+  const bool consent = hasConsent && consentKnown;
+  if (LevelPlayComp* wrapper = m_levelPlayComp.get()) wrapper->mediation().SetConsent(consent);
+  if (links.setConsentValues) Guarded("Passing the consent", [&] { links.setConsentValues(consent); });
   Initialize();
   if (links.initAnalytics) {
     bool started = false;
@@ -316,6 +318,9 @@ engine::Routine AdsManager::InternetCheck() {
   bool result = true;
   if (!reachability_->IsReachable()) {
     result = false;
+    // Known at once, but told after the request that asked for the video: the
+    // interstitial standing in for it is then pending and carries the answer.
+    co_await engine::NextFrame{};
   } else {
     // Lives in the routine's frame: dropped (and the transfer cancelled) with it.
     platform::HttpHeadRequest request(internetCheckUrl_, INTERNET_CHECK_TIMEOUT);

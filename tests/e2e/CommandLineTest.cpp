@@ -55,6 +55,16 @@ TEST(CommandLine, BadOptionsAreOneLineErrorsWithStatusTwo) {
   }
 }
 
+// The help tells what each option takes: the script's verbs, the conversion
+// payload's file, every consent answer.
+TEST(CommandLine, TheHelpNamesWhatTheOptionsTake) {
+  Result r = RunGame("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* says : {"focus-lost|focus-regained", "conversion payload read from this file", "privacy-options",
+                           "not-required, unknown, error or silent"})
+    EXPECT_NE(r.out.find(says), std::string::npos) << says << "\n" << r.out;
+}
+
 TEST(CommandLine, FirstRunWaitsOnTheTermsOrAcceptsThemAndStartsLevelOne) {
   auto dir = std::filesystem::temp_directory_path() / ("sf-cli-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -81,6 +91,60 @@ TEST(CommandLine, FirstRunWaitsOnTheTermsOrAcceptsThemAndStartsLevelOne) {
       << lines[0];
   std::filesystem::remove_all(dir);
   EXPECT_EQ(RunGame("--version").status, 0);
+}
+
+// Every answer of the consent platform plays a first run through. Where the
+// services' own terms panel asked (no consent needed, an error, no answer),
+// its acceptance is stored; elsewhere the consent platform's answer stands.
+// The fresh folder's start is the attribution platform's first launch.
+TEST(CommandLine, EveryConsentAnswerPlaysAFirstRunThrough) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-consent-" + std::to_string(::getpid()));
+  struct Case {
+    const char* consent;
+    bool termsPanel;
+  };
+  const Case cases[] = {{"obtained", false},    {"required", false}, {"privacy-options", false},
+                        {"not-required", true}, {"unknown", false},  {"error", true},
+                        {"silent", true}};
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir);
+    Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 1 --consent " + c.consent + " 2>/dev/null");
+    SCOPED_TRACE(c.consent);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("squadforge: 1 levels played, 1 won"), std::string::npos) << r.out;
+    const std::string stored = testsupport::ReadRaw(dir / "keyvalues.json");
+    EXPECT_EQ(stored.find(R"("UserAcceptTerms":1)") != std::string::npos, c.termsPanel) << stored;
+    EXPECT_NE(testsupport::ReadRaw(dir / "log.txt").find("[Quillfen] Campaign in json is null"), std::string::npos);
+  }
+  // A second run in the same folder is no first launch.
+  RunGame(" --data-dir " + dir.string() + " --seconds 3 2>/dev/null");
+  EXPECT_NE(testsupport::ReadRaw(dir / "log.txt").find("[Quillfen] Not first launch"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// Where the consent platform requires privacy options, the settings page shows
+// a button that opens its privacy-options form; elsewhere the button is hidden.
+TEST(CommandLine, ThePrivacyOptionsButtonOpensTheConsentPlatformsForm) {
+  auto dir = std::filesystem::temp_directory_path() / ("sf-privacy-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto script = dir / "input.txt";
+  // The settings button at the top right, then the privacy-options button under Privacy.
+  std::ofstream(script) << "6.0 press 980 1820\n6.1 release\n7.0 press 540 720\n7.1 release\n";
+  for (bool required : {false, true}) {
+    std::filesystem::remove_all(dir / "data");
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "keyvalues.json") << R"({"TUTORIAL_END":6})";
+    Result r = RunGame(" --data-dir " + (dir / "data").string() + " --seconds 8 --input " + script.string() +
+                       " --consent " + (required ? "privacy-options" : "required") + " 2>/dev/null");
+    SCOPED_TRACE(required);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("window Settings"), std::string::npos) << r.out;
+    EXPECT_EQ(testsupport::ReadRaw(dir / "data" / "log.txt").find("the privacy options form was shown") !=
+                  std::string::npos,
+              required);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {

@@ -7,6 +7,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/LevelPlayComp.h"
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
+#include "game/ui/Settings.h"
 #include "platform/HttpHead.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SentParams.h"
@@ -261,6 +262,68 @@ TEST_F(AdsService, ANewShowReplacesTheWaitingCallback) {
   EXPECT_EQ(shown, std::vector<std::string>{"watched"});  // the replaced record is gone
 }
 
+// Both endings of a rewarded video restart the gap before the next interstitial.
+TEST_F(AdsService, ARewardedVideoEndRestartsTheInterstitialCooldown) {
+  for (ShowStep step : {ShowStep::RewardThenClose, ShowStep::CloseOnly}) {
+    if (AdsManager::Exist()) {
+      AdsManager::Destroy(false);
+      Frame();
+    }
+    MakeServices();
+    SCOPED_TRACE(static_cast<int>(step));
+    game::ICDData rules;
+    rules.cooldownSession = 0;
+    rules.cooldownBetween = 30;
+    AdsManager::UpdateICDData(&rules);
+    mediation->interstitial()->MakeReady();
+    ASSERT_TRUE(AdsManager::HasLoadedAd(EAdType::INTER, true));  // nothing shown yet in this run
+    mediation->rewarded()->script.shows = {step};
+    mediation->rewarded()->MakeReady();
+    auto& caller = Make("caller");
+    ASSERT_EQ(AdsManager::ShowRewarded(&caller, Record(), "revive"), EResultCode::OK);
+    mediation->rewarded()->FinishShow();
+    Frame();
+    EXPECT_FALSE(AdsManager::HasLoadedAd(EAdType::INTER, true));
+    EXPECT_EQ(AdsManager::ShowInter("level_end"), EResultCode::ON_COOLDOWN);
+    Advance(30.5);
+    EXPECT_EQ(AdsManager::ShowInter("level_end"), EResultCode::OK);
+  }
+}
+
+TEST_F(AdsService, TheInterstitialLoadedCheckHonoursTheSwitchOnlyWhenAsked) {
+  MakeServices();
+  mediation->interstitial()->MakeReady();
+  EXPECT_TRUE(AdsManager::HasLoadedAd(EAdType::INTER, true));
+  AdsManager::CancelAllAds(true, false);
+  EXPECT_FALSE(AdsManager::HasLoadedAd(EAdType::INTER, true));
+  EXPECT_TRUE(AdsManager::HasLoadedAd(EAdType::INTER, false));
+}
+
+// A banner that loads while banners are off is no banner shown.
+TEST_F(AdsService, ABannerLoadedWhileBannersAreOffSendsNoBannerShown) {
+  int loads = 0;
+  for (bool bannersOff : {false, true}) {
+    if (AdsManager::Exist()) {
+      AdsManager::Destroy(false);
+      Frame();
+    }
+    engine::Prefs::DeleteKey(AdsManager::DISPLAY_BANNER_ON_LOAD_KEY);
+    trace.clear();
+    mediation = std::make_shared<platform::ScriptedAdMediation>(testing_support::InstantAds());
+    mediation->script.banner = {platform::LoadStep::Kind::Ok, 0, 2.0};
+    MakeServices();
+    SCOPED_TRACE(bannersOff);
+    ASSERT_NE(mediation->banner(), nullptr);
+    loads = 0;
+    AdsManager::Instance().levelPlayComp()->e_onBannerAdLoaded.Subscribe(
+        AdsManager::Instance(), [&](const platform::AdInfo&) { ++loads; });
+    if (bannersOff) AdsManager::CancelAllAds(false, true);
+    Advance(3);
+    ASSERT_EQ(loads, 1);
+    EXPECT_EQ(trace.find("event:banner_shown ") != std::string::npos, !bannersOff) << trace;
+  }
+}
+
 // ---------------------------------------------------------------- the wrapper
 
 class MediationWrapper : public testing_support::ServicesTest {};
@@ -392,7 +455,20 @@ TEST_F(ConsentFlow, ASecondAnalyticsPlatformThatNeverStartsDoesNotHoldTheFlowFor
   EXPECT_TRUE(AdsManager::Ready());
 }
 
-TEST_F(ConsentFlow, TheMediationHearsOfConsentOnlyWhenItIsKnown) {
+// No consent needed and the terms never accepted: our own terms panel asks.
+TEST_F(ConsentFlow, NotRequiredOnAFirstRunShowsTheTermsPanelUntilAccepted) {
+  consent->script.statusAfterUpdate = platform::ConsentStatus::NotRequired;
+  MakeServices();
+  Advance(1);
+  ASSERT_EQ(panels(), 1);
+  EXPECT_FALSE(AdsManager::Ready());
+  flow()->panel()->AcceptButton->Click();
+  Frame();
+  EXPECT_TRUE(AdsManager::Ready());
+  EXPECT_EQ(engine::Prefs::GetInt(game::TermsAndPrivacyPolicyFlow::TermsAcceptedKey), 1);
+}
+
+TEST_F(ConsentFlow, TheMediationAndTheSecondPlatformHearTheSameConsentOnlyWhenItIsKnown) {
   struct Case {
     platform::ConsentStatus after;
     bool termsAcceptedBefore;
@@ -409,10 +485,42 @@ TEST_F(ConsentFlow, TheMediationHearsOfConsentOnlyWhenItIsKnown) {
     consent = std::make_shared<platform::ScriptedConsent>(testing_support::InstantConsent());
     consent->script.statusAfterUpdate = c.after;
     mediation = std::make_shared<platform::ScriptedAdMediation>(testing_support::InstantAds());
+    std::optional<bool> second;
+    game::ServiceLinks::Current().setConsentValues = [&second](bool hasConsent) { second = hasConsent; };
     MakeServices(false);
     SCOPED_TRACE(static_cast<int>(c.after));
     ASSERT_TRUE(AdsManager::Ready());
     EXPECT_EQ(mediation->consent, std::optional<bool>(c.flag));
+    EXPECT_EQ(second, std::optional<bool>(c.flag));
+    game::ServiceLinks::Current().setConsentValues = nullptr;
+  }
+}
+
+// The settings page's privacy-options button shows where the consent platform
+// requires privacy options, and opens its form.
+TEST_F(ConsentFlow, ThePrivacyOptionsButtonShowsOnlyWhereRequiredAndOpensTheForm) {
+  for (auto status : {platform::PrivacyOptionsStatus::NotRequired, platform::PrivacyOptionsStatus::Required}) {
+    if (AdsManager::Exist()) {
+      AdsManager::Destroy(false);
+      Frame();
+    }
+    const bool required = status == platform::PrivacyOptionsStatus::Required;
+    SCOPED_TRACE(required);
+    consent = std::make_shared<platform::ScriptedConsent>(testing_support::InstantConsent());
+    consent->script.privacyOptions = status;
+    MakeServices();
+    LoadGameScene();
+    Frame();
+    auto* settings = engine::FindFirstObjectOfType<game::Settings>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->openButton->Click());
+    Advance(1);
+    engine::Transform* found = settings->transform().Find("PrivacyOptionsButton");
+    ASSERT_NE(found, nullptr);
+    engine::GameObject& button = found->gameObject();
+    EXPECT_EQ(button.activeInHierarchy(), required);
+    if (required) EXPECT_TRUE(button.GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(consent->privacyFormsShown, required ? 1 : 0);
   }
 }
 

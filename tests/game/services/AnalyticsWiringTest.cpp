@@ -3,13 +3,16 @@
 // their revenue and ad counts, and damaged stored records stop nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/AFAttributionSetup.h"
 #include "game/services/PlaytimeDataSaver.h"
 #include "game/services/XOREncryption.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/SentParams.h"
 #include "support/ServicesFixture.h"
 
@@ -68,6 +71,55 @@ TEST_F(AnalyticsWiring, ConsentStartsAttributionOnceAndAdsReportTheirEvents) {
                       R"("placement":"level_end"})"),
             events.end());
   EXPECT_EQ(events.back(), R"(inter_1 {"playtime_range":"[0..5]","internet":false})");
+}
+
+// A rewarded video asked for when none is loaded starts the internet check; the
+// interstitial standing in for it is relabelled with the check's answer, also
+// when the device has no network and the answer is known at once.
+TEST_F(AnalyticsWiring, TheSubstitutedInterstitialCarriesTheInternetCheckAnswer) {
+  struct Case {
+    bool reachable;
+    int httpStatus;
+    int connection;
+  };
+  for (Case c : {Case{false, 200, 0}, Case{true, 404, 0}, Case{true, 200, 1}}) {
+    if (AdsManager::Exist()) {
+      AdsManager::Destroy(false);
+      Frame();
+    }
+    testing_support::LoopbackHttpServer server(c.httpStatus);
+    internetCheckUrl = server.Url();
+    reachability->reachable = c.reachable;
+    MakeServices();
+    SCOPED_TRACE(testing::Message() << c.reachable << " " << c.httpStatus);
+    mediation->interstitial()->MakeReady();
+    Frame();
+    const std::size_t from = analytics->events.size();
+    auto& caller = Make("caller");
+    ASSERT_TRUE(AdsManager::ShowRewardedWithSubstitution(&caller, [](bool) {}, "revive"));
+    auto relabelled = [&] {
+      for (std::size_t i = from; i < analytics->events.size(); ++i)
+        if (analytics->events[i].params.find("not_available") != std::string::npos) return true;
+      return false;
+    };
+    for (int i = 0; i < 400 && !relabelled(); ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    mediation->FinishShow();
+    Frame();
+    std::vector<std::string> adEvents;
+    for (const std::string& e : EventsSince(from))
+      if (e.rfind("video_ads_", 0) == 0 && e.rfind("video_ads_loaded", 0) != 0) adEvents.push_back(e);
+    const std::string shown = R"({"ad_type":"interstitial","placement":"revive_i","connection":1,"result":"available"})";
+    const std::string checked = R"({"ad_type":"interstitial","placement":"revive_i","connection":)" +
+                                std::to_string(c.connection) + R"(,"result":"not_available"})";
+    EXPECT_EQ(adEvents, (std::vector<std::string>{"video_ads_available " + shown, "video_ads_started " + shown,
+                                                  "video_ads_available " + checked, "video_ads_watch " + checked}));
+    const std::string last = EventsSince(from).back();
+    EXPECT_EQ(last.rfind("inter_", 0), 0u) << last;
+    EXPECT_NE(last.find(c.reachable ? R"("internet":true)" : R"("internet":false)"), std::string::npos) << last;
+  }
 }
 
 // Damaged scrambled records count as none: the services still start.

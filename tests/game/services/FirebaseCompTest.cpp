@@ -6,8 +6,10 @@
 #include <thread>
 
 #include "game/services/AdsManager.h"
+#include "game/services/TermsAndPrivacyPolicyFlow.h"
 #include "platform/ScriptedAdMediation.h"
 #include "platform/FakeSecondAnalytics.h"
+#include "platform/ScriptedConsent.h"
 #include "support/DataEngineFixture.h"
 
 namespace {
@@ -72,6 +74,22 @@ TEST_F(FirebaseCompTest, ConsentAndImpressionsOnceStarted) {
                                   {"ad_format", std::string("Interstitial")},
                                   {"value", 0.5},
                                   {"currency", std::string("USD")}}));
+}
+
+// Where the consent platform requires privacy options, its own signals govern.
+TEST_F(FirebaseCompTest, ConsentIsLeftToTheConsentPlatformWherePrivacyOptionsAreRequired) {
+  second->CompleteDependencyCheck(platform::DependencyStatus::Available);
+  Frame();
+  auto& flow = *game::AdsManager::Instance().GetComponent<game::TermsAndPrivacyPolicyFlow>();
+  auto& consent = dynamic_cast<platform::ScriptedConsent&>(flow.consent());
+  consent.script.privacyOptions = platform::PrivacyOptionsStatus::Required;
+  second->consent.reset();  // whatever the consent flow passed on at the start
+  FirebaseComp::SetConsentValues(true);
+  EXPECT_FALSE(second->consent);
+  consent.script.privacyOptions = platform::PrivacyOptionsStatus::NotRequired;
+  FirebaseComp::SetConsentValues(true);
+  ASSERT_TRUE(second->consent);
+  EXPECT_EQ(second->consent->adStorage, ConsentValue::Granted);
 }
 
 // An answer that comes after the component is gone does nothing.

@@ -50,6 +50,12 @@ TEST_F(CooldownGateTest, SessionAndBetweenRulesCountThePlayClock) {
   EXPECT_FALSE(rules.IsShowConditionsMet(last, saver));
   PlayUntil(last + 30.2);
   EXPECT_TRUE(rules.IsShowConditionsMet(last, saver));
+  // A gap of exactly the cooldown is not enough (between 32 and 64 s the
+  // float differences below are exact).
+  float now = PlaytimeDataSaver::TimeUnscaled();
+  ASSERT_TRUE(now >= 32 && now < 64) << now;
+  EXPECT_FALSE(rules.IsShowConditionsMet(now - 30.0f, saver));
+  EXPECT_TRUE(rules.IsShowConditionsMet(now - 30.25f, saver));
 }
 
 TEST_F(CooldownGateTest, GeneralCooldownCountsPlayOrWallClockByItsSize) {

@@ -73,9 +73,9 @@ TEST_F(TermsScreen, FirstRunWaitsForAcceptThenLoadsTheGame) {
   EXPECT_EQ(terms->canvasGroup->alpha(), 1);
   terms->termsButton->Click();
   terms->privacyPolicyButton->Click();
-  auto links = engine::Application::OpenedLinks();
-  ASSERT_EQ(links.size(), 2u);
-  EXPECT_EQ(links[0], links[1]);
+  // Both open the publisher's privacy page.
+  EXPECT_EQ(engine::Application::OpenedLinks(),
+            (std::vector<std::string>{content().links.privacyPolicy, content().links.privacyPolicy}));
   engine::Application::ClearOpenedLinks();
   terms->acceptButton->Click();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::GAME_SCENE);
