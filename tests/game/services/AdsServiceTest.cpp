@@ -519,7 +519,9 @@ TEST_F(ConsentFlow, ThePrivacyOptionsButtonShowsOnlyWhereRequiredAndOpensTheForm
     ASSERT_NE(found, nullptr);
     engine::GameObject& button = found->gameObject();
     EXPECT_EQ(button.activeInHierarchy(), required);
-    if (required) EXPECT_TRUE(button.GetComponent<engine::Button>()->Click());
+    if (required) {
+      EXPECT_TRUE(button.GetComponent<engine::Button>()->Click());
+    }
     EXPECT_EQ(consent->privacyFormsShown, required ? 1 : 0);
   }
 }
