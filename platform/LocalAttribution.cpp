@@ -39,7 +39,8 @@ void LocalAttribution::StartSDK() {
 void LocalAttribution::Update() {
   if (!conversionPending_) return;
   conversionPending_ = false;
-  onConversionDataSuccess.Invoke(settings_.conversionPayload.value_or(firstLaunch_ ? ORGANIC_FIRST_LAUNCH : ORGANIC_PAYLOAD));
+  const char* organic = firstLaunch_ ? ORGANIC_FIRST_LAUNCH : ORGANIC_PAYLOAD;
+  onConversionDataSuccess.Invoke(settings_.conversionPayload.value_or(organic));
 }
 
 void LocalAttribution::LogAdRevenue(const AdRevenue& revenue, const TextValues& extra) {
