@@ -16,7 +16,6 @@
 #include "game/core/AudioManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
-#include "game/vehicle/HudBars.h"
 #include "game/vehicle/PlayerController.h"
 
 namespace game {
@@ -74,10 +73,7 @@ void BonusLevelKaiju::Start() {
   if (!cameraHandler) cameraHandler = CameraHandler::Instance();
   if (GameStateManager* state = stateManager.get())
     state->AttackStarted.Subscribe(*this, [this] { SetState(UnitState::Walk); });
-  if (Live* l = live.get()) {
-    l->DeadEvent().Subscribe(*this, [this](IAlive&) { Dead(); });
-    if (!l->bossBar) l->bossBar = BossBar::Instance();
-  }
+  if (Live* l = live.get()) l->DeadEvent().Subscribe(*this, [this](IAlive&) { Dead(); });
   SetState(UnitState::Idle);
 }
 

@@ -98,7 +98,8 @@ void Kaiju::UpdateState() {
 
 void Kaiju::GetDamage(int damagePoint) {
   UnitModel* model = unitModel.get();
-  if (!model) return;
+  // A dead monster takes no more hits, as a dead camp takes none.
+  if (isDead || !model) return;
   model->healthPoints -= damagePoint;
   if (BossBar* bar = healthBar.get()) bar->SetCurrentValue(model->healthPoints);
   if (model->healthPoints <= 0) Die();

@@ -10,6 +10,8 @@ namespace game {
 void Live::Awake() { SetCurrentHealth(1); }
 
 void Live::Start() {
+  // The scene's boss bar, unless the template gave this boss one of its own.
+  if (!bossBar) bossBar = BossBar::Instance();
   if (!isMiniBoss) StartRoutine(FollowVehicle());
 }
 

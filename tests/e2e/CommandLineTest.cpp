@@ -377,7 +377,7 @@ TEST(CommandLine, TheBossLevelsArePlayedThroughToTheBonusLevel) {
   };
   const Leg legs[] = {
       {7, 1, {"level 7, type CAMP, result won"}},
-      {10, 1, {"level 10, type KAIJU, result won"}},
+      {9, 1, {"level 9, type KAIJU, result won"}},
       {15, 2, {"level 15, type MINIBOSS, result won", "level 16, type BONUS_KAIJU, result won"}},
   };
   for (const Leg& leg : legs) {

@@ -225,6 +225,11 @@ void RegisterBattleTemplates(const BattleContent& battle) {
     engine::Templates::Register(ProjectileTemplateName(p.name), [p] { return BuildProjectile(p); });
     pools.push_back({p.name, ProjectileTemplateName(p.name), p.prewarm});
   }
+  engine::Templates::Register(FORMATION_POINT_TEMPLATE, [] {
+    auto root = std::make_unique<GameObject>(FORMATION_POINT_TEMPLATE);
+    root->AddComponent<UnitPosition>();
+    return root;
+  });
 }
 
 void CreateProjectilePools() {

@@ -37,6 +37,9 @@ void FillLevelTemplate(engine::GameObject& level, const LevelLayoutInfo& layout)
 /// The template name of a projectile of projectiles.json.
 std::string ProjectileTemplateName(std::string_view projectile);
 
+/// A lone formation point (a UnitPosition), copied by a RandomPositionHandler.
+inline constexpr const char* FORMATION_POINT_TEMPLATE = "FormationPoint";
+
 /// How far around its fighters an enemy group notices the player's units.
 inline constexpr float GROUP_WAKE_MARGIN = 8;
 inline constexpr float GROUP_WAKE_HEIGHT = 6;

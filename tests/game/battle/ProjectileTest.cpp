@@ -12,6 +12,7 @@
 #include "game/battle/weapons/ExplosionProjectile.h"
 #include "game/battle/level/Ground.h"
 #include "game/battle/weapons/MultipleWeapon.h"
+#include "game/battle/weapons/PhysicsProjectile.h"
 #include "game/battle/targeting/UnitTargetHolder.h"
 #include "tests/game/battle/TargetingFixture.h"
 
@@ -282,6 +283,26 @@ TEST_F(ProjectileTest, AnExplosiveShotStartsEveryFlightAtItsLaunch) {
   EXPECT_NEAR(again.transform().position().x, 20, 1e-4f);
   Frame();
   EXPECT_TRUE(again.IsFlying());
+}
+
+// A shot for the physics simulation: it carries its data, body and damage,
+// and its launch does nothing yet.
+TEST_F(ProjectileTest, APhysicsProjectileTakesItsBodyAndItsLaunchChangesNothing) {
+  auto& g = Make("PhysicsShell");
+  g.transform().SetPosition({1, 2, 3});
+  auto& body = g.AddComponent<engine::Rigidbody>();
+  body.useGravity = false;
+  auto& shot = g.AddComponent<game::PhysicsProjectile>();
+  shot.projectileData.splashDamageRadius = 4;
+  shot.damage = 30;
+  Frame();
+  EXPECT_EQ(shot.rigidbody.get(), &body);
+  shot.Init();
+  Advance(0.5);
+  EXPECT_EQ(g.transform().position(), Vector3(1, 2, 3));
+  EXPECT_EQ(body.velocity(), Vector3(0, 0, 0));
+  EXPECT_EQ(shot.damage, 30);
+  EXPECT_EQ(shot.projectileData.splashDamageRadius, 4);
 }
 
 class WeaponTest : public ProjectileTest {

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/battle/targeting/CampTargetHolder.h"
 #include "game/battle/targeting/EnemyTargetHolder.h"
 #include "game/battle/targeting/KaijuTargetHolder.h"
@@ -17,7 +18,9 @@
 #include "game/bosses/Live.h"
 #include "game/bosses/MiniBoss.h"
 #include "game/battle/fighters/UnitModel.h"
+#include "game/battle/weapons/UnitWeapon.h"
 #include "game/vehicle/HudBars.h"
+#include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
 #include "tests/game/battle/TargetingFixture.h"
 
@@ -35,6 +38,7 @@ class BossTest : public targeting_test::TargetingTest {
     bar.AddComponent<engine::CanvasGroup>();
     bar.CreateChild("Slider").AddComponent<engine::Slider>();
     bossBar = &bar.AddComponent<game::BossBar>();
+    bossBar->healthText = &bar.CreateChild("Health").AddComponent<engine::Text>();
   }
 
   game::UnitData Stats(int health, int range) {
@@ -161,9 +165,57 @@ TEST_F(BossTest, ATowerSwitchesItsSoldiersByRangeAndShakesAroundItsBaseScale) {
   }
   Advance(1.5);
   EXPECT_EQ(g.transform().localScale(), Vector3(2, 2, 2));
-  tower.GetDamage(1000);
+  tower.GetDamage(959);
+  EXPECT_FALSE(tower.IsDead()) << "1 health left";
+  tower.GetDamage(1);  // exactly the rest
   EXPECT_TRUE(tower.IsDead());
   EXPECT_FALSE(soldier.gameObject().activeSelf());
+}
+
+TEST_F(BossTest, TheBossBarHidesAtExactlyZeroAndNotAtOne) {
+  bossBar->SetSliderAplha(1);
+  bossBar->SetMaxValue(10, 10);
+  bossBar->SetCurrentValue(1);
+  EXPECT_EQ(BarAlpha(), 1);
+  bossBar->SetCurrentValue(0);
+  EXPECT_EQ(BarAlpha(), 0);
+}
+
+// The camp's death: its forward wall goes, its debris falls and 2 s later
+// shrinks to nothing over 0.8 s.
+TEST_F(BossTest, TheCampsDeathHidesItsForwardWallAndItsDebrisShrinksAfterTwoSeconds) {
+  engine::GameObject& g = Off("Camp");
+  Model(g, Stats(100, 10));
+  auto& camp = g.AddComponent<game::EnemyCamp>();
+  camp.targetHolder = &Holder<game::CampTargetHolder>(g);
+  auto& wall = g.CreateChild("ForwardWall").AddComponent<engine::MeshRenderer>();
+  camp.forwardWall = &wall;
+  engine::GameObject& parts = g.CreateChild("Parts");
+  std::vector<engine::Transform*> pieces;
+  for (int i = 0; i < 2; ++i) {
+    engine::GameObject& piece = parts.CreateChild("Piece");
+    piece.AddComponent<engine::MeshRenderer>();
+    piece.AddComponent<engine::Rigidbody>();
+    piece.AddComponent<game::CampPart>();
+    pieces.push_back(&piece.transform());
+  }
+  parts.AddComponent<game::CampPartManager>();
+  g.SetActive(true);
+  Frame();
+  EXPECT_FALSE(pieces[0]->GetComponent<engine::MeshRenderer>()->enabled()) << "hidden until the camp breaks";
+  camp.GetDamage(100);
+  EXPECT_FALSE(wall.enabled());
+  for (engine::Transform* t : pieces) {
+    EXPECT_TRUE(t->GetComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_EQ(t->parent(), nullptr) << "the piece falls on its own";
+  }
+  Advance(1.9);
+  EXPECT_EQ(pieces[0]->localScale(), Vector3(1, 1, 1)) << "not yet";
+  Advance(0.5);  // 2.4 s: shrinking
+  EXPECT_GT(pieces[0]->localScale().x, 0);
+  EXPECT_LT(pieces[0]->localScale().x, 1);
+  Advance(0.5);  // 2.9 s
+  for (engine::Transform* t : pieces) EXPECT_EQ(t->localScale(), Vector3(0, 0, 0));
 }
 
 // --- the monster ---
@@ -185,6 +237,7 @@ class KaijuTest : public BossTest {
     auto& holder = Holder<game::KaijuTargetHolder>(g);
     auto& k = g.AddComponent<game::Kaiju>();
     k.meshRenderer = &body;
+    k.meshTransform = &body.transform();
     k.targetHolder = &holder;
     g.SetActive(true);
     return {&k, &anim, &body};
@@ -234,6 +287,40 @@ TEST_F(KaijuTest, AMonsterKilledWhileHiddenNeverComesOutAndSinksAfterThreeSecond
   EXPECT_FALSE(p.body->enabled());
   EXPECT_NE(p.anim->previousAnimHash, game::KaijuAnimationManager::CAME_OUT_HASH) << "Start never overrides Death";
   EXPECT_EQ(p.anim->previousAnimHash, game::KaijuAnimationManager::DIE_HASH);
+
+  // Died about 1 s ago: it stands until 3 s, then sinks 0.1 a frame to -15.
+  engine::Transform& mesh = p.body->transform();
+  Advance(1.9);
+  EXPECT_EQ(mesh.position().y, 0);
+  EXPECT_TRUE(p.kaiju->GetComponent<engine::Animator>()->enabled());
+  Advance(0.2);
+  EXPECT_FALSE(p.kaiju->GetComponent<engine::Animator>()->enabled());
+  const float early = mesh.position().y;
+  EXPECT_LT(early, 0);
+  EXPECT_GT(early, -2);
+  Frame();
+  EXPECT_NEAR(mesh.position().y, early - 0.1f, 1e-4f);
+  Advance(3);
+  const float bottom = mesh.position().y;
+  EXPECT_LE(bottom, -15);
+  EXPECT_GT(bottom, -15.11f) << "it stops at -15";
+  Advance(1);
+  EXPECT_EQ(mesh.position().y, bottom);
+}
+
+TEST_F(KaijuTest, HitsAfterDeathAreIgnored) {
+  KaijuParts p = MakeKaiju();
+  Frame();
+  bossBar->SetSliderAplha(1);
+  p.kaiju->GetDamage(499);
+  EXPECT_FALSE(p.kaiju->IsDead());
+  EXPECT_EQ(BarAlpha(), 1);
+  p.kaiju->GetDamage(1);  // exactly the rest
+  EXPECT_TRUE(p.kaiju->IsDead());
+  EXPECT_EQ(BarAlpha(), 0);
+  p.kaiju->GetDamage(40);
+  EXPECT_EQ(p.kaiju->GetComponent<game::UnitModel>()->healthPoints, 0);
+  EXPECT_EQ(bossBar->healthText->text, "0");
 }
 
 TEST_F(KaijuTest, InstanceIsNoneOnceTheMonsterIsGone) {
@@ -310,26 +397,97 @@ TEST_F(MiniBossTest, EachWatchedDefeatMovesItOnUntilOneGroupIsLeft) { Falls({1, 
 
 TEST_F(MiniBossTest, AnUnwatchedDefeatChangesNothing) { Falls({0, 1}, {0, 1}, {1, 3}); }
 
-TEST_F(MiniBossTest, HealthFollowsTheVehicleAndFallsOnceIntoAWreck) {
+TEST_F(MiniBossTest, TakesTheVehiclesHealthOnceShowsItOnTheBossBarAndFallsOnceIntoAWreck) {
   Build();
-  auto& model = Make("Vehicle").AddComponent<game::PlayerModel>();
+  engine::GameObject& car = Off("Vehicle");
+  auto& model = car.AddComponent<game::PlayerModel>();
+  car.AddComponent<game::PlayerController>();
+  car.SetActive(true);
+  model.SetHealthPoints(700);
   int deaths = 0, damage = 0;
   live->DeadEvent().Subscribe([&](game::IAlive&) { ++deaths; });
   live->DamageEvent().Subscribe([&] { ++damage; });
-  live->SetHealthOnEvent(700);  // as the vehicle announces it
+  EXPECT_EQ(live->CurrentHealth(), 1) << "until the vehicle's first stats";
+  EXPECT_EQ(BarAlpha(), 0);
+
+  state->e_onAllUnitsLoading();  // the vehicle's first stats are known
   EXPECT_EQ(live->CurrentHealth(), 700);
   EXPECT_EQ(live->MaxHealth(), 700);
+  EXPECT_EQ(BarAlpha(), 1) << "the mini-boss's health is on the boss bar";
+  EXPECT_EQ(bossBar->GetSlider()->maxValue(), 700);
+  EXPECT_EQ(bossBar->healthText->text, "700");
+  model.SetHealthPoints(1400);  // a gold vehicle's doubling
+  state->e_onAllUnitsLoading();
+  model.HealthChanged(1400);
+  EXPECT_EQ(live->CurrentHealth(), 700) << "copied once, and deaf to the vehicle's announcements";
+
+  damage = 0;
   live->GetDamage(699);
   EXPECT_FALSE(live->IsDead());
+  EXPECT_EQ(bossBar->healthText->text, "1");
+  EXPECT_EQ(BarAlpha(), 1);
   live->GetDamage(1);  // exactly the rest
-  live->GetDamage(50);
-  live->SetCurrentHealth(-5);
   EXPECT_TRUE(live->IsDead());
   EXPECT_EQ(deaths, 1);
-  EXPECT_EQ(live->CurrentHealth(), -5);
+  EXPECT_EQ(BarAlpha(), 0) << "hidden at zero";
   EXPECT_TRUE(wreck->IsExploded());
-  (void)model;
-  (void)damage;
+  live->GetDamage(50);
+  EXPECT_EQ(live->CurrentHealth(), 0) << "later hits are ignored";
+  EXPECT_EQ(bossBar->healthText->text, "0");
+  EXPECT_EQ(damage, 2);
+  live->SetCurrentHealth(-5);  // set again below zero: no second death
+  EXPECT_EQ(deaths, 1);
+}
+
+// A gun that counts what its owner asks of it.
+class CountingGun : public game::UnitWeapon {
+ public:
+  int calls = 0;
+  void Shoot() override { ++calls; }
+};
+
+TEST_F(BossTest, TheTurretFiresOnceEveryCooldownInBattleAndNeverAfterTheTanksDeath) {
+  engine::GameObject& tank = Off("MiniBoss");
+  Model(tank, Stats(1, 20));
+  auto& live = tank.AddComponent<game::Live>();
+  live.isMiniBoss = true;
+  engine::GameObject& turret = tank.CreateChild("Turret");
+  auto& tower = turret.AddComponent<game::MiniBossTankTower>();
+  tower.targetHolder = &Holder<game::EnemyTargetHolder>(turret);
+  tower.cooldown = 4;
+  auto& gun = turret.CreateChild("Gun").AddComponent<CountingGun>();
+  gun.isBossGun = true;
+  tank.SetActive(true);
+  Player({0, 0, 3});
+  Advance(6);
+  EXPECT_EQ(gun.calls, 0) << "not before the battle";
+  StartAttack();  // more than a cooldown after the start: the first shot leaves at once
+  Frame();
+  EXPECT_EQ(gun.calls, 1);
+  Advance(3.9);
+  EXPECT_EQ(gun.calls, 1);
+  Advance(0.2);
+  EXPECT_EQ(gun.calls, 2);
+  Advance(4);
+  EXPECT_EQ(gun.calls, 3);
+  live.GetDamage(1);
+  Advance(9);
+  EXPECT_EQ(gun.calls, 3) << "a wreck does not fire";
+}
+
+TEST_F(BossTest, APatrolPauseStartsWithinTwoAndAHalfOfThePoint) {
+  for (const float d : {2.4f, 2.5f, 2.6f}) {
+    SCOPED_TRACE(d);
+    engine::GameObject& zone = Make("Zone");
+    zone.CreateChild("Point").AddComponent<game::PatrolPosition>().transform().SetPosition({0, 0, d});
+    auto& points = zone.AddComponent<game::PatrolPositionManager>();
+    auto& movement = Make("MiniBoss").AddComponent<game::MinibossMovement>();
+    Frame();
+    movement.SetCanMove(true);
+    movement.ChangePosManager(points);
+    Frame();
+    EXPECT_EQ(movement.IsWaiting(), d <= 2.5f);
+  }
 }
 
 TEST_F(BossTest, TheBonusMonstersHealthIsRefilledAtEveryVehicleAnnouncement) {

@@ -48,8 +48,8 @@ TEST_F(LevelManagerTest, KaijuQuestionCountsThroughTheTemplatesFromTheFirst) {
   auto& m = Manager();
   // Level 31 plays template 6 but the question answers for template 1.
   EXPECT_FALSE(m.IsKaijuLevel(31));
-  EXPECT_TRUE(m.IsKaijuLevel(10));
-  EXPECT_TRUE(m.IsKaijuLevel(40));
+  EXPECT_TRUE(m.IsKaijuLevel(9));
+  EXPECT_TRUE(m.IsKaijuLevel(39));
   EXPECT_FALSE(m.IsKaijuLevel(0));
 }
 

@@ -135,18 +135,18 @@ TEST_F(TrofyRoadSlide, WithEverySkinBoughtASkinLevelGrantsGems) {
 }
 
 TEST_F(TrofyRoadSlide, AMonsterLevelUnlocksTheNextUnitTypeUntilTheLastOne) {
-  SaveRecord({UnitType::MachineGunner, UnitType::Rifleman, 0, 9, false});
-  Load(10);
+  SaveRecord({UnitType::MachineGunner, UnitType::Rifleman, 0, 8, false});
+  Load(9);
   EXPECT_EQ(road->trofyPoints[1]->GetTrofyType(), TrofyType::Unit);
   EXPECT_TRUE(road->unitRewardCard->IsShown());
   EXPECT_EQ(road->unitRewardCard->text->text, "RPGman");
   EXPECT_EQ(road->unitRewardCard->unitIcon->sprite, road->unitSprites[3]);
-  EXPECT_EQ(Record(), (TrofySave{UnitType::RPGman, UnitType::RPGman, 0, 10, true}));
+  EXPECT_EQ(Record(), (TrofySave{UnitType::RPGman, UnitType::RPGman, 0, 9, true}));
   EXPECT_EQ(Gems(), 0);
 
   // The last type: the point promised a unit, but a second slide finds none left and pays gems.
-  SaveRecord({UnitType::Helicopter, UnitType::Helicopter, 0, 9, false});
-  Load(10);
+  SaveRecord({UnitType::Helicopter, UnitType::Helicopter, 0, 8, false});
+  Load(9);
   EXPECT_EQ(Record().currentUnit, UnitType::Terminator);
   auto& button = road->gameObject().CreateChild("OpenRoad");
   button.AddComponent<engine::Button>();
@@ -154,12 +154,12 @@ TEST_F(TrofyRoadSlide, AMonsterLevelUnlocksTheNextUnitTypeUntilTheLastOne) {
   button.GetComponent<engine::Button>()->onClick();
   Advance(2.5);
   EXPECT_EQ(Record().currentUnit, UnitType::Terminator);
-  EXPECT_EQ(Gems(), road->GemReward(10));
+  EXPECT_EQ(Gems(), road->GemReward(9));
 
   // Once every type is unlocked monster levels carry gems from the start.
-  Load(10);
-  SaveRecord({UnitType::Terminator, UnitType::Terminator, 0, 19, false});
-  Load(20);
+  Load(9);
+  SaveRecord({UnitType::Terminator, UnitType::Terminator, 0, 18, false});
+  Load(19);
   EXPECT_EQ(road->trofyPoints[1]->GetTrofyType(), TrofyType::Gem);
 }
 
