@@ -234,8 +234,8 @@ void SlotManager::OnHideUnits(bool flag) {
 }
 
 void SlotManager::SpawnFx(engine::Vector3 at) {
-  if (!spawnFxPool.empty() && engine::ObjectPool::HasPool(spawnFxPool))
-    engine::ObjectPool::TakeObject(spawnFxPool, at, engine::QuaternionIdentity());
+  // A named pool that is missing is the pool's own error to report.
+  if (!spawnFxPool.empty()) engine::ObjectPool::TakeObject(spawnFxPool, at, engine::QuaternionIdentity());
 }
 
 engine::Routine SlotManager::MergeHint() {

@@ -172,6 +172,10 @@ GameContent Content::Load(const std::filesystem::path& folder) {
   const Json& del = board.Field(board.json, "deleteCell", "board");
   b.deleteX = board.Float(del, "x", "deleteCell", -1000, 1000);
   b.deleteZ = board.Float(del, "z", "deleteCell", -1000, 1000);
+  const Json& fx = board.Field(board.json, "spawnFx", "board");
+  b.spawnFx.pool = board.Text(fx, "pool", "spawnFx");
+  b.spawnFx.duration = board.Float(fx, "duration", "spawnFx", 0.05f, 30);
+  b.spawnFx.prewarm = board.Int(fx, "prewarm", "spawnFx", 0, 500, b.spawnFx.prewarm);
   const Json& cam = board.Field(board.json, "camera", "board");
   b.cameraX = board.Float(cam, "x", "camera", -1000, 1000);
   b.cameraY = board.Float(cam, "y", "camera", -1000, 1000);

@@ -57,6 +57,13 @@ struct BoardContent {
   float cellSize = 1.6f;
   std::vector<CellInfo> cells;
   float deleteX = 0, deleteZ = 0;
+  /// The pooled puff a bought squad appears in, also played on every squad the
+  /// upgrade window hides or shows.
+  struct SpawnFx {
+    std::string pool = "Spawn Puff";
+    float duration = 0.5f;
+    int prewarm = 4;
+  } spawnFx;
   float cameraX = 0, cameraY = 15, cameraZ = -17, cameraPitch = 48, fieldOfView = 50;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/log/Format.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/pool/ObjectPool.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/board/DragManager.h"
@@ -42,6 +43,7 @@
 #include "game/progression/ADManager.h"
 #include "game/progression/SkinShop.h"
 #include "game/scenes/ProgressionUi.h"
+#include "game/scenes/Templates.h"
 #include "game/scenes/UiBuild.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
@@ -144,6 +146,8 @@ void BuildBoard(engine::Scene& scene, const BoardContent& b) {
   auto& root = scene.CreateGameObject("Board");
   auto& board = root.AddComponent<SlotManager>();
   board.saveKey = b.saveKey;
+  engine::ObjectPool::CreatePool(b.spawnFx.pool, SPAWN_FX_TEMPLATE, b.spawnFx.prewarm);
+  board.spawnFxPool = b.spawnFx.pool;
   for (std::size_t i = 0; i < b.cells.size(); ++i) {
     const CellInfo& c = b.cells[i];
     board.unitSlots.emplace_back(&BuildCell<Slot>(root, engine::Format("Cell{0}", i), c.x, c.z, b.cellSize));

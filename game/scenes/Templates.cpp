@@ -84,6 +84,9 @@ void RegisterTemplates(const GameContent& content) {
   UnitTemplateHooks hooks = MakeBattleHooks(battle, content.sounds);
   hooks.squad = ui::AddSquadStars;
   RegisterUnitTemplates(content.units, hooks);
+  engine::Templates::Register(SPAWN_FX_TEMPLATE, [fx = content.board.spawnFx] {
+    return BuildPooledEffect(SPAWN_FX_TEMPLATE, fx.pool, fx.duration);
+  });
   ui::RegisterProgressionTemplates();
   RegisterBattleTemplates(battle);
   // The player's vehicle squad holds no units of its own: the vehicle fights for it.

@@ -287,13 +287,6 @@ std::unique_ptr<GameObject> BuildSquad(const UnitTemplateInfo& u, const UnitTemp
   return root;
 }
 
-std::unique_ptr<GameObject> BuildEffect(const char* name, const char* pool, float duration) {
-  auto root = std::make_unique<GameObject>(name);
-  AddEffect(*root, duration, false);
-  root->AddComponent<ParticleHandler>().poolName = pool;
-  return root;
-}
-
 void RegisterAssets(const UnitContent& content) {
   for (const auto& m : content.materials) {
     engine::Material material(m.name, "Standard");
@@ -316,6 +309,13 @@ void RegisterAssets(const UnitContent& content) {
 }
 
 }  // namespace
+
+std::unique_ptr<GameObject> BuildPooledEffect(const std::string& name, const std::string& pool, float duration) {
+  auto root = std::make_unique<GameObject>(name);
+  AddEffect(*root, duration, false);
+  root->AddComponent<ParticleHandler>().poolName = pool;
+  return root;
+}
 
 void RegisterUnitTemplates(const UnitContent& content, const UnitTemplateHooks& hooks) {
   RegisterAssets(content);
@@ -347,9 +347,9 @@ void RegisterUnitTemplates(const UnitContent& content, const UnitTemplateHooks& 
   }
 
   engine::Templates::Register(DEATH_POOF_TEMPLATE,
-                              [] { return BuildEffect(DEATH_POOF_TEMPLATE, Disabler::POOF_POOL, 1.0f); });
+                              [] { return BuildPooledEffect(DEATH_POOF_TEMPLATE, Disabler::POOF_POOL, 1.0f); });
   engine::Templates::Register(EXPLOSION_TEMPLATE,
-                              [] { return BuildEffect(EXPLOSION_TEMPLATE, VehicleUnit::EXPLOSION_POOL, 1.5f); });
+                              [] { return BuildPooledEffect(EXPLOSION_TEMPLATE, VehicleUnit::EXPLOSION_POOL, 1.5f); });
 }
 
 void CreateFighterPools() {

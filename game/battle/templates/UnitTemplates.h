@@ -3,6 +3,8 @@
 // side, one squad template per player's unit type, one per enemy group, and
 // the pooled death effects.
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "game/data/UnitContent.h"
@@ -31,6 +33,11 @@ struct UnitTemplateHooks {
 /// (UnitData by unit template name, ProjectileData by projectile name,
 /// EnemyTierData as ENEMY_TIERS) they use.
 void RegisterUnitTemplates(const UnitContent& content, const UnitTemplateHooks& hooks = {});
+
+/// A one-shot particle effect that plays when taken from the pool `pool` and
+/// goes back to it when it stops.
+std::unique_ptr<engine::GameObject> BuildPooledEffect(const std::string& name, const std::string& pool,
+                                                      float duration);
 
 /// Makes the pools of the death effects in the active scene; the game scene's
 /// builder calls it.

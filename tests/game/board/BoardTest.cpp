@@ -8,10 +8,14 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Pointer.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/storage/TempDataFolder.h"
 #include "engine/ui/Screen.h"
+#include "game/battle/death/ParticleHandler.h"
 #include "game/battle/fighters/BaseUnit.h"
 #include "game/battle/fighters/StickmanUnit.h"
+#include "game/battle/fighters/UnitModel.h"
 #include "game/board/DragManager.h"
 #include "game/board/GroupManager.h"
 #include "game/board/Shop.h"
@@ -60,6 +64,52 @@ class Board : public testing_support::ServicesTest {
     to.Refresh(*g, Cell(from));
   }
   std::vector<SlotStat> SavedRecord() { return game::Saver::Load<SlotStat>(board->saveKey).value_or(std::vector<SlotStat>{}); }
+  /// A restart: the scene is loaded again and the board reads its record.
+  void Reload() {
+    LoadGameScene();
+    Advance(0.3);
+    board = SlotManager::Instance();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->Loaded());
+  }
+  /// The cells over which a spawn puff is playing now, one entry per puff (-1: over no cell).
+  std::multiset<int> Puffs() {
+    std::multiset<int> cells;
+    for (auto* fx : eng->FindObjectsOfType<game::ParticleHandler>()) {
+      auto* particle = fx->GetComponent<engine::ParticleSystem>();
+      if (fx->poolName != content().board.spawnFx.pool || !particle || !particle->isPlaying()) continue;
+      int at = -1;
+      for (int i = 0; i < static_cast<int>(board->unitSlots.size()); ++i)
+        if (engine::Distance(fx->transform().position(), Cell(i).transform().position()) < 1e-3f) at = i;
+      cells.insert(at);
+    }
+    return cells;
+  }
+  /// The cells whose merge hint is playing.
+  std::set<int> Hints() {
+    std::set<int> cells;
+    for (int i = 0; i < static_cast<int>(board->unitSlots.size()); ++i)
+      if (Cell(i).MergeFX() && Cell(i).MergeFX()->isPlaying()) cells.insert(i);
+    return cells;
+  }
+  engine::Vector2 ScreenOf(int cell) {
+    engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(Cell(cell).transform().position());
+    return {p.x, p.y};
+  }
+  /// Touches a cell and holds, as a finger does; the drag manager acts in the next frames.
+  void PressOn(int cell) {
+    engine::Pointer::Press(ScreenOf(cell));
+    Frame();
+    Frame();
+  }
+  /// Slides the held finger to a cell and lifts it there.
+  void ReleaseOn(int cell) {
+    engine::Pointer::MoveTo(ScreenOf(cell));
+    Frame();
+    engine::Pointer::Release();
+    Frame();
+    Frame();
+  }
   SlotManager* board = nullptr;
 };
 
@@ -434,6 +484,201 @@ TEST_F(Board, ReleasingOverNothingReturnsTheSquad) {
   EXPECT_EQ(SavedRecord()[0], (SlotStat{SlotState::Busy, UnitType::Tank, 2}));
 }
 
+
+TEST_F(Board, APurchaseAndTheUpgradeWindowPuffOverTheSquadsCells) {
+  Start();
+  Put(0, UnitType::Rifleman, 1);
+  EXPECT_EQ(Puffs(), std::multiset<int>{}) << "a loaded squad appears without a puff";
+  game::Shop::Instance()->BuyUnit();
+  int bought = -1;
+  for (auto& s : board->BusySlots())
+    if (s->index != 0 && !s->Group()->IsPlayer()) bought = s->index;
+  ASSERT_GE(bought, 0);
+  EXPECT_EQ(Puffs(), std::multiset<int>{bought});
+  const std::string& pool = content().board.spawnFx.pool;
+  Advance(content().board.spawnFx.duration + 0.2);
+  EXPECT_EQ(Puffs(), std::multiset<int>{});
+  EXPECT_EQ(engine::ObjectPool::CountFree(pool), engine::ObjectPool::CountAll(pool)) << "the puff went back to its pool";
+
+  // Both ways, every squad but the vehicle's (cell 2) puffs over its cell.
+  auto* state = game::GameStateManager::Instance();
+  for (game::GameState s : {game::GameState::UpgradeMenu, game::GameState::PrepareToBattle}) {
+    SCOPED_TRACE(engine::EnumName(s));
+    state->ChangeState(s);
+    EXPECT_EQ(Puffs(), (std::multiset<int>{0, bought}));
+    Advance(content().board.spawnFx.duration + 0.2);
+  }
+}
+
+TEST_F(Board, TheBuyButtonsShowTheDollarLookFromExactlyTheirPrice) {
+  game::Saver::Save(game::ShopPrises{300, 500}, "ShopPrises");
+  Start();
+  auto* shop = game::Shop::Instance();
+  auto* wallet = game::MoneyWallet::Instance();
+  using Look = game::MainBuyButton::ButtonBuyState;
+  struct Row {
+    int dollars;
+    Look unit, cell;
+  };
+  const Row rows[] = {{299, Look::BuyWithADs, Look::BuyWithADs}, {300, Look::BuyWithGold, Look::BuyWithADs},
+                      {499, Look::BuyWithGold, Look::BuyWithADs}, {500, Look::BuyWithGold, Look::BuyWithGold},
+                      {501, Look::BuyWithGold, Look::BuyWithGold}, {0, Look::BuyWithADs, Look::BuyWithADs}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.dollars << " dollars");
+    wallet->Get(wallet->DollarCount(), game::MoneyType::Dollar);
+    wallet->Add(row.dollars, game::MoneyType::Dollar);
+    for (auto [button, look] : {std::pair{shop->unitButton.get(), row.unit}, std::pair{shop->cellButton.get(), row.cell}}) {
+      EXPECT_EQ(button->ButtonState(), look);
+      EXPECT_EQ(button->states[0]->activeSelf(), look == Look::BuyWithGold);
+      EXPECT_EQ(button->states[1]->activeSelf(), look == Look::BuyWithADs);
+    }
+  }
+}
+
+TEST_F(Board, ACellBoughtWithItsExactPriceUnlocksTheLowestLockedCellAndThePriceStopsAtTheCap) {
+  const int cap = content().economy.MaxUnitPrise();
+  struct Row {
+    int price, priceAfter;
+  };
+  const Row rows[] = {{100, 200}, {cap - 100, cap}, {cap, cap}, {cap + 50, cap + 50}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "cell price " << row.price);
+    game::Saver::Save(game::ShopPrises{100, row.price}, "ShopPrises");
+    game::Saver::Save(game::MoneyAndGems{row.price, 0}, "MoneyAndGems");
+    std::filesystem::remove(folder / "SlotManager");
+    if (board)
+      Reload();
+    else
+      Start();
+    ASSERT_EQ(board->LockedSlots().size(), 7u);  // cells 8 to 14
+    game::Shop::Instance()->BuyCell();
+    EXPECT_EQ(game::MoneyWallet::Instance()->DollarCount(), 0);
+    EXPECT_EQ(game::Shop::Instance()->SlotPrise(), row.priceAfter);
+    EXPECT_EQ(game::Saver::LoadRecord<game::ShopPrises>("ShopPrises")->_slotPrise, row.priceAfter);
+    EXPECT_EQ(board->LockedSlots().size(), 6u);
+    EXPECT_EQ(Cell(8).GetSlotState(), SlotState::Empty);
+    EXPECT_EQ(Cell(14).GetSlotState(), SlotState::Locked);
+    ASSERT_EQ(SavedRecord().size(), 15u);
+    EXPECT_EQ(SavedRecord()[8], SlotStat::EmptyCell());
+  }
+  // The next unlock takes the next lowest cell.
+  board->UnlockSlot();
+  EXPECT_EQ(Cell(9).GetSlotState(), SlotState::Empty);
+  EXPECT_EQ(Cell(10).GetSlotState(), SlotState::Locked);
+}
+
+TEST_F(Board, ASquadDroppedOnALockedCellGoesBackToItsOwn) {
+  Start();
+  Put(0, UnitType::Tank, 2);
+  ASSERT_EQ(Cell(8).GetSlotState(), SlotState::Locked);
+  PressOn(0);
+  ASSERT_EQ(game::DragManager::Instance()->DragState(), game::DragManager::State::Busy);
+  ReleaseOn(8);
+  ASSERT_NE(Cell(0).Group(), nullptr);
+  EXPECT_EQ(Cell(0).Group()->unitType, UnitType::Tank);
+  EXPECT_EQ(Cell(8).Group(), nullptr);
+  EXPECT_EQ(Cell(8).GetSlotState(), SlotState::Locked);
+  EXPECT_EQ(SavedRecord()[0], (SlotStat{SlotState::Busy, UnitType::Tank, 2}));
+  EXPECT_EQ(SavedRecord()[8].slotState, SlotState::Locked);
+}
+
+TEST_F(Board, NoSquadIsPickedUpOutsideThePreparation) {
+  Start();
+  Put(0, UnitType::Tank, 2);
+  auto* state = game::GameStateManager::Instance();
+  for (game::GameState s : {game::GameState::UpgradeMenu, game::GameState::Pause}) {
+    SCOPED_TRACE(engine::EnumName(s));
+    state->ChangeState(s);
+    PressOn(0);
+    EXPECT_EQ(game::DragManager::Instance()->DragState(), game::DragManager::State::Empty);
+    EXPECT_EQ(game::DragManager::Instance()->Carried(), nullptr);
+    engine::Pointer::Release();
+    Frame();
+    ASSERT_NE(Cell(0).Group(), nullptr);
+    EXPECT_EQ(Cell(0).GetSlotState(), SlotState::Busy);
+  }
+  state->ChangeState(game::GameState::PrepareToBattle);
+  PressOn(0);
+  EXPECT_EQ(game::DragManager::Instance()->DragState(), game::DragManager::State::Busy) << "the same touch in the preparation";
+  ReleaseOn(0);
+}
+
+TEST_F(Board, TheMergeHintPlaysOnBothCellsOfEveryMergeablePairOnly) {
+  using Squads = std::vector<std::pair<int, SlotStat>>;
+  const auto busy = [](UnitType t, int level) { return SlotStat{SlotState::Busy, t, level}; };
+  const auto rifle1 = busy(UnitType::Rifleman, 1);
+  struct Case {
+    const char* name;
+    Squads squads;
+    std::function<void(Board&)> then;  // what happens before the hint's first round
+    std::set<int> hinted;
+  };
+  const auto carryFrom = [](int cell) { return [cell](Board& t) { t.PressOn(cell); }; };
+  const auto enter = [](game::GameState s) {
+    return [s](Board&) { game::GameStateManager::Instance()->ChangeState(s); };
+  };
+  const Case cases[] = {
+      {"an equal pair", {{0, rifle1}, {1, rifle1}}, nullptr, {0, 1}},
+      {"three equal squads and another", {{0, rifle1}, {1, rifle1}, {4, rifle1}, {5, busy(UnitType::Tank, 1)}}, nullptr,
+       {0, 1, 4}},
+      {"a gold pair below the top", {{0, busy(UnitType::Tank, 5)}, {6, busy(UnitType::Tank, 5)}}, nullptr, {0, 6}},
+      {"a lone squad", {{0, rifle1}}, nullptr, {}},
+      {"other levels", {{0, rifle1}, {1, busy(UnitType::Rifleman, 2)}}, nullptr, {}},
+      {"other types", {{0, rifle1}, {1, busy(UnitType::Humvee, 1)}}, nullptr, {}},
+      {"a pair at the top level", {{0, busy(UnitType::Tank, 6)}, {1, busy(UnitType::Tank, 6)}}, nullptr, {}},
+      {"in the upgrade window", {{0, rifle1}, {1, rifle1}}, enter(game::GameState::UpgradeMenu), {}},
+      {"in the pause", {{0, rifle1}, {1, rifle1}}, enter(game::GameState::Pause), {}},
+      {"while a squad is carried", {{0, rifle1}, {1, rifle1}, {3, busy(UnitType::Tank, 1)}}, carryFrom(3), {}},
+  };
+  Start();
+  const std::vector<SlotStat> own = board->SlotStats();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto record = own;
+    for (auto& [i, s] : c.squads) record[i] = s;
+    game::Saver::SaveList(record, board->saveKey);
+    Reload();
+    if (c.then) c.then(*this);
+    Advance(SlotManager::HINT_INTERVAL + 0.1);
+    EXPECT_EQ(Hints(), c.hinted);
+    if (engine::Pointer::isPressed()) ReleaseOn(3);
+  }
+}
+
+TEST_F(Board, APickUpStopsItsOwnCellsHintAndADropEveryHint) {
+  Start();
+  Put(0, UnitType::Rifleman, 1);
+  Put(1, UnitType::Rifleman, 1);
+  Advance(SlotManager::HINT_INTERVAL + 0.1);
+  ASSERT_EQ(Hints(), (std::set<int>{0, 1}));
+  PressOn(0);
+  EXPECT_EQ(Hints(), std::set<int>{1});
+  ReleaseOn(3);  // an empty cell
+  ASSERT_NE(Cell(3).Group(), nullptr);
+  EXPECT_EQ(Hints(), std::set<int>{});
+}
+
+TEST_F(Board, SquadUnitsTakeTheirStatsFromTheSquadLevel) {
+  Start();
+  struct Row {
+    int cell;
+    UnitType type;
+    int level, health, damage;
+  };
+  // Rifleman: 120 health and 12 damage, +60 and +6 a level; tank: 1000 and 85, +480 and +40.
+  const Row rows[] = {{0, UnitType::Rifleman, 1, 120, 12}, {1, UnitType::Rifleman, 3, 240, 24},
+                      {3, UnitType::Rifleman, 5, 360, 36}, {4, UnitType::Tank, 2, 1480, 125},
+                      {5, UnitType::Tank, 6, 3400, 285}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << engine::EnumName(row.type) << " level " << row.level);
+    UnitGroup& g = Put(row.cell, row.type, row.level);
+    ASSERT_FALSE(g.Units().empty());
+    for (auto& u : g.Units()) {
+      EXPECT_EQ(u->GetUnitModel()->healthPoints, row.health);
+      EXPECT_EQ(u->GetUnitModel()->damagePoints, row.damage);
+    }
+  }
+}
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/Saver.h"
+#include "game/vehicle/GoldVehicleManager.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -107,6 +108,28 @@ TEST_F(GameStateTest, WonBonusLevelPaysFiveTimesAndGemsAndClearsTheFlagWhateverT
       EXPECT_EQ(wallet.DollarCount() - dollars, win);
     }
     EXPECT_FALSE(game::LevelManager::Instance()->GetLevelSave().isBonusLevel) << "rated " << rated;
+  }
+}
+
+TEST_F(GameStateTest, EachEndRaisesTheGoldVehicleChanceByItsOwnStepAndSavesIt) {
+  struct Row {
+    GameState end;
+    int step;
+  };
+  const Row rows[] = {{GameState::Victory, 25}, {GameState::Fail, 100}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(engine::EnumName(row.end));
+    LoadGameScene();
+    Advance(0.5);
+    gsm = GameStateManager::Instance();
+    auto* gold = engine::FindFirstObjectOfType<game::GoldVehicleManager>();
+    ASSERT_NE(gold, nullptr);
+    const int before = gold->Chance();
+    gsm->ChangeState(GameState::Battle);
+    gsm->ChangeState(row.end);
+    EXPECT_EQ(gold->Chance(), before + row.step);
+    EXPECT_EQ(testsupport::ReadRaw(folder / "GoldPanelShowChance.json"),
+              "{\"chance\":" + std::to_string(before + row.step) + "}");
   }
 }
 

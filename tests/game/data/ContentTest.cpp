@@ -73,6 +73,13 @@ TEST_F(ContentTest, ProblemsAreStartUpErrorsNamingTheFile) {
     text.replace(valueStart, text.find('"', valueStart) - valueStart, key);
     all.push_back({"board.json", text, "must be a plain file name"});
   }
+  {
+    // The board's puff needs a pool to come from.
+    std::string text = board;
+    const std::string pool = "\"pool\": \"Spawn Puff\"";
+    text.replace(text.find(pool), pool.size(), "\"pool\": \"\"");
+    all.push_back({"board.json", text, "spawnFx: 'pool' must be a text"});
+  }
   for (const auto& c : all) {
     TearDown();
     SetUp();
