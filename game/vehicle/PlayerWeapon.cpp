@@ -165,13 +165,14 @@ engine::Routine WeaponManager::FiringCycle() {
   }
 }
 
+// A switched-off body (an earlier tier) keeps its subscriptions but answers
+// nothing: its presses never count.
 void WeaponManager::OnTouchStarted() { pressInBattle = isActiveAndEnabled() && InBattle(); }
 
 void WeaponManager::OnTouchReleased() {
   const bool pressed = pressInBattle;
   pressInBattle = false;
-  // A switched-off body (an earlier tier) keeps its subscriptions but answers nothing.
-  if (!isActiveAndEnabled() || !pressed || !InBattle() || !isCanShoot) return;
+  if (!pressed || !InBattle() || !isCanShoot) return;
   IBonusWeapon* gun = bonusWeapon.get();
   // Disarmed only when a shell left, or the gun could stay silent all level.
   if (gun && gun->Shoot(Modifier(0) * static_cast<float>(DamagePoints()))) isCanShoot = false;
