@@ -230,6 +230,8 @@ void WeaponLookAt::Start() {
 }
 
 void WeaponLookAt::RotateToLookPoint() {
+  // An earlier tier's body, switched off, keeps its subscription: it aims nothing.
+  if (!isActiveAndEnabled()) return;
   for (auto& t : trash)
     if (engine::GameObject* g = t.get()) g->SetActive(false);
   StartRoutine(LookRoutine());

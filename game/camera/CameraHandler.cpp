@@ -146,7 +146,11 @@ engine::Routine CameraTarget::LateSubscribe() {
   if (!stateManager) stateManager = GameStateManager::Instance();
   if (GameStateManager* state = stateManager.get())
     state->AttackStarted.Subscribe(*this, [this] {
-      if (BonusLevel()) transform().SetPosition(bonusLevelPos);
+      if (!BonusLevel()) return;
+      // From here only a drag moves the aim: a follow would pull it off its
+      // depth and below its lower limit.
+      target = nullptr;
+      transform().SetPosition(bonusLevelPos);
     });
 }
 

@@ -73,6 +73,8 @@ class CameraTarget : public Singleton<CameraTarget> {
  public:
   // Set by the scene builder.
   engine::Vector3 bonusLevelPos{0, 6, 20};
+  /// What it eases after every physics step; none from the bonus level's
+  /// battle start on, where it stands still between drags.
   engine::Ref<engine::Transform> target;
   float clampXMin = -15, clampXMax = 15, clampYMin = 2, clampYMax = 20;
 

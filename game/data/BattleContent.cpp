@@ -135,6 +135,10 @@ void ReadWeapons(BattleContent& c, const std::filesystem::path& folder, const Un
 void ReadLayouts(BattleContent& c, const std::filesystem::path& folder, const GameContent& game) {
   File f = File::Read(folder, "level_layouts.json");
   const Json& list = f.List(f.json, "layouts", "file");
+  // Every layout's edges carry walls of one size.
+  const Json& edges = f.Object(f.Field(f.json, "edges", "file"), "'edges'");
+  const float edgeHeight = f.Float(edges, "height", "edges", 0.5f, 100);
+  const float edgeThickness = f.Float(edges, "thickness", "edges", 0.1f, 100);
   for (std::size_t i = 0; i < list.size(); ++i) {
     std::string where = engine::Format("layouts[{0}]", i);
     const Json& e = f.Object(list[i], where);
@@ -145,6 +149,8 @@ void ReadLayouts(BattleContent& c, const std::filesystem::path& folder, const Ga
     const Json& ground = f.Object(f.Field(e, "ground", where), where + ": 'ground'");
     l.groundCenter = f.Vector(ground, "center", where + ": ground", -MAX_DISTANCE, MAX_DISTANCE);
     l.groundSize = f.Vector(ground, "size", where + ": ground", 0.1f, 2 * MAX_DISTANCE);
+    l.edgeHeight = edgeHeight;
+    l.edgeThickness = edgeThickness;
     const Json& spawns = f.List(e, "enemySpawns", where);
     for (std::size_t k = 0; k < spawns.size(); ++k) {
       std::string at = engine::Format("{0}: enemySpawns[{1}]", where, k);

@@ -84,6 +84,9 @@ struct LevelLayoutInfo {
   float finishZ = 90;
   engine::Vector3 groundCenter{0, -0.5f, 40};
   engine::Vector3 groundSize{60, 1, 140};
+  /// The walls along the ground's edges: height above its top, thickness.
+  float edgeHeight = 4;
+  float edgeThickness = 1;
   std::vector<SpawnPointInfo> enemySpawns;
 };
 

@@ -28,14 +28,14 @@ namespace game {
 
 namespace {
 void RegisterLevel(const LevelTemplateInfo& info, const BattleContent& battle,
-                   std::shared_ptr<const BossContent> bosses) {
+                   std::shared_ptr<const BossContent> bosses, int edgeLayer) {
   LevelLayoutInfo layout = battle.LayoutFor(info);
   // The bonus level holds its monster and targets, no enemy groups.
   if (info.values.levelType == LevelType::BONUS_KAIJU && bosses) layout.enemySpawns.clear();
-  engine::Templates::Register(info.name, [info, layout, bosses] {
+  engine::Templates::Register(info.name, [info, layout, bosses, edgeLayer] {
     auto root = std::make_unique<engine::GameObject>(info.name);
     root->AddComponent<Level>().Set(info.values);
-    FillLevelTemplate(*root, layout);
+    FillLevelTemplate(*root, layout, edgeLayer);
     if (bosses) FillBossLevel(*root, info.values.levelType, *bosses);
     return root;
   });
@@ -75,8 +75,10 @@ void RegisterTemplates(const GameContent& content) {
   engine::Templates::Register(UITermsPanel::TEMPLATE,
                               [link = content.links.privacyPolicy] { return BuildTermsPanel(link); });
   const BattleContent& battle = *content.battle;
-  for (const auto& level : content.levels) RegisterLevel(level, battle, content.bosses);
-  for (const auto& level : content.bonusLevels) RegisterLevel(level, battle, content.bosses);
+  // The levels' edges stop the player's vehicle: they stand on the layer its ray looks for.
+  const int edgeLayer = content.vehicle ? content.vehicle->obstacleLayer : VehicleContent{}.obstacleLayer;
+  for (const auto& level : content.levels) RegisterLevel(level, battle, content.bosses, edgeLayer);
+  for (const auto& level : content.bonusLevels) RegisterLevel(level, battle, content.bosses, edgeLayer);
   if (content.bosses) RegisterBossTemplates(*content.bosses);
   engine::Templates::Register(ui::TOAST_TEMPLATE, BuildToast);
   RegisterLayoutTemplates(content);

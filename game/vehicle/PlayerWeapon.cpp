@@ -33,6 +33,11 @@ bool HasLiveTarget(const TargetHolder& holder) {
   return false;
 }
 
+bool InBattle() {
+  const GameStateManager* state = GameStateManager::Instance();
+  return state && state->CurrentState() == GameState::Battle;
+}
+
 /// Whole damage points: truncated toward zero, held inside int.
 int Truncated(float damage) {
   if (!(damage == damage)) return 0;
@@ -114,8 +119,10 @@ void WeaponManager::OnDisable() { cycle.Stop(); }
 void WeaponManager::Start() {
   const LevelManager* levels = levelManager.get();
   if (levels && levels->IsBonusLevel())
-    if (InputHandler* input = InputHandler::Instance())
+    if (InputHandler* input = InputHandler::Instance()) {
+      input->OnTouchStarted.Subscribe(*this, [this] { OnTouchStarted(); });
       input->OnTouchReleased.Subscribe(*this, [this] { OnTouchReleased(); });
+    }
   if (CameraHandler* cameras = CameraHandler::Instance())
     cameras->OnProjectileExplosed.Subscribe(*this, [this] {
       DelayCall(REARM_MS, [this] { isCanShoot = true; });
@@ -158,9 +165,14 @@ engine::Routine WeaponManager::FiringCycle() {
   }
 }
 
+// A switched-off body (an earlier tier) keeps its subscriptions but answers
+// nothing: its presses never count.
+void WeaponManager::OnTouchStarted() { pressInBattle = isActiveAndEnabled() && InBattle(); }
+
 void WeaponManager::OnTouchReleased() {
-  GameStateManager* state = GameStateManager::Instance();
-  if (!state || state->CurrentState() != GameState::Battle || !isCanShoot) return;
+  const bool pressed = pressInBattle;
+  pressInBattle = false;
+  if (!pressed || !InBattle() || !isCanShoot) return;
   IBonusWeapon* gun = bonusWeapon.get();
   // Disarmed only when a shell left, or the gun could stay silent all level.
   if (gun && gun->Shoot(Modifier(0) * static_cast<float>(DamagePoints()))) isCanShoot = false;

@@ -76,6 +76,9 @@ class WeaponManager : public engine::Component {
   bool IsCanShoot() const { return isCanShoot; }
   /// The modifier of weapon i; 0 (logged once) outside the list.
   float Modifier(std::size_t i) const;
+  /// The touch press on the bonus level: only a press made in battle may fire
+  /// at its release (the attack button's tap starts the battle and is its own).
+  void OnTouchStarted();
   /// The touch release on the bonus level.
   void OnTouchReleased();
 
@@ -97,6 +100,7 @@ class WeaponManager : public engine::Component {
   engine::Ref<LevelManager> levelManager;
   engine::RoutineHandle cycle;
   bool isCanShoot = true;
+  bool pressInBattle = false;
 };
 
 /// Turns a turret towards the nearest target after the attack starts.

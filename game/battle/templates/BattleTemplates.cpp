@@ -239,13 +239,36 @@ void CreateProjectilePools() {
   engine::Physics::IgnoreLayerCollision(BATTLE_TRIGGER_LAYER, BATTLE_TRIGGER_LAYER);
 }
 
-void FillLevelTemplate(GameObject& level, const LevelLayoutInfo& layout) {
+void FillLevelTemplate(GameObject& level, const LevelLayoutInfo& layout, int edgeLayer) {
   auto& ground = level.CreateChild("Ground");
   ground.transform().SetLocalPosition(layout.groundCenter);
   ground.AddComponent<engine::BoxCollider>().size = layout.groundSize;
   ground.AddComponent<Ground>();
   // The units walk on the ground's top.
   level.AddComponent<BattlefieldNavigation>().ground.push_back({layout.groundCenter, layout.groundSize, 0});
+
+  // Walls just outside the ground, from its bottom to above its top, so that
+  // nothing driven off the navigation mesh leaves the battlefield.  Shells
+  // pass them: they are neither ground nor fighters.
+  const engine::Vector3 c = layout.groundCenter, s = layout.groundSize;
+  const float t = layout.edgeThickness, bottom = c.y - s.y / 2, top = c.y + s.y / 2 + layout.edgeHeight;
+  const float y = (bottom + top) / 2, h = top - bottom;
+  struct Edge {
+    const char* name;
+    engine::Vector3 at, size;
+  };
+  const Edge edges[] = {
+      {"Edge_Left", {c.x - (s.x + t) / 2, y, c.z}, {t, h, s.z + 2 * t}},
+      {"Edge_Right", {c.x + (s.x + t) / 2, y, c.z}, {t, h, s.z + 2 * t}},
+      {"Edge_Back", {c.x, y, c.z - (s.z + t) / 2}, {s.x, h, t}},
+      {"Edge_Front", {c.x, y, c.z + (s.z + t) / 2}, {s.x, h, t}},
+  };
+  for (const Edge& e : edges) {
+    auto& wall = level.CreateChild(e.name);
+    wall.layer = edgeLayer;
+    wall.transform().SetLocalPosition(e.at);
+    wall.AddComponent<engine::BoxCollider>().size = e.size;
+  }
 
   auto& finish = level.CreateChild("FinishPoint");
   finish.transform().SetLocalPosition({0, 0, layout.finishZ});

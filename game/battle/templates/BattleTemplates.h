@@ -30,9 +30,10 @@ void RegisterBattleTemplates(const BattleContent& battle);
 void CreateProjectilePools();
 
 /// Adds a level's ground (with the navigation mesh built from it when the
-/// level is created), finish point and enemy spawn points to the root of its
-/// template.
-void FillLevelTemplate(engine::GameObject& level, const LevelLayoutInfo& layout);
+/// level is created), the walls along its edges (on `edgeLayer`, the layer the
+/// player's vehicle stops at), finish point and enemy spawn points to the root
+/// of its template.
+void FillLevelTemplate(engine::GameObject& level, const LevelLayoutInfo& layout, int edgeLayer);
 
 /// The template name of a projectile of projectiles.json.
 std::string ProjectileTemplateName(std::string_view projectile);

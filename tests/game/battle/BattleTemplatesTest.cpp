@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "engine/resources/Templates.h"
 #include "game/battle/fighters/BaseUnit.h"
 #include "game/battle/templates/BattleTemplates.h"
@@ -35,6 +36,9 @@ const game::BattleContent& Battle() {
       game::BattleContent::Load(game::Content::DefaultFolder(), Units(), game::Content::Get());
   return battle;
 }
+
+// The layer the player's vehicle stops at, as in vehicle.json.
+constexpr int EDGE_LAYER = 10;
 
 class LevelOneSquad : public engine::Component, public game::IUnitGroup {
  public:
@@ -85,7 +89,7 @@ TEST_F(BattleTemplatesTest, ALevelGetsItsGroundFinishLineAndSpawnPoints) {
   const game::LevelTemplateInfo& level = content().levels.front();
   const game::LevelLayoutInfo& layout = Battle().LayoutFor(level);
   auto built = std::make_unique<engine::GameObject>("Level");
-  game::FillLevelTemplate(*built, layout);
+  game::FillLevelTemplate(*built, layout, EDGE_LAYER);
   engine::GameObject& root = engine::Engine::Current().Spawn(std::move(built), nullptr, nullptr);
   EXPECT_NE(root.GetComponentInChildren<game::Ground>(), nullptr);
   EXPECT_TRUE(engine::NavMesh::IsBuilt()) << "the units can walk";
@@ -94,6 +98,31 @@ TEST_F(BattleTemplatesTest, ALevelGetsItsGroundFinishLineAndSpawnPoints) {
   EXPECT_EQ(root.GetComponentsInChildren<game::EnemySpawnPoint>().size(), layout.enemySpawns.size());
   Frame();
   EXPECT_EQ(registry->EnemyGroups().size(), layout.enemySpawns.size()) << "each spawn point made a group";
+}
+
+// The vehicle's forward ray (3 long, on one layer) meets a wall at each edge
+// of the ground, and nothing inside it.
+TEST_F(BattleTemplatesTest, EachEdgeOfTheGroundCarriesAWallOnTheObstacleLayer) {
+  const game::LevelLayoutInfo& layout = Battle().LayoutFor(content().levels.front());
+  auto built = std::make_unique<engine::GameObject>("Level");
+  game::FillLevelTemplate(*built, layout, EDGE_LAYER);
+  engine::Engine::Current().Spawn(std::move(built), nullptr, nullptr);
+  Frame();
+  const Vector3 c = layout.groundCenter, half = layout.groundSize * 0.5f;
+  const int mask = 1 << EDGE_LAYER;
+  struct Row {
+    Vector3 nearEdge, out;
+  };
+  const Row rows[] = {{{c.x + half.x - 2, 0, c.z}, {1, 0, 0}},
+                      {{c.x - half.x + 2, 0, c.z + 10}, {-1, 0, 0}},
+                      {{c.x + 5, 0, c.z + half.z - 2}, {0, 0, 1}},
+                      {{c.x - 5, 0, c.z - half.z + 2}, {0, 0, -1}}};
+  for (const Row& r : rows) {
+    const auto q = engine::QueryTriggerInteraction::Ignore;
+    EXPECT_TRUE(engine::Physics::Raycast(r.nearEdge, r.out, 3, mask, q)) << r.out.x << "," << r.out.z;
+    EXPECT_FALSE(engine::Physics::Raycast(r.nearEdge - r.out * 2.0f, r.out, 3, mask, q)) << "4 from the edge";
+    EXPECT_FALSE(engine::Physics::Raycast(r.nearEdge, r.out, 3, ~mask, q)) << "on its layer only";
+  }
 }
 
 // The whole chain: attack clip, gun, pooled shot, contact, damage.

@@ -52,7 +52,7 @@ TEST_F(FighterTest, AHitWakesOnlyAnIdleEnemy) {
   }
 }
 
-TEST_F(FighterTest, TwoLethalHitsKillOnceButBothCount) {
+TEST_F(FighterTest, ExactlyZeroHealthKillsOnceAndEveryHitCounts) {
   BaseUnit& unit = Unit(Spawn("Enemy_Rifleman"));
   const int health = unit.GetUnitModel()->healthPoints;
   int deaths = 0, hits = 0;
@@ -62,12 +62,15 @@ TEST_F(FighterTest, TwoLethalHitsKillOnceButBothCount) {
   });
   unit.DamageEvent().Subscribe([&] { ++hits; });
 
-  unit.GetDamage(health);
+  unit.GetDamage(health - 1);
+  EXPECT_FALSE(unit.IsDead()) << "1 health left";
+  unit.GetDamage(1);
+  EXPECT_TRUE(unit.IsDead()) << "exactly 0 health kills";
   unit.GetDamage(health);
   unit.Die();
 
   EXPECT_EQ(deaths, 1);
-  EXPECT_EQ(hits, 2);
+  EXPECT_EQ(hits, 3);
   EXPECT_TRUE(unit.IsDead());
   EXPECT_EQ(unit.GetUnitModel()->healthPoints, -health);
   unit.ChangeState(UnitState::Walk);

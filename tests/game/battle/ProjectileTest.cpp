@@ -11,6 +11,9 @@
 #include "game/battle/templates/BattleTemplates.h"
 #include "game/battle/weapons/ExplosionProjectile.h"
 #include "game/battle/level/Ground.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "engine/resources/Templates.h"
 #include "game/battle/weapons/MultipleWeapon.h"
 #include "game/battle/weapons/PhysicsProjectile.h"
 #include "game/battle/targeting/UnitTargetHolder.h"
@@ -246,6 +249,34 @@ TEST_F(ProjectileTest, ASplashConsidersNoMoreCollidersThanItsBuffer) {
   for (auto* f : fighters) hurt += f->hits;
   // It lands among them: one contact hit, then a blast of a buffer's worth.
   EXPECT_EQ(hurt, 1 + shell.collidersLength);
+}
+
+// On the bonus level the blast reaches every collider in its radius.
+TEST_F(ProjectileTest, OnTheBonusLevelASplashHasNoBuffer) {
+  game::LevelTemplateInfo bonus{"TestBonusLevel", {}};
+  bonus.values.levelType = game::LevelType::BONUS_KAIJU;
+  engine::Templates::Register(bonus.name, [values = bonus.values] {
+    auto level = std::make_unique<engine::GameObject>("TestBonusLevel");
+    level->AddComponent<game::Level>().Set(values);
+    return level;
+  });
+  auto& holder = Make("Levels");
+  holder.SetActive(false);  // set up before its creation step builds the level
+  auto& levels = holder.AddComponent<game::LevelManager>();
+  levels.bonusLevels = {bonus};
+  levels.spawnBonusLevel = true;
+  holder.SetActive(true);
+  ASSERT_TRUE(levels.IsBonusLevel());
+  const Vector3 blast{0, 0, 10};
+  std::vector<FakeFighter*> fighters;
+  for (int i = 0; i < 12; ++i) fighters.push_back(&Fighter(FractionSide::Enemy, blast + Vector3(0.1f * i, 0, 0)));
+  auto& shell = Take<game::ExplosionProjectile>(SHELL, blast);
+  ASSERT_LT(shell.collidersLength, 12);
+  shell.Init(blast, 1, FractionSide::Support, SHELL);
+  FlyOut(shell);
+  int hurt = 0;
+  for (auto* f : fighters) hurt += f->hits;
+  EXPECT_EQ(hurt, 1 + 12) << "one contact hit, then the blast on all of them";
 }
 
 TEST_F(ProjectileTest, AShellStopsHarmlesslyOnTheGround) {

@@ -513,7 +513,8 @@ class BonusTest : public BossTest {
     engine::GameObject& g = Make("TowerPoint");
     g.transform().SetPosition(at);
     g.AddComponent<engine::BoxCollider>();
-    Model(g, Stats(500, 5));
+    // Exactly the blow's 10000: a weaker blow would leave it standing.
+    Model(g, Stats(10000, 5));
     g.AddComponent<game::FriendTower>().fractionSide = FractionSide::Support;
     return g.AddComponent<game::TowerPoint>();
   }

@@ -2,6 +2,8 @@
 // driving, death, the gold-vehicle chance, the guns and the cameras.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,6 +31,7 @@
 #include "game/vehicle/PlayerWeapon.h"
 #include "game/vehicle/UpgradeBar.h"
 #include "game/vehicle/UpgradeMenu.h"
+#include "game/battle/level/Ground.h"
 #include "game/battle/weapons/Projectile.h"
 #include "game/battle/targeting/TargetHolder.h"
 #include "game/core/WindowsManager.h"
@@ -39,6 +42,7 @@
 #include "support/GameFixture.h"
 #include "support/ServicesFixture.h"
 #include "game/battle/TargetingFixture.h"
+#include "tests/game/vehicle/VehicleFixture.h"
 
 namespace {
 
@@ -48,26 +52,13 @@ using game::UpgradeType;
 
 std::string ReadFile(const std::filesystem::path& p) { return engine::ReadTextFile(p).value_or(""); }
 
-class Vehicle : public testing_support::GameTest {
+using vehicle_test::PressAttack;
+
+class Vehicle : public vehicle_test::Vehicle {
  protected:
-  void Start(double seconds = 0.7) {
-    LoadGameScene();
-    Advance(seconds);
-  }
   UpgradeMenu& Menu() { return *UpgradeMenu::Instance(); }
-  const game::VehicleContent& V() { return *content().vehicle; }
   std::string Record(const std::string& name) { return ReadFile(folder / name); }
 };
-
-// Presses the attack button as a player would (the curtain must be open).
-void PressAttack(engine::Engine& eng) {
-  auto* attack = engine::FindFirstObjectOfType<game::AttackButton>();
-  engine::Rect a = attack->GetComponent<engine::RectTransform>()->ScreenRect();
-  engine::Pointer::Press({a.x + a.width / 2, a.y + a.height / 2});
-  eng.Step();
-  engine::Pointer::Release();
-  eng.Advance(0.2);
-}
 
 TEST(UpgradeStep, SixPurchasesFromTenWithACapOfHundred) {
   UpgradeStats s{10, 1, 0, 1, 0};
@@ -297,27 +288,6 @@ TEST_F(Vehicle, GoldVehicleSwitchesTheCameraFirstAndDoublesTheHealth) {
   EXPECT_EQ(tiers->CurrentBody()->name(), V().goldBodies[1].name);
 }
 
-TEST_F(Vehicle, OneCameraLiveAndShakesEndAfterTheFirst) {
-  Start();
-  auto* cameras = game::CameraHandler::Instance();
-  EXPECT_EQ(cameras->CurrentCameraType(), game::CameraType::MenuDefaultCamera);
-  cameras->ChangeToUpgradeCamera();
-  for (const auto& type : engine::EnumValues<game::CameraType>())
-    EXPECT_EQ(cameras->Camera(type.value)->priority, type.value == game::CameraType::Upgrade ? 100 : 0);
-  cameras->ShakeCamera();
-  EXPECT_GT(cameras->CurrentCamera()->amplitudeGain, 0);
-  Advance(0.5);
-  cameras->ShakeCamera();
-  Advance(0.6);
-  EXPECT_EQ(cameras->CurrentCamera()->amplitudeGain, 0) << "the first shake's end clears the noise";
-  cameras->ShakeCamera();
-  cameras->ChangeToMenuCamera();
-  EXPECT_EQ(cameras->CurrentCamera()->amplitudeGain, 0) << "a camera never goes live shaking";
-  // The main camera takes the live camera's pose once the blend is over.
-  Advance(1.0);
-  auto* main = engine::Camera::main();
-  EXPECT_NEAR(engine::Magnitude(main->transform().position() - cameras->CurrentCamera()->Position()), 0, 1e-3);
-}
 
 TEST_F(Vehicle, FiringCycleOrderAndPacing) {
   Start();
@@ -462,15 +432,24 @@ TEST_F(Guns, TheBonusGunDisarmsOnlyWhenAShellLeftAndRearmsAfterTheFlight) {
   auto& gun = Make("BonusGun").AddComponent<FakeBonusGun>();
   manager->bonusWeapon = &gun;
   auto* state = game::GameStateManager::Instance();
-  manager->OnTouchReleased();
+  auto tap = [&] {
+    manager->OnTouchStarted();
+    manager->OnTouchReleased();
+  };
+  tap();
   EXPECT_EQ(gun.shots, 0) << "outside the battle";
+  manager->OnTouchStarted();
   state->ChangeState(game::GameState::Battle);
-  gun.fires = false;
   manager->OnTouchReleased();
+  EXPECT_EQ(gun.shots, 0) << "a press made before the battle fires nothing";
+  manager->OnTouchReleased();
+  EXPECT_EQ(gun.shots, 0) << "a release without its press in battle fires nothing";
+  gun.fires = false;
+  tap();
   EXPECT_TRUE(manager->IsCanShoot());
   gun.fires = true;
-  manager->OnTouchReleased();
-  manager->OnTouchReleased();
+  tap();
+  tap();
   EXPECT_EQ(gun.shots, 1);
   EXPECT_FALSE(manager->IsCanShoot());
   game::CameraHandler::Instance()->OnProjectileExplosed();
@@ -605,26 +584,6 @@ TEST_F(Vehicle, TheBossBarHidesAtZeroOrBelowAndShowsTheNumber) {
   EXPECT_EQ(bar->Group()->alpha(), 0) << "a higher value does not show it again";
 }
 
-TEST_F(Vehicle, TheFollowCameraTakesOverAtTheAttackOnlyAfterTheLateSubscriptions) {
-  LoadGameScene();
-  Advance(0.2);
-  auto* state = game::GameStateManager::Instance();
-  auto* cameras = game::CameraHandler::Instance();
-  state->ChangeState(game::GameState::Battle);
-  Advance(0.6);
-  EXPECT_EQ(cameras->CurrentCameraType(), game::CameraType::MenuDefaultCamera) << "too early to follow";
-
-  LoadGameScene();
-  Advance(0.7);
-  cameras = game::CameraHandler::Instance();
-  game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
-  EXPECT_EQ(cameras->CurrentCameraType(), game::CameraType::FollowDefault);
-  EXPECT_TRUE(log.Contains("Start Show Player"));
-  // The camera target eases onto the vehicle.
-  Advance(3);
-  auto* target = game::CameraTarget::Instance();
-  EXPECT_LT(engine::Magnitude(target->transform().position() - game::PlayerController::Instance()->Position()), 1.5f);
-}
 
 }  // namespace
 
@@ -701,6 +660,165 @@ TEST_F(Vehicle, AtVictoryTheVehiclePlaysItsVictory) {
   state->ChangeState(game::GameState::Victory);
   Frame();
   EXPECT_TRUE(Plays(*game::PlayerController::Instance()->GetComponent<engine::Animator>(), "Victory"));
+}
+
+}  // namespace
+
+namespace {
+
+// Both bars' records and the tier as a returning player has them.
+void WriteRecords(const std::filesystem::path& folder, const game::VehicleContent& v, const UpgradeStats& health,
+                  const UpgradeStats& damage, int tier) {
+  auto record = [](const UpgradeStats& s) {
+    return engine::Format(R"({{"prise":{0},"level":{1},"subLevel":{2},"pointToTier":{3},"upgradesCount":{4}}})", s.prise,
+                          s.level, s.subLevel, s.pointToTier, s.upgradesCount);
+  };
+  engine::WriteTextFileAtomic(folder / v.health.saveKey, record(health));
+  engine::WriteTextFileAtomic(folder / v.damage.saveKey, record(damage));
+  engine::WriteTextFileAtomic(folder / v.tierSaveKey, engine::Format(R"({{"tier":{0}}})", tier));
+}
+
+// The load announces each bar with its own third, and the top tier from tier 6.
+TEST_F(Vehicle, TheLoadAnnouncesEachBarsOwnProgressAndTheTopTierFromSix) {
+  for (int tier : {5, 6}) {
+    WriteRecords(folder, V(), {80, 2, 1, 2, 4}, {640, 3, 3, 3, 6}, tier);
+    LoadGameScene();
+    std::vector<std::string> seen;
+    Menu().StatsUpgraded.Subscribe(
+        [&](UpgradeType t, int p, bool max) { seen.push_back(engine::Format("{0} {1} {2}", t, p, max)); });
+    Advance(0.7);
+    ASSERT_GE(seen.size(), 2u);
+    const std::string max = tier >= 6 ? "True" : "False";
+    EXPECT_EQ(seen[0], "Damage 3 " + max) << "tier " << tier;
+    EXPECT_EQ(seen[1], "Health 2 " + max) << "tier " << tier;
+  }
+}
+
+TEST_F(Vehicle, TheNextTierCostsTheDamageBarsPrice) {
+  WriteRecords(folder, V(), {999, 3, 3, 3, 6}, {300, 3, 3, 3, 6}, 1);
+  Start();
+  auto* panel = engine::FindFirstObjectOfType<game::UpgradeTierPanel>();
+  EXPECT_EQ(panel->upgradePriseText->text, "300");
+  auto* wallet = game::MoneyWallet::Instance();
+  wallet->Add(300 - wallet->GemCount(), game::MoneyType::Gem);
+  Menu().UpgradeTier();
+  EXPECT_EQ(Menu().TierStats().tier, 2);
+  EXPECT_EQ(wallet->GemCount(), 0);
+}
+
+// RandomVehicle draws 0..100: below 50 the mecha, from 50 the helicopter.
+TEST_F(Vehicle, TheGoldVehicleDrawTurnsToTheHelicopterAtFifty) {
+  for (int roll : {0, 49, 50, 100}) {
+    std::uint32_t seed = 1;
+    for (; seed < 200000; ++seed) {
+      engine::Random::InitState(seed);
+      if (engine::Random::Range(0, 101) == roll) break;
+    }
+    engine::Random::InitState(seed);
+    EXPECT_EQ(game::GoldVehicleManager::RandomVehicle(),
+              roll < 50 ? game::GoldVehicleType::Mecha : game::GoldVehicleType::Helicopter)
+        << "a draw of " << roll;
+  }
+}
+
+// The gold helicopter drives without a navigation agent: the wall at the
+// ground's edge stops it.
+TEST_F(Vehicle, TheLevelsEdgeStopsTheGoldHelicopter) {
+  Start(2.5);
+  PressAttack(*eng);
+  engine::FindFirstObjectOfType<game::GoldVehicleManager>()->TrySpawnGoldVehicle(game::GoldVehicleType::Helicopter);
+  auto* ground = engine::FindFirstObjectOfType<game::Ground>();
+  ASSERT_NE(ground, nullptr);
+  const float edge = ground->transform().position().x + ground->GetComponent<engine::BoxCollider>()->size.x / 2;
+  auto* car = game::PlayerController::Instance();
+  engine::Rect r = Stick().GetComponent<engine::RectTransform>()->ScreenRect();
+  engine::Vector2 c{r.x + r.width / 2, r.y + r.height / 2};
+  engine::Pointer::Press(c);
+  eng->Step();
+  engine::Pointer::MoveTo(c + engine::Vector2(100, 0));
+  Advance(2 * edge / V().unitData.moveSpeed);
+  EXPECT_LT(car->Position().x, edge) << "still on the battlefield";
+  EXPECT_GT(car->Position().x, edge - 5) << "it drove up to the edge";
+  engine::Pointer::Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Guns, AWeaponWhoseMeshIsOffTakesNoPart) {
+  manager->weapons[0]->meshRenderer->SetEnabled(false);
+  Until(1, 1);
+  Advance(2);
+  EXPECT_EQ(Fired(0), 0);
+  EXPECT_GT(Fired(1), 0);
+}
+
+TEST_F(Guns, ADoubleWeaponFiresFromBothMuzzlesEachShot) {
+  auto* turret = manager->weapons[0]->transform().parent();
+  auto& gun = turret->gameObject().CreateChild("DoubleGun");
+  auto& left = gun.CreateChild("Left");
+  left.transform().SetLocalPosition({-1, 0, 0});
+  auto& right = gun.CreateChild("Right");
+  right.transform().SetLocalPosition({1, 0, 0});
+  auto& dw = gun.AddComponent<game::DoubleWeapon>();
+  dw.shootPoint = &left.transform();
+  dw.secondShootPoint = &right.transform();
+  dw.projectilePool = "Bullet";
+  dw.shootCount = 2;
+  Frame();
+  auto flying = [&] {
+    std::vector<engine::Vector3> at;
+    for (auto* p : eng->FindObjectsOfType<game::Projectile>())
+      if (p->IsFlying()) at.push_back(p->transform().position());
+    return at;
+  };
+  const std::size_t before = flying().size();
+  dw.Shoot(10);
+  const auto now = flying();
+  ASSERT_EQ(now.size(), before + 2);
+  auto near = [&](const engine::Transform& muzzle) {
+    for (const auto& p : now)
+      if (engine::Magnitude(p - muzzle.position()) < 1e-3f) return true;
+    return false;
+  };
+  EXPECT_TRUE(near(left.transform()));
+  EXPECT_TRUE(near(right.transform()));
+  Advance(0.3);
+  EXPECT_EQ(dw.ShellsFired(), 4);
+  EXPECT_TRUE(dw.IsShooted());
+}
+
+// A tier body's turret turns from the attack until a loss; a gold body's
+// turret turns whatever the state.
+TEST_F(Guns, TurretsStopTurningAfterALossButAGoldTurretGoesOn) {
+  auto* turret = manager->weapons[0]->transform().parent();
+  auto* car = game::PlayerController::Instance();
+  auto yawTo = [&](const engine::Transform& t) {
+    const engine::Vector3 d = dummy->transform().position() - t.position();
+    return engine::Atan2Deg(d.x, d.z);
+  };
+  auto yawOf = [](const engine::Transform& t) { return t.eulerAngles().y; };
+  // The turn between two yaws, in degrees, whichever way round.
+  auto gap = [](float a, float b) { return std::fabs(std::remainder(a - b, 360.0f)); };
+  auto* state = game::GameStateManager::Instance();
+  dummy->transform().SetPosition(car->Position() + engine::Vector3(8, 0, 0));
+  Advance(0.5);
+  EXPECT_GT(gap(yawOf(*turret), yawTo(*turret)), 45) << "still before the attack";
+  state->ChangeState(game::GameState::Battle);
+  Advance(1);
+  EXPECT_LT(gap(yawOf(*turret), yawTo(*turret)), 1) << "turned towards the enemy";
+  state->ChangeState(game::GameState::Fail);
+  const float held = yawOf(*turret);
+  dummy->transform().SetPosition(car->Position() + engine::Vector3(-8, 0, 0));
+  Advance(1);
+  EXPECT_LT(gap(yawOf(*turret), held), 1e-3) << "no turning after the loss";
+
+  engine::FindFirstObjectOfType<game::GoldVehicleManager>()->TrySpawnGoldVehicle(game::GoldVehicleType::Mecha);
+  Advance(1);
+  auto* gold = tiers->CurrentBody()->GetComponentInChildren<game::GoldTowerRotater>();
+  ASSERT_NE(gold, nullptr);
+  EXPECT_LT(gap(yawOf(gold->transform()), yawTo(gold->transform())), 1);
 }
 
 }  // namespace

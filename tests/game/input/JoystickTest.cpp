@@ -140,6 +140,30 @@ TEST_F(JoystickTest, DeadZoneLimitAxesAndSnapping) {
   }
 }
 
+// Both axes snapped: the horizontal reads 0 within 22.5 degrees of straight
+// up or down, the vertical within 22.5 degrees of the side; either side of
+// each bound.
+TEST_F(JoystickTest, SnappingSwitchesAtItsAngleBounds) {
+  auto& stick = Build([](auto& s) {
+    s.snapX = true;
+    s.snapY = true;
+  });
+  struct Row {
+    float degreesFromUp;
+    float horizontal, vertical;
+  };
+  const Row rows[] = {{20, 0, 1},  {25, 1, 1},  {65, 1, 1},  {70, 1, 0},
+                      {110, 1, 0}, {115, 1, -1}, {155, 1, -1}, {160, 0, -1}};
+  for (const Row& r : rows) {
+    const float a = r.degreesFromUp * 3.14159265f / 180;
+    Press(CENTRE);
+    Move(CENTRE + Vector2(std::sin(a), std::cos(a)) * (0.6f * RADIUS));
+    EXPECT_EQ(stick.Horizontal(), r.horizontal) << r.degreesFromUp << " degrees";
+    EXPECT_EQ(stick.Vertical(), r.vertical) << r.degreesFromUp << " degrees";
+    Release();
+  }
+}
+
 TEST_F(JoystickTest, DraggingStaysOnWhenTheFingerReturnsToTheDeadZone) {
   auto& stick = Build([](game::FixedJoystick& s) { s.deadZone = 0.2f; });
   Press(CENTRE + Vector2(0.1f * RADIUS, 0));
