@@ -234,13 +234,15 @@ void CreateProjectilePools() {
   engine::Physics::IgnoreLayerCollision(BATTLE_TRIGGER_LAYER, BATTLE_TRIGGER_LAYER);
 }
 
-void FillLevelTemplate(GameObject& level, const LevelLayoutInfo& layout) {
+void FillLevelTemplate(GameObject& level, const LevelLayoutInfo& layout, std::size_t crowdCapacity) {
   auto& ground = level.CreateChild("Ground");
   ground.transform().SetLocalPosition(layout.groundCenter);
   ground.AddComponent<engine::BoxCollider>().size = layout.groundSize;
   ground.AddComponent<Ground>();
   // The units walk on the ground's top.
-  level.AddComponent<BattlefieldNavigation>().ground.push_back({layout.groundCenter, layout.groundSize, 0});
+  auto& navigation = level.AddComponent<BattlefieldNavigation>();
+  navigation.ground.push_back({layout.groundCenter, layout.groundSize, 0});
+  navigation.crowdCapacity = crowdCapacity;
 
   auto& finish = level.CreateChild("FinishPoint");
   finish.transform().SetLocalPosition({0, 0, layout.finishZ});

@@ -4,6 +4,7 @@
 // points and the enemy groups (through the unit-template hooks), the pooled
 // projectiles and hit particles, and each level's ground, finish line and
 // enemy spawn points.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -32,7 +33,7 @@ void CreateProjectilePools();
 /// Adds a level's ground (with the navigation mesh built from it when the
 /// level is created), finish point and enemy spawn points to the root of its
 /// template.
-void FillLevelTemplate(engine::GameObject& level, const LevelLayoutInfo& layout);
+void FillLevelTemplate(engine::GameObject& level, const LevelLayoutInfo& layout, std::size_t crowdCapacity = 0);
 
 /// The template name of a projectile of projectiles.json.
 std::string ProjectileTemplateName(std::string_view projectile);
