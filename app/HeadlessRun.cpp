@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileIO.h"
 #include "game/core/GameStateManager.h"
@@ -193,6 +194,8 @@ int RunHeadless(const RunOptions& options) {
   }
   engine::RemoveStaleTemporaries(engine::DataFolder::Get());
   engine::Debug::SetFile((engine::DataFolder::Get() / "log.txt").string());
+  // The levels' navigation meshes are built once and read back at later starts.
+  engine::NavMeshCache::SetFolder(engine::NavMeshCache::DefaultFolder());
   engine::Random::InitState(options.seed);
   game::GameContent content;
   try {

@@ -3,36 +3,56 @@
 // triggers, the unit registry, enemy groups, the game state and damage.  Half
 // the fighters are the player's (one squad), half the enemy's (groups of
 // twenty), about one in seven a vehicle; the attack starts and every fighter
-// walks to its nearest enemy and fights.  Fighters are kept alive (their health
-// is set out of reach), so the count stays fixed while they shoot and are hit.
+// walks to its nearest enemy and fights.  The crowd is given room for the
+// battle's fighters before they are placed, as a level's content gives it.
 //
-// Every size measures the same 300 frames after the same 240 frames of
-// approach (the scene is seeded, so each run plays the same battle), three
-// times over; the median of the three is the figure to read.  A battle's cost
-// changes as it goes on (fighters close in, shots and corpses come and go), so
-// a fixed stretch keeps runs comparable where a time-based count would not.
+// BM_BattleFrame keeps the fighters alive (their health is set out of reach),
+// so the count stays fixed while they shoot and are hit.  Every size measures
+// the same 300 frames after the same 240 frames of approach (the scene is
+// seeded, so each run plays the same battle), three times over; the median of
+// the three is the figure to read.
+//
+// BM_RealBattle is a battle as a level plays it: the fighters keep their
+// health, so they die (ragdolls, wreck debris, dead looks), groups fall and
+// the battle goes on until one side has nobody left, then 3 s more (the dead
+// settle while the result would show).  Battles are played one after another,
+// each built afresh with the same seed, until at least 3,000 frames were
+// measured; only the frames count, not the building.  The player's vehicle
+// stands in front of its fighters with its last tier's body and fires.
+//
+// BM_AttackStart is the attack start itself: every fighter told to walk and
+// its navigation agent switched on, as the squads' attack does, timed alone
+// ("attack_us") and with the first frame after it ("first_frame_us").
 //
 // Per size it prints the frame time (processor time of the thread, so a busy
 // machine disturbs it less) and, measured inside the same frames, the
 // library floor: Detour's crowd update plus Bullet's step alone, without our
 // wrappers around them.  "game_engine_us" is the rest of the frame (the
-// game's and the engine's own code), "ratio" the whole frame over the floor,
-// "us_per_fighter" the frame over the fighter count; "colliders", "bodies" and
-// "trigger_pairs" are what the physics world holds at the end.
+// game's and the engine's own code), "game_share" that over the frame,
+// "ratio" the whole frame over the floor, "us_per_fighter" the frame over the
+// fighter count; "colliders", "bodies" and "trigger_pairs" are what the
+// physics world holds at the end, "deaths" the fighters that died in the
+// measured frames.  Every case sets the same counters (zero where they do not
+// apply), so `--benchmark_format=csv` has one column set.
 //
-// BM_BattleFrameWithVehicle adds the player's vehicle as the board makes it
-// (the player's squad template, registered with the unit registry, so the
-// enemies shoot at it) with its last tier's body: its turrets turn and fire
-// shells at the nearest enemy in range.
+// Instruction counts, the figure a loaded machine does not move, come from
+// callgrind, collecting only inside the measured frames:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*'
+//     build/release/bench/battle_bench --benchmark_filter='RealBattle/400'
+// (one command line)
+// and `callgrind_annotate --inclusive=yes` gives the frame's total beside
+// `dtCrowd::update` and `btDiscreteDynamicsWorld::stepSimulation` (the floor).
+// The attack start the same way with --toggle-collect='*StartAttack*'.
 //
 // What it leaves out: no board, UI, camera, HUD bars or headless player (they
 // do not grow with the fighters), no level template (the ground is built here;
-// the level manager answers for an ordinary level), no bosses, and no deaths
-// (so no death visuals or victory).  The vehicle stands where it was placed
-// (no joystick steers it) and no upgrade menu exists, so its body is chosen
-// directly and its health is set out of reach like the fighters'.
+// the level manager answers for an ordinary level), no bosses, no result
+// screens.  The vehicle stands where it was placed (no joystick steers it) and
+// no upgrade menu exists, so its body is chosen directly and its health is set
+// out of reach (a level would end at its death).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -81,32 +101,40 @@ class BenchLevels : public game::LevelManager {
   void Awake() override { Singleton<game::LevelManager>::Awake(); }
 };
 
-engine::NavMeshBuildInput Battlefield() {
+constexpr int GROUP_SIZE = 20;
+constexpr int ROW = 27;
+
+// 150 m long, longer when a side's rows reach beyond it.
+engine::NavMeshBuildInput Battlefield(int count) {
+  const float rows = static_cast<float>((count / 2 + ROW - 1) / ROW);
   engine::NavMeshBuildInput in;
-  in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(90, 1, 150), 0});
+  in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(90, 1, std::max(150.0f, 2 * (20 + 3 * rows) + 10)), 0});
   return in;
 }
-
-constexpr int GROUP_SIZE = 20;
+constexpr double FRAME = 1.0 / 60;
 
 struct Battle {
   std::unique_ptr<engine::Engine> eng;
-  std::vector<game::BaseUnit*> units;
-  engine::GameObject* vehicle = nullptr;
+  std::vector<engine::Ref<game::BaseUnit>> units;
+  engine::Ref<engine::GameObject> vehicle;
+  engine::Ref<game::GameStateManager> state;
 
-  explicit Battle(int count, bool withVehicle = false) {
+  // Builds the battle up to the attack.
+  Battle(int count, bool withVehicle, bool immortal) {
     engine::Debug::SetConsole(false);
     eng = std::make_unique<engine::Engine>();
     const game::GameContent& content = game::Content::Get();
     game::RegisterUnitTemplates(content.units, game::MakeBattleHooks(*content.battle, content.sounds));
     game::RegisterBattleTemplates(*content.battle);
-    engine::NavMesh::Build(Battlefield());
+    engine::NavMesh::Build(Battlefield(count));
+    engine::NavMesh::ReserveAgents(static_cast<std::size_t>(count) + 1);
     engine::Random::InitState(7);
     auto& registry = eng->CreateGameObject("UnitManager").AddComponent<game::UnitManager>();
     registry.units = content.units.UnitTemplateNames();
     registry.groups = content.units.SquadTemplateNames();
-    auto& state = eng->CreateGameObject("GameStateManager").AddComponent<game::GameStateManager>();
-    state.economicSO = content.economy;
+    auto& manager = eng->CreateGameObject("GameStateManager").AddComponent<game::GameStateManager>();
+    manager.economicSO = content.economy;
+    state = &manager;
     eng->CreateGameObject("PauseManager").AddComponent<game::PauseManager>();
     eng->CreateGameObject("AudioManager").AddComponent<game::AudioManager>();
     eng->CreateGameObject("LevelManager").AddComponent<BenchLevels>();
@@ -128,40 +156,39 @@ struct Battle {
                            "Enemy_Rifleman", "Enemy_Sniper", "Enemy_Humvee"};
     const int half = count / 2;
     for (int i = 0; i < half; ++i) {
-      Vector3 at(-33.0f + 2.5f * (i % 27), 0, -(20.0f + 3.0f * (i / 27)));
+      Vector3 at(-33.0f + 2.5f * (i % ROW), 0, -(20.0f + 3.0f * (i / ROW)));
       engine::GameObject* made =
           engine::Instantiate(support[i % 7], &squad.transform(), at, engine::Euler(0, 0, 0));
-      units.push_back(made->GetComponent<game::BaseUnit>());
-      registry.AddUnit(*units.back());
+      auto* unit = made->GetComponent<game::BaseUnit>();
+      units.emplace_back(unit);
+      registry.AddUnit(*unit);
     }
     engine::GameObject* group = nullptr;
     for (int i = 0; i < half; ++i) {
       if (i % GROUP_SIZE == 0) group = &eng->CreateGameObject("EnemyGroup");
-      Vector3 at(-33.0f + 2.5f * (i % 27), 0, 20.0f + 3.0f * (i / 27));
+      Vector3 at(-33.0f + 2.5f * (i % ROW), 0, 20.0f + 3.0f * (i / ROW));
       engine::GameObject* made =
           engine::Instantiate(enemy[i % 7], &group->transform(), at, engine::Euler(0, 180.0f, 0));
-      units.push_back(made->GetComponent<game::BaseUnit>());
+      units.emplace_back(made->GetComponent<game::BaseUnit>());
       if (i % GROUP_SIZE == GROUP_SIZE - 1 || i == half - 1) group->AddComponent<game::EnemyGroup>();
     }
     eng->Step();  // start steps
-    for (auto* u : units)
-      if (auto* model = u->GetUnitModel()) model->healthPoints = std::numeric_limits<int>::max();
+    if (immortal)
+      for (auto& u : units)
+        if (auto* model = u->GetUnitModel()) model->healthPoints = std::numeric_limits<int>::max();
     if (vehicle) {
       // The last tier's body, the one with the most guns; the vehicle lives on too.
       vehicle->GetComponentInChildren<game::PlayerModel>()->SetHealthPoints(std::numeric_limits<int>::max());
       vehicle->GetComponentInChildren<game::PlayerTierManager>()->OnTierUpgraded(game::VehicleContent::BODY_COUNT);
     }
-    state.ChangeState(game::GameState::Battle);
-    for (auto* u : units) {
-      u->ChangeState(game::UnitState::Walk);
-      u->GetCharacterMovement()->DisableAgent(false);
-    }
-    for (int i = 0; i < 240; ++i) eng->Step(1.0 / 60);
   }
   ~Battle() {
     eng.reset();
     engine::Templates::Clear();
   }
+  Battle(const Battle&) = delete;
+  Battle& operator=(const Battle&) = delete;
+
   int VehicleShells() const {
     int shells = 0;
     if (vehicle)
@@ -171,40 +198,98 @@ struct Battle {
   double LibrarySeconds() const {
     return engine::NavigationWorld::Current()->librarySeconds() + engine::PhysicsWorld::Current().librarySeconds();
   }
+  // Fighters of each side still alive (a released one reads null).
+  int Living(bool enemies) const {
+    const std::size_t half = units.size() / 2;
+    int living = 0;
+    for (std::size_t i = enemies ? half : 0; i < (enemies ? units.size() : half); ++i)
+      if (game::BaseUnit* u = units[i].get(); u && !u->IsDead()) ++living;
+    return living;
+  }
+  void MeasureLibrary() {
+    engine::NavigationWorld::Current()->measureLibrary = true;
+    engine::PhysicsWorld::Current().measureLibrary = true;
+  }
 };
 
-// Runs the frames and sets the counters; returns the frame's time in microseconds.
-void RunFrames(benchmark::State& state, Battle& battle) {
-  engine::NavigationWorld::Current()->measureLibrary = true;
-  engine::PhysicsWorld::Current().measureLibrary = true;
-  const double libraryBefore = battle.LibrarySeconds();
-  const double start = engine::ThreadCpuSeconds();
-  for (auto _ : state) battle.eng->Step(1.0 / 60);
-  const double elapsed = engine::ThreadCpuSeconds() - start;
-  const double frames = static_cast<double>(state.iterations());
-  const double frameUs = elapsed / frames * 1e6;
-  const double floorUs = (battle.LibrarySeconds() - libraryBefore) / frames * 1e6;
-  const double fighters = static_cast<double>(battle.units.size());
-  state.counters["fighters"] = fighters;
-  state.counters["agents_placed"] = static_cast<double>(engine::NavigationWorld::Current()->placedAgentCount());
+// The attack as the squads start it; its own function so that callgrind can
+// collect inside it alone.
+[[gnu::noinline]] void StartAttack(Battle& battle) {
+  battle.state->ChangeState(game::GameState::Battle);
+  for (auto& u : battle.units) {
+    u->ChangeState(game::UnitState::Walk);
+    u->GetCharacterMovement()->DisableAgent(false);
+  }
+}
+
+// `frames` frames, or fewer when `untilOver` and the battle ends (one side has
+// nobody left) `settle` frames before; returns the frames stepped.
+[[gnu::noinline]] int MeasuredFrames(Battle& battle, int frames, bool untilOver, int settle) {
+  int stepped = 0, after = -1;
+  while (stepped < frames && after != 0) {
+    battle.eng->Step(FRAME);
+    ++stepped;
+    if (after > 0) --after;
+    if (untilOver && after < 0 && (battle.Living(true) == 0 || battle.Living(false) == 0)) after = settle;
+  }
+  return stepped;
+}
+
+// What every case reports; each sets all of it, so the CSV has one column set.
+struct Figures {
+  double fighters = 0, frames = 0, seconds = 0, librarySeconds = 0;
+  double attackUs = 0, firstFrameUs = 0, deaths = 0, battles = 0, shells = 0, placed = 0;
+};
+
+void Report(benchmark::State& state, const Figures& f) {
+  const double frameUs = f.frames > 0 ? f.seconds / f.frames * 1e6 : 0;
+  const double floorUs = f.frames > 0 ? f.librarySeconds / f.frames * 1e6 : 0;
+  state.counters["fighters"] = f.fighters;
+  state.counters["frames"] = f.frames;
+  state.counters["agents_placed"] = f.placed;
   state.counters["frame_us"] = frameUs;
   state.counters["floor_us"] = floorUs;
   state.counters["game_engine_us"] = frameUs - floorUs;
+  state.counters["game_share"] = frameUs > 0 ? (frameUs - floorUs) / frameUs : 0;
   state.counters["ratio"] = floorUs > 0 ? frameUs / floorUs : 0;
-  state.counters["us_per_fighter"] = frameUs / fighters;
-  const engine::PhysicsWorld& physics = engine::PhysicsWorld::Current();
-  state.counters["colliders"] = static_cast<double>(physics.colliderCount());
-  state.counters["bodies"] = static_cast<double>(physics.bodyCount());
-  state.counters["trigger_pairs"] = static_cast<double>(physics.triggerPairCount());
+  state.counters["us_per_fighter"] = f.fighters > 0 ? frameUs / f.fighters : 0;
+  state.counters["deaths"] = f.deaths;
+  state.counters["battles"] = f.battles;
+  state.counters["vehicle_shells"] = f.shells;
+  state.counters["attack_us"] = f.attackUs;
+  state.counters["first_frame_us"] = f.firstFrameUs;
+  const engine::PhysicsWorld* physics = engine::Engine::TryCurrent() ? &engine::PhysicsWorld::Current() : nullptr;
+  state.counters["colliders"] = physics ? static_cast<double>(physics->colliderCount()) : 0;
+  state.counters["bodies"] = physics ? static_cast<double>(physics->bodyCount()) : 0;
+  state.counters["trigger_pairs"] = physics ? static_cast<double>(physics->triggerPairCount()) : 0;
 }
 
-void BM_BattleFrame(benchmark::State& state) {
-  Battle battle(static_cast<int>(state.range(0)));
-  RunFrames(state, battle);
-}
+constexpr int APPROACH_FRAMES = 240;
 constexpr int MEASURED_FRAMES = 300;
 constexpr int RUNS = 3;
 
+// The kept-alive battle: `frames` measured frames per benchmark iteration.
+void KeptAlive(benchmark::State& state, bool withVehicle) {
+  const int count = static_cast<int>(state.range(0));
+  Battle battle(count, withVehicle, true);
+  StartAttack(battle);
+  MeasuredFrames(battle, APPROACH_FRAMES, false, 0);
+  battle.MeasureLibrary();
+  const int shellsBefore = battle.VehicleShells();
+  const double libraryBefore = battle.LibrarySeconds();
+  Figures f;
+  const double start = engine::ThreadCpuSeconds();
+  for (auto _ : state) f.frames += MeasuredFrames(battle, 1, false, 0);
+  f.seconds = engine::ThreadCpuSeconds() - start;
+  f.librarySeconds = battle.LibrarySeconds() - libraryBefore;
+  f.fighters = static_cast<double>(battle.units.size());
+  f.placed = static_cast<double>(engine::NavigationWorld::Current()->placedAgentCount());
+  f.shells = battle.VehicleShells() - shellsBefore;
+  f.battles = 1;
+  Report(state, f);
+}
+
+void BM_BattleFrame(benchmark::State& state) { KeptAlive(state, false); }
 BENCHMARK(BM_BattleFrame)
     ->Arg(50)
     ->Arg(100)
@@ -218,22 +303,76 @@ BENCHMARK(BM_BattleFrame)
 
 // The same battle with the player's vehicle in front of its fighters: its
 // last-tier body with every turret, firing shells at the nearest enemy in
-// range.  "game_share" is the game's and the engine's part of the frame
-// (everything but Detour's crowd update and Bullet's step), "vehicle_shells"
-// the shells its guns fired during the measured frames.
-void BM_BattleFrameWithVehicle(benchmark::State& state) {
-  Battle battle(static_cast<int>(state.range(0)), true);
-  const int shellsBefore = battle.VehicleShells();
-  RunFrames(state, battle);
-  const double frameUs = state.counters["frame_us"].value;
-  state.counters["game_share"] = frameUs > 0 ? state.counters["game_engine_us"].value / frameUs : 0;
-  state.counters["vehicle_shells"] = battle.VehicleShells() - shellsBefore;
-}
+// range ("vehicle_shells": the shells its guns fired in the measured frames).
+void BM_BattleFrameWithVehicle(benchmark::State& state) { KeptAlive(state, true); }
 BENCHMARK(BM_BattleFrameWithVehicle)
     ->Arg(400)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(MEASURED_FRAMES)
     ->Repetitions(RUNS)
     ->ReportAggregatesOnly(true);
+
+constexpr int REAL_FRAMES = 3000;
+// The most frames one battle is given (a stalemate would otherwise never end).
+constexpr int BATTLE_LIMIT = 60 * 300;
+constexpr int SETTLE_FRAMES = 180;
+
+void BM_RealBattle(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Figures f;
+  for (auto _ : state) {
+    while (f.frames < REAL_FRAMES) {
+      state.PauseTiming();
+      auto battle = std::make_unique<Battle>(count, true, false);
+      StartAttack(*battle);
+      battle->MeasureLibrary();
+      const int livingBefore = battle->Living(false) + battle->Living(true);
+      const double libraryBefore = battle->LibrarySeconds();
+      state.ResumeTiming();
+      const double start = engine::ThreadCpuSeconds();
+      f.frames += MeasuredFrames(*battle, BATTLE_LIMIT, true, SETTLE_FRAMES);
+      f.seconds += engine::ThreadCpuSeconds() - start;
+      state.PauseTiming();
+      f.librarySeconds += battle->LibrarySeconds() - libraryBefore;
+      f.deaths += livingBefore - battle->Living(false) - battle->Living(true);
+      f.shells += battle->VehicleShells();
+      f.battles += 1;
+      f.placed = static_cast<double>(engine::NavigationWorld::Current()->placedAgentCount());
+      f.fighters = count;
+      if (f.frames < REAL_FRAMES) battle.reset();
+      else Report(state, f);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_RealBattle)->Arg(100)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AttackStart(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Figures f;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Battle battle(count, false, false);
+    state.ResumeTiming();
+    const double start = engine::ThreadCpuSeconds();
+    StartAttack(battle);
+    const double attacked = engine::ThreadCpuSeconds();
+    battle.eng->Step(FRAME);
+    const double stepped = engine::ThreadCpuSeconds();
+    state.PauseTiming();
+    f.attackUs += (attacked - start) * 1e6;
+    f.firstFrameUs += (stepped - attacked) * 1e6;
+    f.fighters = count;
+    f.placed = static_cast<double>(engine::NavigationWorld::Current()->placedAgentCount());
+    f.battles += 1;
+    if (f.battles == static_cast<double>(state.max_iterations)) {
+      f.attackUs /= f.battles;
+      f.firstFrameUs /= f.battles;
+      Report(state, f);
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AttackStart)->Arg(50)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -123,23 +123,35 @@ void Engine::JoinCalls(Component& c) {
     if ((c.listed_ & bit) || (c.quiet_ & bit)) continue;
     c.listed_ |= bit;
     CallList& calls = calls_[k];
+    // A component made after every listed one (the common case) goes at the end.
+    if (calls.list.empty() || calls.list.back().order < c.order_) {
+      calls.list.push_back({c.order_, &c});
+      continue;
+    }
     auto it = PlaceOf(calls.list, c.order_);
-    const std::size_t at = static_cast<std::size_t>(it - calls.list.begin());
     if (it != calls.list.end() && it->order == c.order_) {
       it->component = &c;  // its own place, kept empty since it left
       --calls.holes;
       continue;
     }
-    // An empty place just before it will do, unless a running pass is past it.
-    if (at > 0 && !calls.list[at - 1].component &&
-        (calls.cursor == CallList::NOT_RUNNING || at - 1 > calls.cursor)) {
-      calls.list[at - 1] = {c.order_, &c};
-      --calls.holes;
-      continue;
-    }
-    calls.list.insert(it, CallEntry{c.order_, &c});
-    if (calls.cursor != CallList::NOT_RUNNING && at <= calls.cursor) ++calls.cursor;
+    // The rest wait to be merged in as one batch before the list is walked
+    // or searched next, so switching many on costs a sort, not an insert each.
+    calls.joining.push_back({c.order_, &c});
   }
+}
+
+void Engine::MergeJoining(CallList& calls) {
+  if (calls.joining.empty()) return;
+  std::sort(calls.joining.begin(), calls.joining.end(),
+            [](const CallEntry& a, const CallEntry& b) { return a.order < b.order; });
+  // During a pass the ones before the place being called come in behind it.
+  if (calls.cursor != CallList::NOT_RUNNING && calls.cursor < calls.list.size())
+    calls.cursor += static_cast<std::size_t>(PlaceOf(calls.joining, calls.list[calls.cursor].order) - calls.joining.begin());
+  const auto middle = static_cast<std::ptrdiff_t>(calls.list.size());
+  calls.list.insert(calls.list.end(), calls.joining.begin(), calls.joining.end());
+  calls.joining.clear();
+  std::inplace_merge(calls.list.begin(), calls.list.begin() + middle, calls.list.end(),
+                     [](const CallEntry& a, const CallEntry& b) { return a.order < b.order; });
 }
 
 void Engine::DropCall(Component& c, unsigned callback) {
@@ -148,6 +160,10 @@ void Engine::DropCall(Component& c, unsigned callback) {
   c.listed_ &= static_cast<std::uint8_t>(~bit);
   CallList& calls = calls_[callback];
   auto it = PlaceOf(calls.list, c.order_);
+  if ((it == calls.list.end() || it->component != &c) && !calls.joining.empty()) {
+    MergeJoining(calls);  // it is still waiting to join
+    it = PlaceOf(calls.list, c.order_);
+  }
   assert(it != calls.list.end() && it->component == &c);
   if (it == calls.list.end() || it->component != &c) return;
   it->component = nullptr;
@@ -158,6 +174,7 @@ void Engine::CompactCalls() {
   for (unsigned k = 0; k < Component::CALLBACKS; ++k) {
     CallList& calls = calls_[k];
     assert(calls.cursor == CallList::NOT_RUNNING);
+    MergeJoining(calls);
     if (calls.holes <= 64 || calls.holes * 4 <= calls.list.size()) continue;
     std::erase_if(calls.list, [](const CallEntry& e) { return !e.component; });
     calls.holes = 0;
@@ -180,6 +197,7 @@ void Engine::ForEachLive(unsigned callback, F&& f) {
   // longer live until it goes live again.
   CallList& calls = calls_[callback];
   const std::uint64_t made = nextOrder_;
+  MergeJoining(calls);
   for (calls.cursor = 0; calls.cursor < calls.list.size(); ++calls.cursor) {
     const CallEntry entry = calls.list[calls.cursor];
     Component* c = entry.component;
@@ -192,6 +210,8 @@ void Engine::ForEachLive(unsigned callback, F&& f) {
       continue;
     }
     if (c->started_) f(*c);
+    // Those it switched on come in now: the later ones are called in this pass.
+    if (!calls.joining.empty()) MergeJoining(calls);
   }
   calls.cursor = CallList::NOT_RUNNING;
 }

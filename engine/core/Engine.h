@@ -225,6 +225,9 @@ class Engine {
   };
   struct CallList {
     std::vector<CallEntry> list;
+    /// Switched on since the list was last walked, in no order, waiting to be
+    /// merged in (a batch: sorted once, merged in one pass).
+    std::vector<CallEntry> joining;
     std::size_t holes = 0;
     std::size_t cursor = NOT_RUNNING;  // the place being called during a pass
     static constexpr std::size_t NOT_RUNNING = static_cast<std::size_t>(-1);
@@ -233,6 +236,7 @@ class Engine {
   /// A component that went live joins the call lists of its callbacks.
   void JoinCalls(Component& c);
   static std::vector<CallEntry>::iterator PlaceOf(std::vector<CallEntry>& list, std::uint64_t order);
+  static void MergeJoining(CallList& calls);
   void DropCall(Component& c, unsigned callback);
   void CompactCalls();
   std::uint64_t nextOrder_ = 1;

@@ -18,6 +18,10 @@ bool NavMesh::Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& 
   return w && w->Build(input, settings);
 }
 
+void NavMesh::ReserveAgents(std::size_t count) {
+  if (NavigationWorld* w = World("ReserveAgents")) w->ReserveAgents(count);
+}
+
 void NavMesh::Clear() {
   if (NavigationWorld* w = NavigationWorld::Current()) w->Clear();
 }

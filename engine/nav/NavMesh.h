@@ -8,6 +8,7 @@
 // are solid and never walkable (not even on top), and the walkable area keeps
 // agentRadius away from them.  The mesh belongs to the active scene: loading
 // another scene drops it, so a scene builder builds its level's mesh.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class NavMesh {
   /// Builds and activates a mesh for the running engine.  On failure logs an
   /// error naming the reason, returns false and keeps the previous mesh.
   static bool Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings = {});
+  /// Room in the crowd for `count` agents (see NavigationWorld::ReserveAgents).
+  static void ReserveAgents(std::size_t count);
   /// Drops the mesh; agents stay off it until the next build.
   static void Clear();
   static bool IsBuilt();

@@ -10,6 +10,9 @@ namespace engine {
 
 class NavMeshBuilder {
  public:
+  /// Raised whenever the same input would give other data (saved meshes of
+  /// an older revision are built again).
+  static constexpr int REVISION = 1;
   /// The mesh data, or empty with `error` saying why not.
   static std::vector<unsigned char> Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
                                           std::string& error);

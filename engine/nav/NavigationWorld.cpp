@@ -12,6 +12,7 @@
 #include "engine/log/Debug.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshCache.h"
 
 namespace engine {
 
@@ -183,29 +184,63 @@ std::string MeshKey(const NavMeshBuildInput& input, const NavMeshBuildSettings& 
 }
 }  // namespace
 
+bool NavigationWorld::AcceptsMesh(const std::vector<unsigned char>& data) {
+  dtNavMesh* mesh = dtAllocNavMesh();
+  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+  bool ok = mesh && copy;
+  if (ok) {
+    std::memcpy(copy, data.data(), data.size());
+    ok = dtStatusSucceed(mesh->init(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA));
+    if (ok) copy = nullptr;  // the mesh owns it now
+  }
+  dtFree(copy);
+  dtFreeNavMesh(mesh);
+  return ok;
+}
+
 const std::vector<unsigned char>* NavigationWorld::MeshData(const NavMeshBuildInput& input,
-                                                            const NavMeshBuildSettings& settings) {
+                                                            const NavMeshBuildSettings& settings, bool readSaved,
+                                                            bool& saved) {
   std::string key = MeshKey(input, settings);
+  saved = false;
   for (auto it = meshCache_.begin(); it != meshCache_.end(); ++it)
     if (it->first == key) {
       std::rotate(meshCache_.begin(), it, it + 1);  // most recent first
       return &meshCache_.front().second;
     }
-  std::string error;
-  std::vector<unsigned char> data = NavMeshBuilder::Build(input, settings, error);
-  if (data.empty()) {
-    Debug::LogError(Format("Navigation mesh not built: {0}", error));
-    return nullptr;
+  std::vector<unsigned char> data = readSaved ? NavMeshCache::Load(key) : std::vector<unsigned char>{};
+  saved = !data.empty();
+  if (saved) {
+    ++meshesLoaded_;
+  } else {
+    std::string error;
+    data = NavMeshBuilder::Build(input, settings, error);
+    if (data.empty()) {
+      Debug::LogError(Format("Navigation mesh not built: {0}", error));
+      return nullptr;
+    }
+    ++meshesBuilt_;
+    if (!NavMeshCache::Save(key, data, error) && !warnedCache_) {
+      Debug::LogWarning(Format("Navigation mesh not saved for later runs: {0}", error));
+      warnedCache_ = true;
+    }
   }
-  ++meshesBuilt_;
   if (meshCache_.size() >= MESH_CACHE_SIZE) meshCache_.pop_back();
   meshCache_.emplace(meshCache_.begin(), std::move(key), std::move(data));
   return &meshCache_.front().second;
 }
 
 bool NavigationWorld::Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings) {
-  const std::vector<unsigned char>* built = MeshData(input, settings);
+  bool saved = false;
+  const std::vector<unsigned char>* built = MeshData(input, settings, true, saved);
   if (!built) return false;
+  if (saved && !AcceptsMesh(*built)) {
+    // Whole and of its key, yet not a mesh this Detour takes: built again (and saved over).
+    meshCache_.erase(meshCache_.begin());
+    --meshesLoaded_;
+    built = MeshData(input, settings, false, saved);
+    if (!built) return false;
+  }
   const std::vector<unsigned char>& data = *built;
   auto d = std::make_unique<Detour>();
   auto* owned = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
@@ -257,11 +292,19 @@ void NavigationWorld::Clear() {
   detour_.reset();
 }
 
-int NavigationWorld::CrowdCapacityFor(std::size_t agents) {
-  std::size_t capacity = INITIAL_AGENTS;
-  while (capacity < agents && capacity < static_cast<std::size_t>(MAX_AGENTS)) capacity *= 2;
+int NavigationWorld::CrowdCapacityFor(std::size_t agents) const {
+  const std::size_t wanted = std::max(agents, reservedAgents_);
+  std::size_t capacity = MIN_AGENTS;
+  while (capacity < wanted && capacity < static_cast<std::size_t>(MAX_AGENTS)) capacity *= 2;
   return static_cast<int>(std::min(capacity, static_cast<std::size_t>(MAX_AGENTS)));
 }
+
+void NavigationWorld::ReserveAgents(std::size_t count) {
+  reservedAgents_ = count;
+  if (detour_) EnsureCrowd(detour_->crowdRadius / 1.25f);
+}
+
+int NavigationWorld::crowdCapacity() const { return detour_ ? detour_->crowdCapacity : 0; }
 
 bool NavigationWorld::MakeCrowd(float radius, int capacity) {
   // Headroom, so a slightly larger agent does not force a new crowd at once.

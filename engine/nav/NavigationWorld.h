@@ -28,17 +28,28 @@ class NavigationWorld : public EngineSystem {
   /// The running engine's world, made on first use; null when no engine runs.
   static NavigationWorld* Current();
 
-  /// The crowd starts with room for INITIAL_AGENTS and doubles (up to
-  /// MAX_AGENTS) whenever more agents are enabled than it has room for.
-  static constexpr int INITIAL_AGENTS = 512;
+  /// The crowd is made with room for the agents reserved (ReserveAgents) or
+  /// enabled, whichever is more, at least MIN_AGENTS, rounded up to a power
+  /// of two; it doubles (up to MAX_AGENTS) whenever more agents are enabled
+  /// than it has room for (the placed agents are placed again, so a level
+  /// reserves what its content can hold and the crowd never grows in it).
+  static constexpr int MIN_AGENTS = 16;
   static constexpr int MAX_AGENTS = 8192;
+  /// Room for `count` agents in this crowd and the ones made after it (until
+  /// another reservation); a crowd already made grows at once when short.
+  void ReserveAgents(std::size_t count);
+  /// How many agents the crowd has room for (0 without a mesh).
+  int crowdCapacity() const;
 
   /// Builds the mesh, or takes the one built before from the same input and
-  /// settings (the last MESH_CACHE_SIZE of them are kept for this engine).
+  /// settings (the last MESH_CACHE_SIZE of them are kept for this engine, and
+  /// every one built is saved for later runs in NavMeshCache's folder).
   bool Build(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
   static constexpr std::size_t MESH_CACHE_SIZE = 8;
-  /// How many meshes Recast built for this engine (reused ones not counted).
+  /// How many meshes Recast built for this engine (reused ones not counted),
+  /// and how many were read back from NavMeshCache instead.
   std::size_t meshesBuilt() const { return meshesBuilt_; }
+  std::size_t meshesLoaded() const { return meshesLoaded_; }
   void Clear();
   bool built() const { return detour_ != nullptr; }
   const NavMeshBuildSettings& settings() const { return settings_; }
@@ -81,7 +92,7 @@ class NavigationWorld : public EngineSystem {
   /// are enabled than it has room for; the placed agents move over.
   void EnsureCrowd(float radius);
   bool MakeCrowd(float radius, int capacity);
-  static int CrowdCapacityFor(std::size_t agents);
+  int CrowdCapacityFor(std::size_t agents) const;
   float RemainingDistance(const NavMeshAgent& agent) const;
   bool HasPath(const NavMeshAgent& agent) const;
   bool PathPending(const NavMeshAgent& agent) const;
@@ -91,9 +102,15 @@ class NavigationWorld : public EngineSystem {
   NavMeshBuildSettings settings_;
   std::vector<NavMeshAgent*> agents_;
   /// The last meshes built, by what they were built from, most recent first.
-  const std::vector<unsigned char>* MeshData(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings);
+  /// `saved`: read from NavMeshCache rather than built or kept from before.
+  const std::vector<unsigned char>* MeshData(const NavMeshBuildInput& input, const NavMeshBuildSettings& settings,
+                                             bool readSaved, bool& saved);
+  static bool AcceptsMesh(const std::vector<unsigned char>& data);
   std::vector<std::pair<std::string, std::vector<unsigned char>>> meshCache_;
   std::size_t meshesBuilt_ = 0;
+  std::size_t meshesLoaded_ = 0;
+  bool warnedCache_ = false;
+  std::size_t reservedAgents_ = 0;
   bool warnedFull_ = false;
   double librarySeconds_ = 0;
 };

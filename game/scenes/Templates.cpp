@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "game/scenes/ProgressionUi.h"
 #include "game/scenes/LayoutTemplates.h"
+#include "game/battle/level/BattlefieldNavigation.h"
 #include "game/scenes/UiBuild.h"
 #include "game/services/AdsManager.h"
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
@@ -27,15 +28,16 @@
 namespace game {
 
 namespace {
-void RegisterLevel(const LevelTemplateInfo& info, const BattleContent& battle,
-                   std::shared_ptr<const BossContent> bosses, int edgeLayer) {
-  LevelLayoutInfo layout = battle.LayoutFor(info);
+void RegisterLevel(const LevelTemplateInfo& info, const GameContent& content, int edgeLayer) {
+  const std::shared_ptr<const BossContent> bosses = content.bosses;
+  LevelLayoutInfo layout = content.battle->LayoutFor(info);
   // The bonus level holds its monster and targets, no enemy groups.
   if (info.values.levelType == LevelType::BONUS_KAIJU && bosses) layout.enemySpawns.clear();
-  engine::Templates::Register(info.name, [info, layout, bosses, edgeLayer] {
+  const std::size_t crowd = LevelCrowdCapacity(content.board, content.units, layout);
+  engine::Templates::Register(info.name, [info, layout, bosses, edgeLayer, crowd] {
     auto root = std::make_unique<engine::GameObject>(info.name);
     root->AddComponent<Level>().Set(info.values);
-    FillLevelTemplate(*root, layout, edgeLayer);
+    FillLevelTemplate(*root, layout, edgeLayer, crowd);
     if (bosses) FillBossLevel(*root, info.values.levelType, *bosses);
     return root;
   });
@@ -77,8 +79,8 @@ void RegisterTemplates(const GameContent& content) {
   const BattleContent& battle = *content.battle;
   // The levels' edges stop the player's vehicle: they stand on the layer its ray looks for.
   const int edgeLayer = content.vehicle ? content.vehicle->obstacleLayer : VehicleContent{}.obstacleLayer;
-  for (const auto& level : content.levels) RegisterLevel(level, battle, content.bosses, edgeLayer);
-  for (const auto& level : content.bonusLevels) RegisterLevel(level, battle, content.bosses, edgeLayer);
+  for (const auto& level : content.levels) RegisterLevel(level, content, edgeLayer);
+  for (const auto& level : content.bonusLevels) RegisterLevel(level, content, edgeLayer);
   if (content.bosses) RegisterBossTemplates(*content.bosses);
   engine::Templates::Register(ui::TOAST_TEMPLATE, BuildToast);
   RegisterLayoutTemplates(content);

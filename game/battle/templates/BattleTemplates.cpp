@@ -239,13 +239,15 @@ void CreateProjectilePools() {
   engine::Physics::IgnoreLayerCollision(BATTLE_TRIGGER_LAYER, BATTLE_TRIGGER_LAYER);
 }
 
-void FillLevelTemplate(GameObject& level, const LevelLayoutInfo& layout, int edgeLayer) {
+void FillLevelTemplate(GameObject& level, const LevelLayoutInfo& layout, int edgeLayer, std::size_t crowdCapacity) {
   auto& ground = level.CreateChild("Ground");
   ground.transform().SetLocalPosition(layout.groundCenter);
   ground.AddComponent<engine::BoxCollider>().size = layout.groundSize;
   ground.AddComponent<Ground>();
   // The units walk on the ground's top.
-  level.AddComponent<BattlefieldNavigation>().ground.push_back({layout.groundCenter, layout.groundSize, 0});
+  auto& navigation = level.AddComponent<BattlefieldNavigation>();
+  navigation.ground.push_back({layout.groundCenter, layout.groundSize, 0});
+  navigation.crowdCapacity = crowdCapacity;
 
   // Walls just outside the ground, from its bottom to above its top, so that
   // nothing driven off the navigation mesh leaves the battlefield.  Shells

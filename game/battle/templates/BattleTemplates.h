@@ -4,6 +4,7 @@
 // points and the enemy groups (through the unit-template hooks), the pooled
 // projectiles and hit particles, and each level's ground, finish line and
 // enemy spawn points.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -33,7 +34,9 @@ void CreateProjectilePools();
 /// level is created), the walls along its edges (on `edgeLayer`, the layer the
 /// player's vehicle stops at), finish point and enemy spawn points to the root
 /// of its template.
-void FillLevelTemplate(engine::GameObject& level, const LevelLayoutInfo& layout, int edgeLayer);
+/// A crowd capacity above 0 reserves room for that many agents.
+void FillLevelTemplate(engine::GameObject& level, const LevelLayoutInfo& layout, int edgeLayer,
+                       std::size_t crowdCapacity = 0);
 
 /// The template name of a projectile of projectiles.json.
 std::string ProjectileTemplateName(std::string_view projectile);

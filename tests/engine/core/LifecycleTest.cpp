@@ -31,6 +31,19 @@ struct Probe : engine::Component {
 
 using Calls = std::vector<std::string>;
 
+// Records its Update and switches on the components listed for it.
+struct Toggled : engine::Component {
+  std::string id;
+  std::vector<engine::Ref<engine::Component>> switchOn;  // during its next Update
+  void Update() override {
+    calls.push_back(id);
+    for (auto& c : switchOn)
+      if (c) c->SetEnabled(true);
+    switchOn.clear();
+  }
+};
+
+
 class Lifecycle : public testing_support::EngineTest {
  protected:
   void SetUp() override { calls.clear(); }
@@ -238,16 +251,6 @@ TEST_F(Lifecycle, EachFrameCallbackReachesItsOwnersInCreationOrder) {
 // pass is called in that pass when it comes later in creation order, at the
 // next frame when it came earlier, as if every component were walked.
 TEST_F(Lifecycle, ComponentsSwitchedOffAndOnKeepTheirPlaceInTheFrame) {
-  struct Toggled : engine::Component {
-    std::string id;
-    std::vector<engine::Ref<engine::Component>> switchOn;  // during its next Update
-    void Update() override {
-      calls.push_back(id);
-      for (auto& c : switchOn)
-        if (c) c->SetEnabled(true);
-      switchOn.clear();
-    }
-  };
   std::vector<Toggled*> u;
   for (int i = 0; i < 6; ++i) {
     auto& t = Make("t").AddComponent<Toggled>();
@@ -307,6 +310,67 @@ TEST_F(Lifecycle, ComponentsSwitchedOffAndOnKeepTheirPlaceInTheFrame) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("C")), 150);
   EXPECT_EQ(calls.front(), "U0");
   EXPECT_EQ(calls[6], "C") << "the crowd comes after the six, as it was made";
+}
+
+// Many switched on at once, in any order, between frames or during a pass,
+// are called in creation order, as if one at a time.
+TEST_F(Lifecycle, ABatchSwitchedOnKeepsCreationOrder) {
+  auto add = [this](const std::string& id) -> Toggled& {
+    auto& n = Make(id.c_str()).AddComponent<Toggled>();
+    n.id = id;
+    return n;
+  };
+  constexpr int N = 100;
+  add("F");
+  std::vector<Toggled*> before, after;  // made before and after M
+  for (int i = 0; i < N; ++i) before.push_back(&add("B" + std::to_string(i)));
+  Toggled& middle = add("M");
+  for (int i = 0; i < N; ++i) after.push_back(&add("C" + std::to_string(i)));
+  add("L");
+  auto frame = [this] {
+    calls.clear();
+    Frame();
+    return calls;
+  };
+  auto ids = [](const char* prefix, int skip = -1) {
+    Calls out;
+    for (int i = 0; i < N; ++i)
+      if (i != skip) out.push_back(prefix + std::to_string(i));
+    return out;
+  };
+  auto join = [](std::initializer_list<Calls> parts) {
+    Calls all;
+    for (const Calls& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  frame();
+  // All off: their places go when the lists are packed at the frame's end.
+  for (auto* n : before) n->SetEnabled(false);
+  for (auto* n : after) n->SetEnabled(false);
+  EXPECT_EQ(frame(), (Calls{"F", "M", "L"}));
+
+  // Back on between frames, last first, one of them off again before the frame.
+  for (auto it = before.rbegin(); it != before.rend(); ++it) (*it)->SetEnabled(true);
+  before[7]->SetEnabled(false);
+  EXPECT_EQ(frame(), join({{"F"}, ids("B", 7), {"M", "L"}}));
+
+  // M switches on the later ones (shuffled) and an earlier one during its
+  // Update: the later ones are called in that pass, the earlier one next frame.
+  for (int i = 0; i < N; ++i) middle.switchOn.emplace_back(after[static_cast<std::size_t>((i * 37) % N)]);
+  middle.switchOn.emplace_back(before[7]);
+  EXPECT_EQ(frame(), join({{"F"}, ids("B", 7), {"M"}, ids("C"), {"L"}}));
+  EXPECT_EQ(frame(), join({{"F"}, ids("B"), {"M"}, ids("C"), {"L"}}));
+
+  // One switched off and one destroyed after a batch joined.
+  for (auto* n : after) n->SetEnabled(false);
+  frame();
+  for (auto* n : after) n->SetEnabled(true);
+  after[3]->gameObject().SetActive(false);
+  engine::Destroy(after[5]->gameObject());
+  Calls expected = join({{"F"}, ids("B"), {"M"}, ids("C", 3), {"L"}});
+  EXPECT_EQ(frame(), expected);
+  expected.erase(std::find(expected.begin(), expected.end(), "C5"));
+  EXPECT_EQ(frame(), expected);
 }
 
 TEST_F(Lifecycle, SetParentKeepsTheWorldPose) {

@@ -371,17 +371,39 @@ TEST_F(NavCacheTest, TheSameLayoutIsBuiltOnceAndItsMeshStillGuidesAgents) {
   EXPECT_LT(Flat(agent.transform().position(), Vector3(0, 0, 8)), 0.06f);
 }
 
-// More agents than the crowd first has room for: it grows, and every one
-// stands on the mesh and walks.
-TEST_F(NavCacheTest, TheCrowdGrowsWithTheAgents) {
+// The crowd is made with the room reserved for it; more agents than that make
+// it grow, and every one stands on the mesh and walks.
+TEST_F(NavCacheTest, TheCrowdHasTheRoomReservedAndGrowsWithTheAgents) {
   NavMeshBuildInput in;
   in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(120, 1, 120), 0});
+  engine::NavigationWorld& world = *engine::NavigationWorld::Current();
+  NavMesh::ReserveAgents(100);
   ASSERT_TRUE(NavMesh::Build(in));
-  const int count = engine::NavigationWorld::INITIAL_AGENTS + 88;
+  EXPECT_EQ(world.crowdCapacity(), 128) << "the reservation, rounded up to a power of two";
+  const int count = 600;
   std::vector<NavMeshAgent*> agents;
-  for (int i = 0; i < count; ++i) agents.push_back(&Spawn(Vector3(-50.0f + 1.5f * (i % 60), 0, -40.0f + 1.5f * (i / 60))));
+  auto spawn = [&](int upTo) {
+    while (static_cast<int>(agents.size()) < upTo) {
+      const int i = static_cast<int>(agents.size());
+      agents.push_back(&Spawn(Vector3(-50.0f + 1.5f * (i % 60), 0, -40.0f + 1.5f * (i / 60))));
+    }
+    Frame();
+  };
+  spawn(100);
+  EXPECT_EQ(world.crowdCapacity(), 128) << "no growth while the reservation holds them";
+  spawn(count);
+  EXPECT_EQ(world.crowdCapacity(), 1024);
+  EXPECT_EQ(world.placedAgentCount(), static_cast<std::size_t>(count));
+  NavMesh::ReserveAgents(0);
+  ASSERT_TRUE(NavMesh::Build(in));
+  EXPECT_EQ(world.crowdCapacity(), 1024) << "a new crowd still has room for the agents it holds";
+  NavMesh::Clear();
+  for (auto* a : agents) a->gameObject().SetActive(false);
+  ASSERT_TRUE(NavMesh::Build(in));
+  EXPECT_EQ(world.crowdCapacity(), engine::NavigationWorld::MIN_AGENTS) << "and no more without a reservation";
+  for (auto* a : agents) a->gameObject().SetActive(true);
   Frame();
-  EXPECT_EQ(engine::NavigationWorld::Current()->placedAgentCount(), static_cast<std::size_t>(count));
+  EXPECT_EQ(world.placedAgentCount(), static_cast<std::size_t>(count));
   NavMeshAgent& last = *agents.back();
   const Vector3 start = last.transform().position();
   ASSERT_TRUE(last.SetDestination(start + Vector3(0, 0, 20)));
