@@ -315,6 +315,8 @@ TEST(CommandLine, UnusableDataFoldersAndScriptsAreErrors) {
   testsupport::WriteRaw(dir / "data" / "Level.tmp", "{}");
   EXPECT_EQ(RunGame(data + " --seconds 1").status, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "data" / ".Level.123-4.tmp"));
+  EXPECT_NE(testsupport::ReadRaw(dir / "data" / "log.txt").find("Removed " + (dir / "data" / ".Level.123-4.tmp").string()),
+            std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Level.tmp"));
   std::filesystem::remove_all(dir);
 }
