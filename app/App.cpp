@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,25 +41,57 @@ bool ReadConversionPayload(const std::string& file, std::string& payload, std::s
   return true;
 }
 
+// A folder of its own: never the root or the home folder itself, whose other
+// files a run would lock, set aside or clean up.
+std::string CheckDataFolder(const std::string& value) {
+  if (value.empty()) return "the data folder must not be empty";
+  std::error_code ec;
+  const auto chosen = std::filesystem::weakly_canonical(std::filesystem::absolute(value, ec), ec);
+  const char* home = std::getenv("HOME");
+  std::error_code homeError;
+  const bool isHome = home != nullptr && *home != '\0' &&
+                      chosen == std::filesystem::weakly_canonical(std::filesystem::path(home), homeError);
+  if (!ec && (chosen == chosen.root_path() || isHome))
+    return "the data folder must be a folder of its own, not / or the home folder itself";
+  return {};
+}
+
+// Decimal digits only, within 32 bits: "", "0x10" or "-1" would seed something else than what was asked.
+std::string CheckSeed(const std::string& value) {
+  const bool digits = !value.empty() && value.size() <= 10 && value.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits || std::stoull(value) > 4294967295ull) return "must be a whole number from 0 to 4294967295";
+  return {};
+}
+
+// http or https, the scheme in any case (schemes are case-insensitive).
+std::string CheckHttpAddress(const std::string& value) {
+  std::string scheme = value.substr(0, value.find("://"));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool http = value.find("://") != std::string::npos && (scheme == "http" || scheme == "https");
+  return http ? std::string() : std::string("must be http or https");
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
+  // A write past a file-size limit fails (and is logged) like any other
+  // failed write, instead of killing the process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   RunOptions options;
   std::string dataDir;
   CLI::App cli{"squadforge: the headless game (virtual clock, no window)", "squadforge"};
   cli.set_version_flag("--version", std::string("squadforge ") + SQUADFORGE_VERSION);
   auto* dataDirOption = cli.add_option("--data-dir", dataDir, "Folder for saves, settings and logs")
                             ->default_str(engine::DataFolder::Default().string())
-                            ->check(CLI::Validator(
-                                [](std::string& value) {
-                                  return value.empty() ? std::string("the data folder must not be empty") : std::string();
-                                },
-                                "FOLDER", "not empty"));
+                            ->check(CLI::Validator([](std::string& value) { return CheckDataFolder(value); },
+                                                   "FOLDER", "a folder of its own"));
   (void)dataDirOption;
   std::string contentDir;
   cli.add_option("--content-dir", contentDir,
                  "Folder holding the game's content (default: share/squadforge beside the executable's bin/)");
-  cli.add_option("--seed", options.seed, "Seed of the random source, so runs replay")->capture_default_str();
+  cli.add_option("--seed", options.seed, "Seed of the random source, so runs replay")
+      ->check(CLI::Validator([](std::string& value) { return CheckSeed(value); }, "N", "0 to 4294967295"))
+      ->capture_default_str();
   // CLI11's range test lets NaN through (every comparison with it is false).
   cli.add_option("--seconds", options.seconds, "Stop after this much game time")
       ->check(CLI::Validator(
@@ -119,10 +153,7 @@ int Run(int argc, char** argv) {
       ->check(CLI::Range(0, 1000));
   cli.add_flag("--offline", offline, "The device reports no network (the internet check fails at once)");
   cli.add_option("--internet-check-url", checkUrl, "Address the internet check sends its HEAD request to (http/https)")
-      ->check([](const std::string& v) {
-        return v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0 ? std::string()
-                                                                            : std::string("must be http or https");
-      })
+      ->check(CheckHttpAddress)
       ->capture_default_str();
   try {
     cli.parse(argc, argv);

@@ -192,8 +192,10 @@ int RunHeadless(const RunOptions& options) {
     std::fprintf(stderr, "squadforge: error: %s\n", folderError.c_str());
     return 1;
   }
-  engine::RemoveStaleTemporaries(engine::DataFolder::Get());
+  // The log first, so it records the leftovers removed.
   engine::Debug::SetFile((engine::DataFolder::Get() / "log.txt").string());
+  engine::RemoveStaleTemporaries(engine::DataFolder::Get());
+  const int failedBefore = engine::FailedWrites();
   // The levels' navigation meshes are built once and read back at later starts.
   engine::NavMeshCache::SetFolder(engine::NavMeshCache::DefaultFolder());
   engine::Random::InitState(options.seed);
@@ -239,6 +241,12 @@ int RunHeadless(const RunOptions& options) {
     eng.SetApplicationFocus(false);
     PrintSummary(eng);
     lastRunGameSeconds = eng.time();
+  }
+  // A run whose saves did not reach the disk (a full disk, a size limit) did
+  // not keep what it played: that is no success.
+  if (const int failed = engine::FailedWrites() - failedBefore; failed > 0) {
+    std::printf("squadforge: %d saves failed, so this run's progress is not all kept (see log.txt)\n", failed);
+    if (status == 0) status = SAVES_FAILED;
   }
   engine::Debug::SetFile("");
   return status;

@@ -19,6 +19,9 @@ struct RunOptions {
   game::ServicePlatforms platforms;  // what the services run on (empty entries: the local stand-ins)
 };
 
+/// The exit status of a run that played but whose saves did not all reach the disk.
+constexpr int SAVES_FAILED = 4;
+
 /// Runs the game on the virtual clock from the loader scene on; returns the
 /// exit status.
 int RunHeadless(const RunOptions& options);

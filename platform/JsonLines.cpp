@@ -23,8 +23,7 @@ void AppendJsonLine(const std::filesystem::path& path, const nlohmann::ordered_j
       engine::RepairTornLastLine(path);
       repairedFile = path;
     }
-    if (!engine::AppendWhole(path, text))
-      engine::Debug::LogError(engine::Format("Could not write {0} to {1}", what, path.string()));
+    engine::AppendWhole(path, text, what);  // a failure is logged there
   } catch (const std::exception& e) {
     engine::Debug::LogError(engine::Format("Could not write {0} to {1}: {2}", what, path.string(), e.what()));
   }

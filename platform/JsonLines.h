@@ -10,7 +10,8 @@ namespace platform {
 /// `file` in the current data folder.
 std::filesystem::path DataFile(std::string_view file);
 /// Appends `line` and a line break; a failure is logged ("Could not write
-/// WHAT to PATH"), never thrown.  Text that is not UTF-8 is written as U+FFFD,
+/// WHAT to PATH: ..."), never thrown; a link, FIFO or folder in the file's
+/// place is refused with one log line for the run.  Text that is not UTF-8 is written as U+FFFD,
 /// so every line stays JSON.
 /// `repairedFile` is the caller's note of the file whose torn last line
 /// (left by a killed run) was already cut off.

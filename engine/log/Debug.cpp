@@ -1,8 +1,13 @@
 #include "engine/log/Debug.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <system_error>
+
+#include "engine/storage/FileIO.h"
 
 namespace engine {
 
@@ -11,7 +16,8 @@ struct LogState {
   std::vector<std::shared_ptr<LogSink>> sinks;
   bool console = true;
   LogLevel consoleLevel = LogLevel::Info;
-  std::ofstream file;
+  int file = -1;  // the log file, opened for appending
+  std::string filePath;
 };
 LogState& State() {
   static LogState state;
@@ -41,13 +47,32 @@ void Debug::Write(LogLevel level, std::string_view text) {
   auto& s = State();
   LogLine line{level, std::string(text)};
   if (s.console && level >= s.consoleLevel) std::fprintf(stderr, "%s%s\n", Prefix(level), line.text.c_str());
-  if (s.file.is_open()) {
-    s.file << Prefix(level) << line.text << '\n';
-    s.file.flush();
+  std::string lost;  // why the log file stopped taking lines, if it just did
+  if (s.file >= 0) {
+    std::string out = Prefix(level);
+    out += line.text;
+    out += '\n';
+    std::string_view left = out;
+    while (!left.empty()) {
+      const ssize_t n = ::write(s.file, left.data(), left.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        // A log that cannot take a line (a full disk, a size limit) says so
+        // once on the console and is not written to again.
+        lost = n < 0 ? std::error_code(errno, std::generic_category()).message() : std::string("nothing written");
+        ::close(s.file);
+        s.file = -1;
+        break;
+      }
+      left.remove_prefix(static_cast<std::size_t>(n));
+    }
   }
   // Copy so a sink may detach itself while writing.
   auto sinks = s.sinks;
   for (auto& sink : sinks) sink->Write(line);
+  if (!lost.empty())
+    LogError(Format("Could not write the log file {0} ({1}); no more lines are written to it in this run", s.filePath,
+                    lost));
 }
 
 void Debug::AddSink(std::shared_ptr<LogSink> sink) { State().sinks.push_back(std::move(sink)); }
@@ -63,8 +88,17 @@ void Debug::SetConsoleLevel(LogLevel least) { State().consoleLevel = least; }
 
 void Debug::SetFile(const std::string& path) {
   auto& s = State();
-  if (s.file.is_open()) s.file.close();
-  if (!path.empty()) s.file.open(path, std::ios::app);
+  if (s.file >= 0) ::close(s.file);
+  s.file = -1;
+  s.filePath = path;
+  if (path.empty()) return;
+  std::string problem;
+  const int fd = OpenForAppending(path, problem);
+  if (fd < 0) {
+    LogError(Format("Could not open the log file {0}: {1}; the log is not kept in a file in this run", path, problem));
+    return;
+  }
+  s.file = fd;
 }
 
 ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) { Debug::AddSink(sink_); }

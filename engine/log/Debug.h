@@ -46,7 +46,9 @@ class Debug {
   static void SetConsole(bool on);
   /// Lines below this level stay off the console (they still reach the sinks and the file).
   static void SetConsoleLevel(LogLevel least);
-  /// Appends every line to a file (empty path: no file).
+  /// Appends every line to a file (empty path: no file).  A file that cannot
+  /// be opened (a link, FIFO or folder in its place, no permission) or stops
+  /// taking lines is one error line on the console, and the log goes on there.
   static void SetFile(const std::string& path);
 };
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,10 +80,19 @@ bool DataFolderLock::Acquire(const std::filesystem::path& folder, std::string& e
     return false;
   }
   const auto path = folder / FILE_NAME;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Neither through a link nor blocking on a FIFO in the lock's place.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  struct stat info {};
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd);
+    error = Format("the lock file {0} cannot be used: it is not a regular file", path.string());
+    return false;
+  }
   if (fd < 0) {
-    error = Format("the data folder {0} cannot be written ({1})", folder.string(),
-                   std::error_code(errno, std::generic_category()).message());
+    const int e = errno;
+    error = Format("the lock file {0} cannot be opened ({1})", path.string(),
+                   e == ELOOP ? std::string("it is a link, which is not followed")
+                              : std::error_code(e, std::generic_category()).message());
     return false;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

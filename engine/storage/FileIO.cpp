@@ -144,7 +144,8 @@ bool FlushedAlready(const std::filesystem::path& path, std::string_view text, co
 // flushed already, so the record is as safe on disk as after a fresh write.
 // The file this process wrote and flushed itself, unchanged since, needs no flush.
 bool HoldsFlushed(const std::filesystem::path& path, std::string_view text) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Non-blocking: a FIFO in the record's place must not stall the game.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) == text.size();
@@ -170,7 +171,20 @@ bool Fail(const std::filesystem::path& path, std::string_view what, int error) {
   Debug::LogError(Format("Could not write {0}: {1} ({2})", path.string(), what, ErrnoText(error)));
   return false;
 }
+
+std::atomic<int> failedWrites{0};
+
+// A record write that did not reach the disk: counted, so the run can say so.
+bool FailWrite(const std::filesystem::path& path, std::string_view what, int error) {
+  ++failedWrites;
+  return Fail(path, what, error);
+}
+
+// How many numbered copies of one damaged file are kept: NAME.corrupt, NAME.corrupt.1 .. .9.
+constexpr int KEPT_COPIES = 10;
 }  // namespace
+
+int FailedWrites() { return failedWrites.load(); }
 
 void SetWriteInterruption(WriteInterruption interruption) { Interruption() = std::move(interruption); }
 
@@ -281,7 +295,7 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
 
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text) {
   try {
-    if (!path.has_filename()) return Fail(path, "no file name", EINVAL);
+    if (!path.has_filename()) return FailWrite(path, "no file name", EINVAL);
     if (Interrupted(WriteStage::Begin, path)) return false;
     if (IsProtectedFromWrites(path)) {
       Debug::LogError(Format("Not writing {0}: the file there could not be read or set aside, so it is kept as it is",
@@ -293,8 +307,8 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
     if (!Interruption() && HoldsFlushed(path, text)) return true;
     const std::filesystem::path temporary = TemporaryFor(path);
 
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(path, "cannot create " + temporary.string(), errno);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return FailWrite(path, "cannot create " + temporary.string(), errno);
 
     int error = 0;
     const char* step = nullptr;
@@ -311,7 +325,7 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
     }
     if (step != nullptr) {
       ::unlink(temporary.c_str());
-      return Fail(path, step, error);
+      return FailWrite(path, step, error);
     }
 
     if (Interrupted(WriteStage::BeforeRename, path)) return false;
@@ -319,40 +333,73 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
       error = errno;
       ::unlink(temporary.c_str());
-      return Fail(path, "rename failed", error);
+      return FailWrite(path, "rename failed", error);
     }
     if (SyncFolder(path.parent_path())) RememberFlushed(path, text);
     else ForgetFlushed(path);
     return true;
   } catch (const std::exception& e) {
+    ++failedWrites;
     Debug::LogError(Format("Could not write {0}: {1}", path.string(), e.what()));
     return false;
   }
 }
 
-bool AppendWhole(const std::filesystem::path& path, std::string_view text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd < 0) return Fail(path, "cannot open for appending", errno);
+int OpenForAppending(const std::filesystem::path& path, std::string& problem) {
+  // No link is followed and nothing blocks: a FIFO, a device or a link in the
+  // file's place is refused, never opened through.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat info {};
+    if (error == ELOOP || (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)))
+      problem = "it is a link, which is not followed";
+    else if (error == ENXIO || error == EISDIR)
+      problem = "it is not a regular file";
+    else
+      problem = "cannot open it (" + ErrnoText(error) + ")";
+    return -1;
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return Fail(path, "not a regular file", EINVAL);
+    problem = "it is not a regular file";
+    return -1;
   }
-  const off_t before = info.st_size;
+  return fd;
+}
+
+bool AppendWhole(const std::filesystem::path& path, std::string_view text, std::string_view what) {
+  const std::string subject = what.empty() ? path.string() : Format("{0} to {1}", what, path.string());
+  // A file refused once stays refused, so it costs one log line a run.
+  if (IsProtectedFromWrites(path)) return false;
+  std::string problem;
+  int fd = OpenForAppending(path, problem);
+  if (fd < 0) {
+    const bool refused = problem.rfind("it is ", 0) == 0;
+    if (refused) ProtectFromWrites(path);
+    Debug::LogError(Format("Could not write {0}: {1}{2}", subject, problem,
+                           refused ? "; nothing is written to it in this run" : ""));
+    return false;
+  }
+  struct stat info {};
+  const off_t before = ::fstat(fd, &info) == 0 ? info.st_size : 0;
   if (!WriteAll(fd, text)) {
     const int error = errno;
     // Whatever part of the text went out is cut back off.
     if (::ftruncate(fd, before) != 0)
       Debug::LogError(Format("Could not cut a partial line off {0} ({1})", path.string(), ErrnoText(errno)));
     ::close(fd);
-    return Fail(path, "append failed", error);
+    Debug::LogError(Format("Could not write {0}: append failed ({1})", subject, ErrnoText(error)));
+    return false;
   }
   ::close(fd);
   return true;
 }
 
 bool RepairTornLastLine(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  // Only a regular file in the folder itself: a link in its place is not followed.
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) return false;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
@@ -385,20 +432,29 @@ bool RepairTornLastLine(const std::filesystem::path& path) {
   return cut;
 }
 
-bool MoveAside(const std::filesystem::path& path, std::string_view suffix) {
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix) {
   try {
-    std::filesystem::path target = path;
-    target += suffix;
+    // The first free name of NAME.SUFFIX, NAME.SUFFIX.1 .. .9, so an earlier
+    // copy (perhaps the one worth recovering) is never replaced; with all of
+    // them taken the last one is.
+    std::filesystem::path target;
+    for (int copy = 0; copy < KEPT_COPIES; ++copy) {
+      target = path;
+      target += suffix;
+      if (copy > 0) target += "." + std::to_string(copy);
+      std::error_code ec;
+      if (!std::filesystem::exists(std::filesystem::symlink_status(target, ec))) break;
+    }
     std::error_code ec;
     std::filesystem::rename(path, target, ec);
     if (ec) {
       Debug::LogError(Format("Could not move {0} aside to {1}: {2}", path.string(), target.string(), ec.message()));
-      return false;
+      return std::nullopt;
     }
-    return true;
+    return target;
   } catch (const std::exception& e) {
     Debug::LogError(Format("Could not move {0} aside: {1}", path.string(), e.what()));
-    return false;
+    return std::nullopt;
   }
 }
 

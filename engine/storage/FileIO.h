@@ -10,7 +10,8 @@
 
 namespace engine {
 
-/// The most a record file may hold; a larger one is treated as damaged.
+/// The most a record file or the key-value file may hold; a larger one is
+/// treated as damaged.
 constexpr std::size_t MAX_RECORD_BYTES = 4u << 20;
 /// The most ReadTextFile reads (content files).
 constexpr std::size_t MAX_TEXT_FILE_BYTES = 16u << 20;
@@ -59,16 +60,32 @@ bool IsProtectedFromWrites(const std::filesystem::path& path);
 /// `folder`; returns how many.  Only for a folder no other process writes.
 int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
+/// Opens a regular file (created if needed) for appending, without blocking
+/// and without following a link; -1 with `problem` ("it is a link, which is
+/// not followed", "it is not a regular file", "cannot open it (...)") else.
+int OpenForAppending(const std::filesystem::path& path, std::string& problem);
+
 /// Appends `text` to the file (created if needed) whole or not at all: a
 /// failed or short write is cut back off, so the file never ends in part of it.
-bool AppendWhole(const std::filesystem::path& path, std::string_view text);
+/// Failures are logged naming `what` and the path.  A link, FIFO, folder or
+/// device in the file's place is refused with one log line and nothing is
+/// appended to that path again in this run.
+bool AppendWhole(const std::filesystem::path& path, std::string_view text, std::string_view what = {});
 
 /// Cuts a torn last line (text after the last line break, left by a run killed
-/// mid-append) off the file; returns true when it cut something.
+/// mid-append) off the file; returns true when it cut something.  Touches only
+/// a regular file at `path` itself, never one a link points to.
 bool RepairTornLastLine(const std::filesystem::path& path);
 
-/// Renames `path` to `path` + `suffix`, replacing an older file of that name.
-bool MoveAside(const std::filesystem::path& path, std::string_view suffix);
+/// Renames `path` to the first free name of `path` + `suffix`, then + ".1" to
+/// ".9", and returns that name; earlier copies are kept, and with all ten
+/// taken the last is replaced.  nullopt (logged) when the rename fails.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string_view suffix);
+
+/// How many record writes (WriteTextFileAtomic) failed in this process: a full
+/// disk, a file-size limit, a folder in a record's place.  A refused write to a
+/// protected path and a write a test interrupted are not counted.
+int FailedWrites();
 
 /// The points of WriteTextFileAtomic at which a process can die: before
 /// anything touches the disk, and with the temporary file on disk but not yet

@@ -4,12 +4,14 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Debug.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileIO.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/JsonValue.h"
 
 namespace engine {
 
@@ -48,7 +50,7 @@ bool ToValue(const Json& json, std::variant<int, float, std::string>& out) {
 KeyValueStore::KeyValueStore(const std::filesystem::path& folder) : file_(folder / FILE_NAME) { Read(); }
 
 void KeyValueStore::Read() {
-  FileRead read = ReadFileBounded(file_, MAX_TEXT_FILE_BYTES);
+  FileRead read = ReadFileBounded(file_, MAX_RECORD_BYTES);
   std::string problem;
   switch (read.status) {
     case FileRead::Status::Missing: return;
@@ -83,9 +85,9 @@ void KeyValueStore::Read() {
   }
   if (problem.empty()) return;
   values_.clear();
-  if (MoveAside(file_, ".corrupt")) {
-    Debug::LogError(Format("Key-value store {0} is damaged ({1}); kept as {2}.corrupt, starting empty",
-                           file_.string(), problem, FILE_NAME));
+  if (auto kept = MoveAside(file_, ".corrupt")) {
+    Debug::LogError(Format("Key-value store {0} is damaged ({1}); kept as {2}, starting empty", file_.string(),
+                           problem, kept->filename().string()));
   } else {
     ProtectFromWrites(file_);
     Debug::LogError(Format("Key-value store {0} is damaged ({1}) and could not be set aside; it is kept as it is, not "
@@ -117,25 +119,35 @@ void KeyValueStore::Put(std::string_view key, Value value) {
   Write();
 }
 
-int KeyValueStore::GetInt(std::string_view key, int def) const {
+template <class V>
+V KeyValueStore::Get(std::string_view key, V def, const char* what) const {
   auto it = values_.find(key);
   if (it == values_.end()) return def;
-  const int* v = std::get_if<int>(&it->second);
-  return v ? *v : def;
+  if (const V* v = std::get_if<V>(&it->second)) return *v;
+  // Logged like a record's field, once per key and store.
+  if (wrongType_.insert(std::string(key)).second) {
+    const std::string held = std::visit(
+        [](const auto& v) -> std::string {
+          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return QuotedText(v);
+          else return Format("{0}", v);
+        },
+        it->second);
+    const std::string fallback = [&] {
+      if constexpr (std::is_same_v<V, std::string>) return QuotedText(def);
+      else return Format("{0}", def);
+    }();
+    Debug::LogWarning(Format("Key-value store {0}: key '{1}' = {2} is not {3}; using {4}", file_.string(), key, held,
+                             what, fallback));
+  }
+  return def;
 }
 
-float KeyValueStore::GetFloat(std::string_view key, float def) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return def;
-  const float* v = std::get_if<float>(&it->second);
-  return v ? *v : def;
-}
+int KeyValueStore::GetInt(std::string_view key, int def) const { return Get<int>(key, def, "an integer"); }
+
+float KeyValueStore::GetFloat(std::string_view key, float def) const { return Get<float>(key, def, "a number"); }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string def) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return def;
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : def;
+  return Get<std::string>(key, std::move(def), "a text");
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

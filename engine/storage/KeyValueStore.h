@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,11 +16,13 @@ class KeyValueStore {
  public:
   static constexpr const char* FILE_NAME = "keyvalues.json";
 
-  /// Reads `folder`/keyvalues.json once.  A file that does not parse is logged,
-  /// moved aside as keyvalues.json.corrupt, and the store starts empty.
+  /// Reads `folder`/keyvalues.json once.  A file that does not parse, is not a
+  /// regular file or is larger than MAX_RECORD_BYTES is logged, moved aside as
+  /// keyvalues.json.corrupt (numbered after the first), and the store starts empty.
   explicit KeyValueStore(const std::filesystem::path& folder);
 
-  /// A key holds one type; reading it as another type gives the default.
+  /// A key holds one type; reading it as another type gives the default, and
+  /// is logged (once per key) like a record field of the wrong type.
   int GetInt(std::string_view key, int def = 0) const;
   float GetFloat(std::string_view key, float def = 0) const;
   std::string GetString(std::string_view key, std::string def = "") const;
@@ -39,10 +42,13 @@ class KeyValueStore {
 
   void Read();
   void Write() const;
+  template <class V>
+  V Get(std::string_view key, V def, const char* what) const;
   void Put(std::string_view key, Value value);
 
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
+  mutable std::set<std::string, std::less<>> wrongType_;  // keys already reported as read with another type
 };
 
 /// The key-value store of the current DataFolder, reopened when the folder changes.

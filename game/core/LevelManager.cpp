@@ -83,7 +83,7 @@ bool LevelManager::IsMiniBossLevel() const { return currentLevel && currentLevel
 
 void LevelManager::IncreaseLevel() {
   levelSave.bonusMapType = MapType::Green;
-  levelSave.level = levelSave.level < INT32_MAX ? levelSave.level + 1 : levelSave.level;
+  levelSave.level = levelSave.level < MAX_LEVEL ? levelSave.level + 1 : MAX_LEVEL;
   // Templates 1 to 5 play once; from the sixth on the order loops.
   if (levelSave.map < static_cast<int>(levels.size()))
     levelSave.map += 1;

@@ -24,9 +24,9 @@ std::optional<std::string> Saver::LoadWithString(const std::string& fileName) {
 }
 
 void Saver::SetAside(const std::string& path, const std::string& problem) {
-  if (engine::MoveAside(path, ".corrupt")) {
+  if (auto kept = engine::MoveAside(path, ".corrupt")) {
     engine::Debug::LogError(
-        engine::Format("Save file {0} is damaged ({1}); kept as {0}.corrupt, using defaults", path, problem));
+        engine::Format("Save file {0} is damaged ({1}); kept as {2}, using defaults", path, problem, kept->string()));
     return;
   }
   engine::ProtectFromWrites(path);

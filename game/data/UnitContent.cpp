@@ -86,7 +86,7 @@ UnitTemplateInfo ReadUnit(const File& f, const Json& e, const std::string& where
   UnitData& d = u.data;
   d.fractionSide = side;
   d.healthPoints = f.Int(e, "healthPoints", where, 1, MAX_POINTS);
-  d.damagePoints = f.Int(e, "damagePoints", where, 0, MAX_POINTS);
+  d.damagePoints = f.Int(e, "damagePoints", where, 1, MAX_POINTS);
   d.attackDistance = f.Int(e, "attackDistance", where, 1, 200);
   d.moveSpeed = f.Float(e, "moveSpeed", where, 0.1f, 50);
   d.attackSpeed = f.Float(e, "attackSpeed", where, 0.05f, 20);

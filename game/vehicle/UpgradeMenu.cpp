@@ -36,12 +36,10 @@ engine::Routine UpgradeMenu::Load() {
 }
 
 UpgradeStats UpgradeMenu::Sanitised(UpgradeStats s, const UpgradeSO& so) {
+  // Each field is within its range already (the record's rules); what is left
+  // is how the bar's third and its purchases in it go together.
   const UpgradeStats before = s;
-  if (s.prise <= 0) s.prise = so.startPrise;
-  s.level = std::max(s.level, 1);
-  s.pointToTier = std::clamp(s.pointToTier, 1, 3);
   s.subLevel = s.pointToTier >= 3 ? 3 : std::clamp(s.subLevel, 0, 2);
-  s.upgradesCount = std::max(s.upgradesCount, 0);
   if (!(s == before))
     engine::Debug::LogError(engine::Format("Upgrade record {0} held values no purchase gives; they were put right",
                                            so.saveKey));
@@ -49,20 +47,16 @@ UpgradeStats UpgradeMenu::Sanitised(UpgradeStats s, const UpgradeSO& so) {
 }
 
 void UpgradeMenu::LoadRecords() {
-  tierStats = Tier{};
-  if (Saver::IsFileExists(tierSaveKey)) {
-    tierStats = Saver::LoadStruct<Tier>(tierSaveKey);
-    if (tierStats.tier < 1) {
-      engine::Debug::LogError(engine::Format("Tier record {0} holds tier {1}; tier 1 is used", tierSaveKey, tierStats.tier));
-      tierStats.tier = 1;
-    }
-  }
-  damageStats = Saver::IsFileExists(damageSO.saveKey)
-                    ? Sanitised(Saver::LoadRecord<UpgradeStats>(damageSO.saveKey).value_or(Fresh(damageSO)), damageSO)
-                    : Fresh(damageSO);
-  healthStats = Saver::IsFileExists(healthSO.saveKey)
-                    ? Sanitised(Saver::LoadRecord<UpgradeStats>(healthSO.saveKey).value_or(Fresh(healthSO)), healthSO)
-                    : Fresh(healthSO);
+  // Through the one record loader, like every other record: a field out of
+  // its range is logged and takes its default, and a file that is no record
+  // (a folder, a FIFO, a link to a device) is set aside, never read through.
+  tierStats = Saver::LoadRecord<Tier>(tierSaveKey).value_or(Tier{});
+  auto load = [](const UpgradeSO& so) {
+    if (auto saved = Saver::LoadRecord<UpgradeStats>(so.saveKey, Fresh(so))) return Sanitised(*saved, so);
+    return Fresh(so);
+  };
+  damageStats = load(damageSO);
+  healthStats = load(healthSO);
 }
 
 UpgradeStats* UpgradeMenu::Stats(UpgradeType type) {
@@ -85,7 +79,7 @@ bool UpgradeMenu::UpgradeStep(UpgradeStats& s, int maxUpgradePrise, bool& reache
   if (s.subLevel == 3) {
     const int old = s.pointToTier;
     s.pointToTier += 1;
-    s.level += 1;
+    s.level = std::min(s.level, UpgradeStats::MAX_STEPS - 1) + 1;
     if (old == 1) s.subLevel = 0;
     reachedThird = true;
   }
@@ -101,7 +95,7 @@ bool UpgradeMenu::TryUpgradeStats(UpgradeType type) {
   if (!UpgradeStep(*s, economicSO.maxUpgradePrise, reachedThird)) return false;
   if (reachedThird) CheckTierPanel();
   StatsUpgraded(type, s->pointToTier, IsMaxTier());
-  s->upgradesCount += 1;
+  s->upgradesCount = std::min(s->upgradesCount, UpgradeStats::MAX_STEPS - 1) + 1;
   SaveAll();
   UpgradeCountChanged(type, s->upgradesCount);
   return true;

@@ -8,6 +8,10 @@ namespace game {
 
 /// One upgrade bar's progress (health or damage).
 struct UpgradeStats {
+  /// Where `level` and `upgradesCount` stop: beyond any play, with room for
+  /// the arithmetic over them.
+  static constexpr int MAX_STEPS = 1 << 30;
+
   int prise = 0;          // gem price of the next purchase
   int level = 1;          // +1 each time pointToTier rises; never reset
   int subLevel = 0;       // purchases in the current third: 0..2, 3 only when full
@@ -20,6 +24,9 @@ SF_DECLARE_RECORD(UpgradeStats)
 
 /// The vehicle's tier, from 1 up.
 struct Tier {
+  /// Where the tier upgrade stops counting.
+  static constexpr int MAX_TIER = 1 << 30;
+
   int tier = 1;
 };
 SF_DECLARE_RECORD(Tier)

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
+#include "app/HeadlessRun.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Format.h"
@@ -32,8 +36,10 @@ struct Result {
   std::string out;
 };
 
-Result RunGame(const std::string& args) {
-  std::string cmd = std::string(SQUADFORGE_BINARY) + " " + args + " 2>&1";
+// `before` runs in the shell first (e.g. a ulimit); a run that takes more
+// than 10 minutes is stopped (status 124).
+Result RunGame(const std::string& args, const std::string& before = "") {
+  std::string cmd = before + "timeout 600 " + std::string(SQUADFORGE_BINARY) + " " + args + " 2>&1";
   Result r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -47,7 +53,8 @@ Result RunGame(const std::string& args) {
 TEST(CommandLine, BadOptionsAreOneLineErrorsWithStatusTwo) {
   for (const char* args : {"--bogus", "--seconds abc", "--seconds -1", "--seed x", "--seconds nan", "--seconds inf",
                            "--seconds -inf", "--seconds 1e400", "--data-dir ''", "--input ''",
-                           "--input x --levels 2"}) {
+                           "--input x --levels 2", "--seed ''", "--seed 0x10", "--seed -1", "--seed 4294967296",
+                           "--data-dir /", "--data-dir /tmp/..", "--internet-check-url ftp://x"}) {
     Result r = RunGame(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.out.rfind("squadforge: error: ", 0), 0u) << r.out;
@@ -63,6 +70,85 @@ TEST(CommandLine, TheHelpNamesWhatTheOptionsTake) {
   for (const char* says : {"focus-lost|focus-regained", "conversion payload read from this file", "privacy-options",
                            "not-required, unknown, error or silent"})
     EXPECT_NE(r.out.find(says), std::string::npos) << says << "\n" << r.out;
+}
+
+TEST(CommandLine, TheHomeFolderItselfIsNoDataFolderAndSchemesTakeAnyCase) {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') {
+    Result r = RunGame(std::string("--data-dir ") + home + "/");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("not / or the home folder itself"), std::string::npos) << r.out;
+  }
+  auto dir = std::filesystem::temp_directory_path() / ("sf-scheme-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  Result r = RunGame("--data-dir " + dir.string() + " --seconds 1 --offline --internet-check-url HTTP://127.0.0.1:9/");
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::filesystem::remove_all(dir);
+}
+
+// Files in the data folder that are not what the game expects: none may hang
+// the game, lose what was bought or reach out of the folder.  Each run is
+// held to a time limit, so a hang fails the case instead of the suite.
+TEST(CommandLine, FilesThatAreNotWhatTheGameExpectsNeitherHangItNorReachOutOfTheFolder) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sf-files-" + std::to_string(::getpid()));
+  const auto data = dir / "data", outside = dir / "outside";
+  const std::string torn(1020, 'x');  // a file with no line break, which the torn-line repair would cut to nothing
+  auto fifo = [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); };
+  struct Case {
+    const char* file;
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* says;  // the one line the run prints about it
+  };
+  const Case cases[] = {
+      {"Player_Health", "a FIFO", fifo, "is damaged (not a regular file)"},
+      {"Player_Damage", "a FIFO", fifo, "is damaged (not a regular file)"},
+      {"Player_Tier", "a FIFO", fifo, "is damaged (not a regular file)"},
+      {"Player_Health", "a folder", [](const auto& p) { std::filesystem::create_directories(p / "x"); },
+       "is damaged (not a regular file)"},
+      {"Player_Health", "a link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "is damaged (not a regular file)"},
+      {"log.txt", "a FIFO", fifo, "Could not open the log file"},
+      {"log.txt", "a link out of the folder",
+       [&](const auto& p) { std::filesystem::create_symlink(outside / "kept", p); }, "it is a link"},
+      {"product_analytics.jsonl", "a FIFO", fifo, "it is not a regular file"},
+      {"product_analytics.jsonl", "a link out of the folder",
+       [&](const auto& p) { std::filesystem::create_symlink(outside / "kept", p); }, "it is a link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << " as " << c.file);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(outside);
+    testsupport::WriteRaw(outside / "kept", torn);
+    c.make(data / c.file);
+    Result r = RunGame("--data-dir " + data.string() + " --seconds 2");
+    EXPECT_EQ(r.status, 0) << r.out;  // the time limit's status is 124
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(testsupport::ReadRaw(outside / "kept"), torn);
+  }
+  // A folder in an upgrade record's place: what the player buys is kept.
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(data / "Player_Health" / "x");
+  Result played = RunGame("--data-dir " + data.string() + " --levels 2 --seed 1");
+  EXPECT_EQ(played.status, 0) << played.out;
+  EXPECT_EQ(played.out.find("Could not write"), std::string::npos) << played.out;
+  const std::string health = testsupport::ReadRaw(data / "Player_Health");
+  EXPECT_EQ(health.find(R"("upgradesCount":0)"), std::string::npos) << health;
+  std::filesystem::remove_all(dir);
+}
+
+// Saves that cannot reach the disk (here a file-size limit, as a full disk):
+// each is logged, the run goes on, and it ends saying so with its own status.
+TEST(CommandLine, ARunWhoseSavesFailSaysSoAndDoesNotEndWithSuccess) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sf-full-disk-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  Result r = RunGame("--data-dir " + dir.string() + " --levels 1 --seed 1", "ulimit -f 0; ");
+  EXPECT_EQ(r.status, app::SAVES_FAILED) << r.out;
+  EXPECT_NE(r.out.find("Could not write " + (dir / "MoneyAndGems").string()), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("saves failed, so this run's progress is not all kept"), std::string::npos) << r.out;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, FirstRunWaitsOnTheTermsOrAcceptsThemAndStartsLevelOne) {
@@ -293,6 +379,8 @@ TEST(CommandLine, UnusableDataFoldersAndScriptsAreErrors) {
   testsupport::WriteRaw(dir / "data" / "Level.tmp", "{}");
   EXPECT_EQ(RunGame(data + " --seconds 1").status, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "data" / ".Level.123-4.tmp"));
+  EXPECT_NE(testsupport::ReadRaw(dir / "data" / "log.txt").find("Removed " + (dir / "data" / ".Level.123-4.tmp").string()),
+            std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Level.tmp"));
   std::filesystem::remove_all(dir);
 }

@@ -1,7 +1,9 @@
 #include "engine/storage/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 
 #include <cstdlib>
@@ -74,6 +76,37 @@ TEST_F(DataFolderSet, FolderThatCannotBeCreatedIsLogged) {
   engine::DataFolderLock lock;
   EXPECT_FALSE(lock.Acquire(folder / "plain-file" / "data", error));
   EXPECT_NE(error.find("not a folder"), std::string::npos) << error;
+}
+
+// A lock file that cannot be used says what is wrong with it, and a link or
+// FIFO in its place is neither followed nor waited on.
+TEST_F(DataFolderSet, ALockFileThatCannotBeUsedSaysWhy) {
+  const auto outside = testsupport::UniqueTempFolder();
+  std::filesystem::create_directories(outside);
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a folder", [](const auto& p) { std::filesystem::create_directories(p / "x"); }, "cannot be opened (Is a directory)"},
+      {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "it is not a regular file"},
+      {"a link", [&](const auto& p) { std::filesystem::create_symlink(outside / "lock", p); }, "it is a link"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto data = folder / ("data" + std::to_string(n++));
+    std::filesystem::create_directories(data);
+    c.make(data / engine::DataFolderLock::FILE_NAME);
+    std::string error;
+    engine::DataFolderLock lock;
+    EXPECT_FALSE(lock.Acquire(data, error));
+    EXPECT_NE(error.find("the lock file " + (data / ".lock").string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  EXPECT_FALSE(std::filesystem::exists(outside / "lock"));
+  std::filesystem::remove_all(outside);
 }
 
 // flock is per open file, so a second lock in this process stands for a second run.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -128,18 +129,92 @@ TEST_F(FileIO, FailedWritesLogTheFileAndReturnFalse) {
   EXPECT_EQ(Listing(), std::vector<std::string>{"taken"});  // no temporary left behind
 }
 
-TEST_F(FileIO, MoveAsideReplacesAnOlderCopy) {
+// Each damaged copy set aside keeps the earlier ones (the first may be the
+// one worth recovering); past ten copies the last name is reused.
+TEST_F(FileIO, MoveAsideKeepsEarlierCopiesNumberedUpToTen) {
   const auto file = folder / "Level";
-  testsupport::WriteRaw(file.string() + ".corrupt", "older");
-  testsupport::WriteRaw(file, "newer");
-
-  ASSERT_TRUE(engine::MoveAside(file, ".corrupt"));
+  for (int i = 0; i < 12; ++i) {
+    testsupport::WriteRaw(file, "copy " + std::to_string(i));
+    auto kept = engine::MoveAside(file, ".corrupt");
+    ASSERT_TRUE(kept);
+    const std::string expected = i == 0 ? "Level.corrupt" : "Level.corrupt." + std::to_string(std::min(i, 9));
+    EXPECT_EQ(kept->filename(), expected);
+  }
   EXPECT_FALSE(engine::FileExists(file));
-  EXPECT_EQ(testsupport::ReadRaw(file.string() + ".corrupt"), "newer");
+  EXPECT_EQ(testsupport::ReadRaw(folder / "Level.corrupt"), "copy 0");
+  EXPECT_EQ(testsupport::ReadRaw(folder / "Level.corrupt.1"), "copy 1");
+  EXPECT_EQ(testsupport::ReadRaw(folder / "Level.corrupt.9"), "copy 11");
+  EXPECT_EQ(Listing().size(), 10u);
 
   engine::ScopedLogCapture cap;
   EXPECT_FALSE(engine::MoveAside(file, ".corrupt"));
   EXPECT_TRUE(cap.Contains(file.string(), engine::LogLevel::Error));
+}
+
+// A record write never blocks on what stands in the record's place, and
+// replaces it; one that cannot reach the disk is logged and counted.
+TEST_F(FileIO, AFifoInARecordsPlaceIsReplacedAndFailedWritesAreCounted) {
+  const auto fifo = folder / "Player_Health";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ASSERT_TRUE(engine::WriteTextFileAtomic(fifo, "{}"));
+  EXPECT_TRUE(engine::FileExists(fifo));
+
+  const int before = engine::FailedWrites();
+  std::filesystem::create_directories(folder / "taken" / "full");
+  EXPECT_FALSE(engine::WriteTextFileAtomic(folder / "taken", "{}"));
+  EXPECT_EQ(engine::FailedWrites(), before + 1);
+  // A file-size limit, as a full disk would: the write fails and is logged.
+  engine::ScopedLogCapture cap;
+  {
+    testsupport::ScopedFileSizeLimit limit(4);
+    EXPECT_FALSE(engine::WriteTextFileAtomic(folder / "Level", R"({"level":12})"));
+  }
+  EXPECT_TRUE(cap.Contains("Could not write " + (folder / "Level").string(), engine::LogLevel::Error));
+  EXPECT_EQ(engine::FailedWrites(), before + 2);
+  // Neither a protected path nor a write a test interrupts counts.
+  engine::ProtectFromWrites(folder / "Kept");
+  EXPECT_FALSE(engine::WriteTextFileAtomic(folder / "Kept", "{}"));
+  testsupport::DropWritesAfter(0);
+  EXPECT_FALSE(engine::WriteTextFileAtomic(folder / "Level", "{}"));
+  testsupport::DropWritesAfter(-1);
+  EXPECT_EQ(engine::FailedWrites(), before + 2);
+}
+
+// Whatever stands in an appended file's place (a FIFO, a folder, a link out
+// of the folder) is refused at once with one log line for the run, and
+// neither the append nor the torn-line repair touches what a link points to.
+TEST_F(FileIO, AppendedFilesThatAreNotRegularFilesAreRefusedWithOneLine) {
+  const auto outside = testsupport::UniqueTempFolder();
+  std::filesystem::create_directories(outside);
+  const std::string torn = std::string(1000, 'x');  // no line break: the repair would cut it all
+  testsupport::WriteRaw(outside / "big", torn);
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"a folder", [](const auto& p) { std::filesystem::create_directories(p); }},
+      {"a link out of the folder", [&](const auto& p) { std::filesystem::create_symlink(outside / "big", p); }},
+      {"a link to a FIFO", [&](const auto& p) {
+         ASSERT_EQ(::mkfifo((outside / "fifo").c_str(), 0644), 0);
+         std::filesystem::create_symlink(outside / "fifo", p);
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = folder / ("events" + std::to_string(n++) + ".jsonl");
+    c.make(path);
+    EXPECT_FALSE(engine::RepairTornLastLine(path));
+    engine::ScopedLogCapture cap;
+    EXPECT_FALSE(engine::AppendWhole(path, "{}\n", "analytics event a"));
+    EXPECT_FALSE(engine::AppendWhole(path, "{}\n", "analytics event b"));
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_TRUE(cap.Contains("Could not write analytics event a to " + path.string() + ": it is ", engine::LogLevel::Error));
+    EXPECT_EQ(testsupport::ReadRaw(outside / "big"), torn);
+  }
+  std::filesystem::remove_all(outside);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/log/Debug.h"
 #include "tests/engine/storage/TempDataFolder.h"
 
@@ -55,7 +58,8 @@ TEST_F(KeyValueStoreTest, ReadingAsAnotherTypeOrAMissingKeyGivesTheDefault) {
 }
 
 TEST_F(KeyValueStoreTest, UnparsableFileIsMovedAsideAndTheStoreStartsEmpty) {
-  for (const std::string text : {"{\"coins\": 5", "[1,2,3]"}) {
+  for (const std::string& text : std::vector<std::string>{"{\"coins\": 5", "[1,2,3]", std::string(engine::MAX_RECORD_BYTES, ' ') + "{}"}) {
+    std::filesystem::remove(File().string() + ".corrupt");
     testsupport::WriteRaw(File(), text);
     engine::ScopedLogCapture cap;
     engine::KeyValueStore store(folder);
@@ -68,6 +72,23 @@ TEST_F(KeyValueStoreTest, UnparsableFileIsMovedAsideAndTheStoreStartsEmpty) {
     store.SetInt("coins", 1);
     EXPECT_EQ(engine::KeyValueStore(folder).GetInt("coins"), 1);
   }
+}
+
+// A value of another type than the one asked for reads as the default, with
+// one warning per key, as a record's field of the wrong type is logged.
+TEST_F(KeyValueStoreTest, ReadingAKeyAsAnotherTypeIsLoggedOnce) {
+  testsupport::WriteRaw(File(), R"({"TUTORIAL_END":"abc","volume":2,"name":1.5})");
+  engine::KeyValueStore store(folder);
+  engine::ScopedLogCapture cap;
+  EXPECT_EQ(store.GetInt("TUTORIAL_END", 0), 0);
+  EXPECT_EQ(store.GetInt("TUTORIAL_END", 0), 0);
+  EXPECT_EQ(store.GetFloat("volume", 1.f), 1.f);
+  EXPECT_EQ(store.GetString("name", "x"), "x");
+  ASSERT_EQ(cap.lines().size(), 3u);
+  EXPECT_TRUE(cap.Contains(File().string() + ": key 'TUTORIAL_END' = \"abc\" is not an integer; using 0",
+                           engine::LogLevel::Warning));
+  EXPECT_TRUE(cap.Contains("key 'volume' = 2 is not a number; using 1", engine::LogLevel::Warning));
+  EXPECT_TRUE(cap.Contains("key 'name' = 1.5 is not a text; using \"x\"", engine::LogLevel::Warning));
 }
 
 TEST_F(KeyValueStoreTest, ForeignEntriesAreSkippedWithAWarning) {

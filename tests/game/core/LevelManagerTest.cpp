@@ -44,6 +44,17 @@ TEST_F(LevelManagerTest, PlayOrderLoopsFromTheSixthTemplateWhileTheLevelKeepsCou
   EXPECT_EQ(m.GetLevelSave().level, 37);
 }
 
+// The counter stops at the top of the record's range, so it never writes a
+// level the next start would refuse.
+TEST_F(LevelManagerTest, TheLevelCounterStopsAtTheTopOfItsRange) {
+  WriteRecord(LevelSave{MapType::Green, false, game::MAX_LEVEL, 30});
+  auto& m = Manager();
+  ASSERT_EQ(m.GetLevel(), game::MAX_LEVEL);
+  m.IncreaseLevel();
+  EXPECT_EQ(m.GetLevel(), game::MAX_LEVEL);
+  EXPECT_EQ(game::Saver::LoadRecord<LevelSave>("Level")->level, game::MAX_LEVEL);
+}
+
 TEST_F(LevelManagerTest, KaijuQuestionCountsThroughTheTemplatesFromTheFirst) {
   auto& m = Manager();
   // Level 31 plays template 6 but the question answers for template 1.

@@ -20,6 +20,7 @@
 #include "game/progression/TrofySave.h"
 #include "game/ui/ScreenFlow.h"
 #include "game/ui/Settings.h"
+#include "game/vehicle/UpgradeRecords.h"
 #include "tests/engine/storage/TempDataFolder.h"
 
 namespace {
@@ -89,6 +90,20 @@ TEST_F(RecordFieldsTest, EachRecordKeepsItsGoodFieldsAndDefaultsTheBadOne) {
                {"gemCount", {Json::parse("1e30"), "x"}},
                {"trofyGettedOnLevel", {-1, 2.5}},
                {"NewUnitIsReadyToBuy", {0, "false"}}});
+  // Past what play reaches, where later sums over these would overflow.
+  const Json pastLevels = game::MAX_LEVEL + 1;
+  CheckFields(game::LevelSave{game::MapType::Snow, false, game::MAX_LEVEL, game::MAX_LEVEL}, game::LevelSave{},
+              {{"level", {pastLevels, 2147483647}}, {"map", {pastLevels}}});
+  CheckFields(game::TrofySave{game::UnitType::RPGman, game::UnitType::RPGman, 7, game::MAX_LEVEL, false},
+              game::TrofySave{}, {{"trofyGettedOnLevel", {pastLevels, 2147483647}}});
+  const int steps = game::UpgradeStats::MAX_STEPS;
+  CheckFields(game::UpgradeStats{160, steps, 2, 2, steps}, game::UpgradeStats{10, 1, 0, 1, 0},
+              {{"prise", {0, -1, 2.5}},
+               {"level", {0, steps + 1, 2147483647}},
+               {"subLevel", {-1, 4}},
+               {"pointToTier", {0, 4}},
+               {"upgradesCount", {-1, steps + 1, 2147483647}}});
+  CheckFields(game::Tier{game::Tier::MAX_TIER}, game::Tier{}, {{"tier", {0, game::Tier::MAX_TIER + 1, 2147483647}}});
   CheckFields(game::SettingStats{true, true, true}, game::SettingStats{},
               {{"sound", {1, "yes"}}, {"vibration", {nullptr}}, {"isInitialized", {Json::object()}}});
   CheckFields(game::Fill{42.5f}, game::Fill{}, {{"fillAmount", {-1, 100.5, Json::parse("1e300"), "50"}}});
@@ -147,10 +162,12 @@ TEST_F(RecordFieldsTest, ARecordThatCannotBeReadOrSetAsideIsNeverWrittenOver) {
   // Unreadable: a link that loops (root reads any file, so permissions cannot show it here).
   const auto looped = folder / "MoneyAndGems";
   std::filesystem::create_symlink(looped, looped);
-  // Damaged, but its .corrupt name is taken by a folder that cannot be replaced.
+  // Damaged, but every name it could be set aside as is taken by a folder that cannot be replaced.
   const auto stuck = folder / "ShopPrises";
   testsupport::WriteRaw(stuck, "{oops");
   std::filesystem::create_directories(folder / "ShopPrises.corrupt" / "full");
+  for (int copy = 1; copy <= 9; ++copy)
+    std::filesystem::create_directories(folder / ("ShopPrises.corrupt." + std::to_string(copy)) / "full");
 
   engine::ScopedLogCapture cap;
   EXPECT_EQ(Saver::LoadRecord<game::MoneyAndGems>("MoneyAndGems"), std::nullopt);

@@ -135,6 +135,8 @@ TEST_F(SaverTest, DamagedFilesAreLoggedKeptAsideAndReadAsDefaults) {
   for (const auto& c : cases) {
     // Texts that do not parse, or parse to something that is not a record at all;
     // a wrong field type only costs that field (see RecordFieldsTest).
+    // The second damaged copy is kept beside the first, numbered.
+    std::string kept = ".corrupt";
     for (const std::string& text : {std::string(R"({"level":3,)"), std::string(c.notARecord)}) {
       const auto path = folder / c.file;
       testsupport::WriteRaw(path, text);
@@ -143,7 +145,9 @@ TEST_F(SaverTest, DamagedFilesAreLoggedKeptAsideAndReadAsDefaults) {
       EXPECT_TRUE(c.givesDefaults()) << c.op << " " << text;
       EXPECT_TRUE(cap.Contains(path.string(), engine::LogLevel::Error)) << c.op << " " << text;
       EXPECT_FALSE(engine::FileExists(path)) << c.op;
-      EXPECT_EQ(testsupport::ReadRaw(path.string() + ".corrupt"), text) << c.op;
+      EXPECT_EQ(testsupport::ReadRaw(path.string() + kept), text) << c.op;
+      EXPECT_TRUE(cap.Contains("kept as " + path.string() + kept, engine::LogLevel::Error)) << c.op;
+      kept = ".corrupt.1";
     }
   }
   // The caller of LoadWithString parses for itself, so the text is handed over untouched.

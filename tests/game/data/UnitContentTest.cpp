@@ -70,6 +70,7 @@ TEST_F(UnitContentTest, FaultsNameTheFileAndTheEntry) {
       {"units.json", [](Json& j) { j["support"][0]["type"] = "Player"; }, "not a unit type of the board"},
       {"units.json", [](Json& j) { j["support"][0]["healthPoints"] = 0; }, "support[0]: 'healthPoints' = 0 is outside"},
       {"units.json", [](Json& j) { j["support"][0]["damagePoints"] = 1.5; }, "'damagePoints' must be a whole number"},
+      {"units.json", [](Json& j) { j["enemies"][0]["damagePoints"] = 0; }, "enemies[0]: 'damagePoints' = 0 is outside"},
       {"units.json", [](Json& j) { j["enemies"][0]["projectile"] = "Laser"; }, "enemies[0]: no projectile named 'Laser'"},
       {"units.json", [](Json& j) { j["enemies"][0]["shootSound"] = "Boom"; }, "names no sound of sounds.json: 'Boom'"},
       {"units.json", [](Json& j) { j["support"][0]["looks"].erase(0); }, "a player's figure needs 4"},

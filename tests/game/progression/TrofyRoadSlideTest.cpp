@@ -65,6 +65,17 @@ TEST_F(TrofyRoadSlide, LevelOneShowsNoRoadAndDoesNotSlide) {
   EXPECT_EQ(Record().trofyGettedOnLevel, 0);
 }
 
+// The highest level a record holds: the road's points and its reward are
+// counted without overflow (the sanitizers stop the test otherwise).
+TEST_F(TrofyRoadSlide, TheTopLevelShowsAndSlidesLikeAnyOther) {
+  const int top = game::MAX_LEVEL;
+  Load(top, false);
+  EXPECT_EQ(Shown(), (std::vector<int>{top - 1, top, top + 1, top + 2, top + 3, top + 4}));
+  Advance(2.5);
+  EXPECT_EQ(Record().trofyGettedOnLevel, top);
+  EXPECT_GE(Gems(), 0);
+}
+
 TEST_F(TrofyRoadSlide, TheFirstVisitOfALevelSlidesOncePaysGemsBeforeTheCardAndAReloadRestsOnIt) {
   Load(2, false);
   EXPECT_EQ(Shown(), (std::vector<int>{1, 2, 3, 4, 5, 6}));

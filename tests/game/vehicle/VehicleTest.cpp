@@ -1,6 +1,7 @@
 // The player's vehicle in the game scene: its upgrades and tier, its stats,
 // driving, death, the gold-vehicle chance, the guns and the cameras.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include "engine/math/Random.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/storage/FileIO.h"
+#include "engine/log/Debug.h"
+#include "engine/storage/TempDataFolder.h"
 #include "game/camera/CameraHandler.h"
 #include "game/camera/VirtualCamera.h"
 #include "game/core/GameStateManager.h"
@@ -161,6 +164,66 @@ TEST_F(Vehicle, DamagedRecordsReadAsDefaults) {
   EXPECT_EQ(Menu().DamageStats().prise, V().damage.startPrise) << "a missing price is the start price, not 0";
   EXPECT_EQ(Menu().DamageStats().level, 2);
   EXPECT_EQ(engine::FindFirstObjectOfType<game::GoldVehicleManager>()->Chance(), 0);
+}
+
+// Whatever stands in a vehicle record's place, the start neither blocks on it
+// nor reads through it: it is set aside like any other record, the game starts
+// on the defaults, and what is bought afterwards is saved and read back.
+TEST_F(Vehicle, FilesThatAreNoRecordAreSetAsideAndWhatIsBoughtIsKept) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const auto outside = testsupport::UniqueTempFolder();
+  std::filesystem::create_directories(outside);
+  const Case cases[] = {
+      {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"a folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); }},
+      {"a link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"a link to a folder", [&](const auto& p) { std::filesystem::create_symlink(outside, p); }},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& key : {V().health.saveKey, V().tierSaveKey}) {
+      SCOPED_TRACE(testing::Message() << c.what << " as " << key);
+      const auto path = folder / key;
+      for (const auto& name : {key, key + ".corrupt", V().health.saveKey, V().tierSaveKey})
+        std::filesystem::remove_all(folder / name);
+      c.make(path);
+      engine::ScopedLogCapture log;
+      Start();
+      EXPECT_TRUE(log.Contains(path.string() + " is damaged (not a regular file)", engine::LogLevel::Error));
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path.string() + ".corrupt")));
+      EXPECT_EQ(Menu().HealthStats(), (UpgradeStats{V().health.startPrise, 1, 0, 1, 0}));
+      EXPECT_EQ(Menu().TierStats().tier, 1);
+      ASSERT_TRUE(Menu().TryUpgradeStats(UpgradeType::Health));
+      EXPECT_FALSE(log.Contains("Could not write", engine::LogLevel::Error));
+      Start();
+      EXPECT_EQ(Menu().HealthStats().upgradesCount, 1) << "the purchase was kept";
+      EXPECT_TRUE(std::filesystem::is_directory(outside)) << "nothing was written through the link";
+    }
+  }
+  std::filesystem::remove_all(outside);
+}
+
+// Counts at the top of their range stay there: a purchase neither overflows
+// them nor writes a value the next start would refuse; one past it is refused.
+TEST_F(Vehicle, CountsAtTheirBoundStopThere) {
+  const int top = UpgradeStats::MAX_STEPS;
+  engine::WriteTextFileAtomic(folder / V().health.saveKey,
+                              engine::Format(R"({{"prise":10,"level":{0},"subLevel":2,"pointToTier":2,"upgradesCount":{0}}})", top));
+  engine::WriteTextFileAtomic(folder / V().damage.saveKey,
+                              engine::Format(R"({{"prise":10,"level":{0},"subLevel":0,"pointToTier":1,"upgradesCount":{0}}})", top + 1));
+  engine::WriteTextFileAtomic(folder / V().tierSaveKey, engine::Format(R"({{"tier":{0}}})", game::Tier::MAX_TIER + 1));
+  Start();
+  EXPECT_EQ(Menu().DamageStats().level, 1) << "one past the range takes the default";
+  EXPECT_EQ(Menu().DamageStats().upgradesCount, 0);
+  EXPECT_EQ(Menu().TierStats().tier, 1);
+  ASSERT_TRUE(Menu().TryUpgradeStats(UpgradeType::Health));  // the third fills: level and count both rise
+  EXPECT_EQ(Menu().HealthStats().level, top);
+  EXPECT_EQ(Menu().HealthStats().upgradesCount, top);
+  Start();
+  EXPECT_EQ(Menu().HealthStats().level, top);
+  EXPECT_EQ(Menu().HealthStats().upgradesCount, top);
 }
 
 TEST_F(Vehicle, StatsFollowTheCountsAndTheFirstRaisesAllUnitsLoadingOnce) {
