@@ -49,8 +49,10 @@ void ExplosionProjectile::DoSplashDamage() {
                                                          engine::QueryTriggerInteraction::Ignore);
     for (int i = 0; i < n; ++i) gather(colliders[static_cast<std::size_t>(i)]);
   }
+  // A victim switched off by an earlier victim's fall (the level's end puts
+  // the losing side away) is no longer in the battle and takes nothing.
   for (const auto& hit : hits)
-    if (IAlive* a = hit.get()) a->GetDamage(damage);
+    if (IAlive* a = hit.get(); a && a->SceneObject().activeInHierarchy()) a->GetDamage(damage);
   hits.clear();
   ReturnToPool();
 }

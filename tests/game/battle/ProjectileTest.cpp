@@ -238,6 +238,29 @@ TEST_F(ProjectileTest, ASplashHurtsEveryFighterWithinItsRadiusWhateverItsSide) {
     EXPECT_EQ(fighters[i]->damageTaken, rows[i].hurt ? 9 : 0) << "at " << rows[i].distance;
 }
 
+// The first victim's fall can end the level, which puts the other side away:
+// a victim switched off before its turn is out of the battle and takes nothing.
+TEST_F(ProjectileTest, ASplashSparesAVictimSwitchedOffByAnEarlierOne) {
+  const Vector3 blast{0, 0, 10};
+  FakeFighter& first = Fighter(FractionSide::Enemy, blast + Vector3(1, 0, 0));
+  FakeFighter& second = Fighter(FractionSide::Enemy, blast + Vector3(-1, 0, 0));
+  FakeFighter& third = Fighter(FractionSide::Enemy, blast + Vector3(0, 0, 1.5f));
+  int switchedOff = 0;
+  auto putAway = [&](FakeFighter& hurt) {
+    hurt.damageEvent.Subscribe(hurt, [&] {
+      if (switchedOff++ > 0) return;
+      for (FakeFighter* f : {&first, &second, &third})
+        if (f->hits == 0) f->gameObject().SetActive(false);
+    });
+  };
+  for (FakeFighter* f : {&first, &second, &third}) putAway(*f);
+  auto& shell = Take(SHELL, blast);
+  shell.Init(blast, 5, FractionSide::Support, SHELL);
+  FlyOut(shell);
+  EXPECT_EQ(switchedOff, 1);
+  EXPECT_EQ(first.hits + second.hits + third.hits, 1);
+}
+
 TEST_F(ProjectileTest, ASplashConsidersNoMoreCollidersThanItsBuffer) {
   const Vector3 blast{0, 0, 10};
   std::vector<FakeFighter*> fighters;
