@@ -139,10 +139,12 @@ class SkinTrofyPanel : public TrofyPanel {
   engine::Ref<SkinPageManager> skinPageManager;
 };
 
-/// Slides the road one point further on demand.
+/// Slides the road one point further on demand, granting the front reward
+/// again: a developer aid, doing nothing unless the loader's developer switch
+/// is on.
 class OpenTrofyRoadButton : public engine::Component {
  public:
-  engine::Ref<TrofyRoad> trofyRoad;
+  engine::Ref<TrofyRoad> trofyRoad;  // the scene's road when not set
 
  protected:
   void Awake() override;
