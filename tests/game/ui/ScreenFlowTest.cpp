@@ -343,7 +343,7 @@ TEST_F(ScreenFlow, CloseAndTheCountersOfTheUpgradeWindowStayAboveBothTabPages) {
   const int gems = wallet->GemCount();
   Tap("HealthBarButton");
   EXPECT_EQ(wallet->GemCount(), gems);
-  for (const char* counter : {"UpgradeMoneyCounter", "UpgradeGemCounter"}) EXPECT_TRUE(OnTop(counter)) << counter;
+  for (const char* top : {"UpgradeMoneyCounter", "UpgradeGemCounter", "CloseButton"}) EXPECT_TRUE(OnTop(top)) << top;
   Tap("CloseButton");
   EXPECT_EQ(windows->CurrentWindow(), WindowType::PrepareToBattle);
   EXPECT_EQ(gsm->CurrentState(), GameState::PrepareToBattle);
