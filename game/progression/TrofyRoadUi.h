@@ -140,8 +140,7 @@ class SkinTrofyPanel : public TrofyPanel {
 };
 
 /// Slides the road one point further on demand, granting the front reward
-/// again: a developer aid, doing nothing unless the loader's developer switch
-/// is on.
+/// again for nothing: the scene places it only for developers.
 class OpenTrofyRoadButton : public engine::Component {
  public:
   engine::Ref<TrofyRoad> trofyRoad;  // the scene's road when not set

@@ -83,7 +83,8 @@ void BuildLevelSelector(engine::GameObject& root, const DeveloperContent& d) {
   select.button = &open;
 }
 
-// Replays the trophy road's slide and its grant, for a tester; beside the level selector's button.
+// Replays the trophy road's slide and grants its reward again for nothing, so
+// only a run with the developer switch on gets it; beside the level selector's button.
 void BuildTrofyRoadButton(engine::GameObject& root) {
   auto& slide = ui::CreateButton(root, "OpenTrofyRoadButton", ui::Centered({80, 80}, {160, 880}), "T");
   slide.gameObject().AddComponent<OpenTrofyRoadButton>();
@@ -112,7 +113,7 @@ void RegisterLayout(const LayoutInfo& layout, bool tutorial, const GameContent& 
     if (tutorial) BuildTutorial(*root, t);
     if (layout.levelSelector) {
       BuildLevelSelector(*root, d);
-      BuildTrofyRoadButton(*root);
+      if (d.cheatIsOn) BuildTrofyRoadButton(*root);
     }
     if (layout.unitSelector) BuildUnitSelector(*root, d);
     return root;

@@ -31,6 +31,7 @@ class DeveloperPanels : public testing_support::GameTest {
     game::GameContent c = shipped;
     c.developer.cheatIsOn = developerSwitch;
     game::Content::Set(c);
+    game::RegisterTemplates(content());  // as a run registers them, after the switch is read
     engine::Prefs::SetInt(game::GDPRManager::GDPR_SAVE, 1);
     eng->SetBuildList(game::BuildList());
     eng->LoadScene(game::LOADER_SCENE);
@@ -72,7 +73,7 @@ TEST_F(DeveloperPanels, TheLevelSelectorOpensOnlyWithTheSwitchAndClosesWithout) 
   }
 }
 
-TEST_F(DeveloperPanels, TheTrofyRoadButtonReplaysTheSlideAndItsGrantOnlyWithTheSwitch) {
+TEST_F(DeveloperPanels, TheTrofyRoadButtonIsPlacedOnlyWithTheSwitchAndReplaysTheSlideAndItsGrant) {
   for (bool developer : {false, true}) {
     SCOPED_TRACE(developer);
     RestartEngine();
@@ -84,7 +85,9 @@ TEST_F(DeveloperPanels, TheTrofyRoadButtonReplaysTheSlideAndItsGrantOnlyWithTheS
     ASSERT_FALSE(road->IsSliding()) << "level 1 does not slide by itself";
     ASSERT_EQ(road->trofyPoints[1]->GetTrofyType(), game::TrofyType::Gem);
     const int gems = wallet->GemCount();
-    testing_support::Tap(Button("OpenTrofyRoadButton").gameObject());
+    engine::Button* slide = TutorialUI::FindSceneButton("OpenTrofyRoadButton");
+    EXPECT_EQ(slide != nullptr, developer) << "only a developer's run has the button";
+    if (slide) testing_support::Tap(slide->gameObject());
     EXPECT_EQ(road->IsSliding(), developer);
     Advance(3);
     EXPECT_FALSE(road->IsSliding());
