@@ -178,7 +178,10 @@ void SkinShopButton::TryPurchase(SkinItemButton& item) {
     engine::Ref<SkinItemButton> card(&item);
     AskForRewardedVideo(
         [self, card](bool ok) {
-          if (ok && self && card) self->Select(*card);
+          if (!ok || !self || !card) return;
+          self->Select(*card);
+          // The button shows at once what the card it acts on has become.
+          if (SkinItemButton* current = self->currentItem.get()) self->RefreshUI(current->ButtonState());
         },
         ADManager::REWARD_SKIN);
     return;

@@ -128,6 +128,7 @@ void SkinTrofyPanel::Start() {
 void OpenTrofyRoadButton::Awake() {
   if (auto* button = GetComponent<engine::Button>())
     button->onClick.Subscribe(*this, [this] {
+      if (!trofyRoad) trofyRoad = TrofyRoad::Instance();
       if (trofyRoad) trofyRoad->StartSlide();
     });
 }

@@ -139,10 +139,11 @@ class SkinTrofyPanel : public TrofyPanel {
   engine::Ref<SkinPageManager> skinPageManager;
 };
 
-/// Slides the road one point further on demand.
+/// Slides the road one point further on demand, granting the front reward
+/// again for nothing: the scene places it only for developers.
 class OpenTrofyRoadButton : public engine::Component {
  public:
-  engine::Ref<TrofyRoad> trofyRoad;
+  engine::Ref<TrofyRoad> trofyRoad;  // the scene's road when not set
 
  protected:
   void Awake() override;

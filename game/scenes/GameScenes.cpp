@@ -189,11 +189,13 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   auto& prepare = *page[static_cast<int>(WindowType::PrepareToBattle)];
   windows.openUpgradeMenu = &ui::CreateButton(prepare, "UpgradeButton", ui::Centered({220, 220}, {-380, -700}), "Upgrade");
   auto& upgrade = *page[static_cast<int>(WindowType::Upgrade)];
-  windows.closeUpgradeMenu = &ui::CreateButton(upgrade, "CloseButton", ui::Centered({160, 160}, {420, 820}), "Close");
   ui::BuildPreparationHud(prepare);
-  BuildUpgradeWindow(upgrade, content);
+  // Each tab page holds its own content; Close and the counters come after, above both.
+  ui::UpgradePages pages = ui::BuildUpgradePages(upgrade);
+  BuildUpgradeWindow(pages.upgrade, content);
+  windows.skinPageManager = &ui::BuildSkinShop(pages.skins, content);
+  windows.closeUpgradeMenu = &ui::CreateButton(upgrade, "CloseButton", ui::Centered({160, 160}, {420, 820}), "Close");
   ui::BuildUpgradeHud(upgrade);
-  windows.skinPageManager = &ui::BuildSkinShop(upgrade, content);
 
   // The steering stick covers the lower half of the battle screen.
   auto& gamePage = *page[static_cast<int>(WindowType::Game)];

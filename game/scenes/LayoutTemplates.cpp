@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/progression/TrofyRoadUi.h"
 #include "game/progression/TutorialUI.h"
 #include "game/scenes/UiBuild.h"
 #include "game/ui/LevelPanel.h"
@@ -82,6 +83,13 @@ void BuildLevelSelector(engine::GameObject& root, const DeveloperContent& d) {
   select.button = &open;
 }
 
+// Replays the trophy road's slide and grants its reward again for nothing, so
+// only a run with the developer switch on gets it; beside the level selector's button.
+void BuildTrofyRoadButton(engine::GameObject& root) {
+  auto& slide = ui::CreateButton(root, "OpenTrofyRoadButton", ui::Centered({80, 80}, {160, 880}), "T");
+  slide.gameObject().AddComponent<OpenTrofyRoadButton>();
+}
+
 void BuildUnitSelector(engine::GameObject& root, const DeveloperContent& d) {
   auto& selector = root.CreateChild("UnitSelector").AddComponent<UnitSelector>();
   selector.canvasGroup = &SelectorPanel(root, "UnitSelectorPanel", selector.exitButton);
@@ -103,7 +111,10 @@ void RegisterLayout(const LayoutInfo& layout, bool tutorial, const GameContent& 
     for (std::size_t i = 0; i < layout.notes.size(); ++i)
       Note(*root, engine::Format("Note{0}", i), layout.notes[i], 300 - 170 * static_cast<float>(i));
     if (tutorial) BuildTutorial(*root, t);
-    if (layout.levelSelector) BuildLevelSelector(*root, d);
+    if (layout.levelSelector) {
+      BuildLevelSelector(*root, d);
+      if (d.cheatIsOn) BuildTrofyRoadButton(*root);
+    }
     if (layout.unitSelector) BuildUnitSelector(*root, d);
     return root;
   });

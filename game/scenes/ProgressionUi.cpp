@@ -124,8 +124,7 @@ void BuildBonusLevelOffer(engine::GameObject& panel) {
 
 // ----------------------------------------------------------- skin shop
 
-SkinPageManager& BuildSkinShop(engine::GameObject& upgrade, const GameContent& content) {
-  const ProgressionContent& p = content.progression;
+UpgradePages BuildUpgradePages(engine::GameObject& upgrade) {
   auto& tabs = upgrade.AddComponent<TabManager>();
   auto& upgradePage = CreateChild(upgrade, "UpgradePage", Stretch());
   auto& upgradeGroup = upgradePage.AddComponent<engine::CanvasGroup>();
@@ -140,7 +139,11 @@ SkinPageManager& BuildSkinShop(engine::GameObject& upgrade, const GameContent& c
     tabButton.tabPage = i;
     tabs.tabButtons.emplace_back(&tabButton);
   }
+  return {upgradePage, skinPage};
+}
 
+SkinPageManager& BuildSkinShop(engine::GameObject& skinPage, const GameContent& content) {
+  const ProgressionContent& p = content.progression;
   auto& shop = skinPage.AddComponent<SkinPageManager>();
   shop.skinSOs = p.skins;
   const int pageCount = (static_cast<int>(p.skins.size()) + p.skinsPerPage - 1) / p.skinsPerPage;

@@ -28,8 +28,16 @@ void BuildBattleHud(engine::GameObject& game);
 void BuildCompleteOffers(engine::GameObject& complete, engine::Button& next);
 /// The bonus-level window's offer.
 void BuildBonusLevelOffer(engine::GameObject& panel);
-/// The skin page of the upgrade window, behind its tab button.
-SkinPageManager& BuildSkinShop(engine::GameObject& upgrade, const GameContent& content);
+/// The upgrade window's two tab pages, each to hold its own content.
+struct UpgradePages {
+  engine::GameObject& upgrade;
+  engine::GameObject& skins;
+};
+/// The tab pages of the upgrade window and their tab buttons, built over the
+/// pages; what is built on the window after them stays above both pages.
+UpgradePages BuildUpgradePages(engine::GameObject& upgrade);
+/// The skin shop, on the skin page.
+SkinPageManager& BuildSkinShop(engine::GameObject& skinPage, const GameContent& content);
 /// The trophy road and its cards on the preparation window; `mainButtons`
 /// are switched off while it slides.
 TrofyRoad& BuildTrofyRoad(engine::GameObject& prepare, const GameContent& content,

@@ -50,6 +50,8 @@ std::unique_ptr<engine::GameObject> BuildToast() {
   she.bScale = true;
   she.HiddenScale = {0, 0, 0};
   she.ShownScale = {1, 1, 1};
+  // Made hidden, so the first show scales in like every later one.
+  root->transform().SetLocalScale(she.HiddenScale);
   auto& label = ui::CreateChild(*root, "Description", ui::Stretch()).AddComponent<engine::Text>();
   auto& toast = root->AddComponent<UIPopupMessage>();
   toast.Description = &label;

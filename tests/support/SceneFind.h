@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Pointer.h"
+#include "engine/ui/RectTransform.h"
 
 namespace testing_support {
 
@@ -27,6 +29,16 @@ template <class T>
 T* NamedComponent(const std::string& name) {
   engine::GameObject* g = Named(name);
   return g ? g->GetComponent<T>() : nullptr;
+}
+
+/// Presses at the centre of a UI object and lets go a frame later, as a
+/// player's finger would; whatever is on top there takes the press.
+inline void Tap(engine::GameObject& g) {
+  engine::Rect r = g.GetComponent<engine::RectTransform>()->ScreenRect();
+  engine::Pointer::Press({r.x + r.width / 2, r.y + r.height / 2});
+  engine::Engine::Current().Step();
+  engine::Pointer::Release();
+  engine::Engine::Current().Step();
 }
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 #include "engine/time/Time.h"
 #include "game/progression/ADManager.h"
 #include "game/ui/PopupShow.h"
+#include "support/SceneFind.h"
 #include "support/ServicesFixture.h"
 
 namespace {
@@ -104,10 +105,33 @@ TEST_F(ADManagerTest, AReusedToastRestartsItsTimeAndAShowStopsARunningHide) {
 }
 
 TEST_F(ADManagerTest, ToastCreatedAfterTheSceneReloadedDoesNothing) {
+  engine::Ref<game::PopupShow> old(engine::FindFirstObjectOfType<game::PopupShow>());
   facade->ShowReward(nullptr, ADManager::REWARD_SKIN);
   LoadGameScene();  // before the asynchronous creation completes
+  ASSERT_FALSE(old);
   Advance(0.1);
-  EXPECT_TRUE(engine::FindFirstObjectOfType<game::PopupShow>()->Toasts().empty());
+  // The old request makes no toast anywhere: not under a spawner, nor loose in either scene.
+  EXPECT_EQ(testing_support::Named("Toast"), nullptr);
+  // The facade finds the new scene's spawner, which makes exactly the toast asked of it.
+  facade->ShowReward(nullptr, ADManager::REWARD_SKIN);
+  Frame();
+  auto* popups = engine::FindFirstObjectOfType<game::PopupShow>();
+  ASSERT_EQ(popups->Toasts().size(), 1u);
+  EXPECT_EQ(popups->Toasts().front()->transform().parent(), &popups->transform());
+}
+
+TEST_F(ADManagerTest, ANewToastPopsInLikeAReusedOne) {
+  auto* popups = engine::FindFirstObjectOfType<game::PopupShow>();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    facade->ShowReward(nullptr, ADManager::REWARD_SKIN);
+    Frame();  // made (or reused) and one frame into its show
+    auto toast = popups->Toasts().back();
+    EXPECT_LT(toast->transform().localScale().x, 0.5f);
+    Advance(0.4);
+    EXPECT_NEAR(toast->transform().localScale().x, 1, 1e-3);
+    Advance(1.5);  // hidden again
+  }
 }
 
 }  // namespace

@@ -158,6 +158,37 @@ TEST_F(SkinShop, AVideoSkinIsBoughtOnlyByAWatchedVideoForTheCardTappedWhenItWasA
   EXPECT_EQ(Read("SkinSave.json"), R"({"ID":2})");
 }
 
+TEST_F(SkinShop, ADollarSkinSellsForExactlyItsPrice) {
+  game::Saver::Save(game::MoneyAndGems{1500, 0}, "MoneyAndGems");
+  Load();
+  Tap(1);
+  Button().OnClick();
+  EXPECT_EQ(Dollars(), 0);
+  EXPECT_EQ(Card(1).ButtonState(), SELECTED);
+}
+
+TEST_F(SkinShop, TheShopButtonShowsAVideoSkinsNewStateAsSoonAsTheVideoPays) {
+  Load();
+  mediation->rewarded()->MakeReady();
+  Tap(2);
+  Button().OnClick();
+  mediation->FinishShow();
+  Frame();
+  ASSERT_EQ(Card(2).ButtonState(), SELECTED);
+  for (int look = 0; look < 4; ++look) EXPECT_EQ(Button().buttonStates[look]->activeSelf(), look == 3) << look;
+
+  // Another card tapped while the video played keeps the button on that card.
+  mediation->rewarded()->MakeReady();
+  Card(3).skinSO.skinBuyVariants = game::SkinBuyVariants::ADS;
+  Tap(3);
+  Button().OnClick();
+  Tap(0);
+  mediation->FinishShow();
+  Frame();
+  ASSERT_EQ(Card(3).ButtonState(), SELECTED);
+  for (int look = 0; look < 4; ++look) EXPECT_EQ(Button().buttonStates[look]->activeSelf(), look == 2) << look;
+}
+
 TEST_F(SkinShop, PagesWrapBothWays) {
   Load();
   ASSERT_EQ(shop->pages.size(), 2u);

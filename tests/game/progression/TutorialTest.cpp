@@ -218,6 +218,22 @@ TEST_F(Tutorial, ASecondMergeLeavesTheTutorialWhereItIs) {
   EXPECT_EQ(Unlocked(), "10000");
 }
 
+TEST_F(Tutorial, AResumeAtTheOpenUpgradeStepUnlocksOnlyItsButtonAndPlaysOnToTheEnd) {
+  Start(2);
+  EXPECT_EQ(ShownHints(), std::vector<int>{2});
+  EXPECT_EQ(Unlocked(), "10000");
+  ASSERT_TRUE(Action(1).Click());
+  EXPECT_EQ(Stored(), 3);
+  EXPECT_EQ(ShownHints(), std::vector<int>{3});
+  ASSERT_TRUE(Action(2).Click());
+  EXPECT_EQ(Stored(), 4);
+  ASSERT_TRUE(Action(3).Click());
+  EXPECT_EQ(Stored(), 5);
+  EXPECT_EQ(Unlocked(), "11111");
+  ASSERT_TRUE(Action(4).Click());
+  EXPECT_EQ(Stored(), 6);
+}
+
 TEST_F(Tutorial, AResumeAtTheUpgradeStepsGoesOnAtTheAttackWithEverythingUnlocked) {
   for (int stored : {3, 4, 5}) {
     NewEngine();

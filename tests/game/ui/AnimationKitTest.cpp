@@ -149,16 +149,57 @@ TEST_F(AnimationKit, ShowDuringARunningHideKeepsThePanelShown) {
   EXPECT_TRUE(content.activeSelf());
 }
 
-TEST_F(AnimationKit, DelayedShowIsCancelledWithThePanel) {
+TEST_F(AnimationKit, DelayedShowAndHideWaitTheirSecondsAndDieWithThePanel) {
   auto& g = Make("panel");
-  auto& content = g.CreateChild("content");
+  auto& content = Make("content");  // outlives the panel
   content.SetActive(false);
   auto& panel = g.AddComponent<game::UIPanel>();
   panel._content = &content;
   panel.Show(0.5f, false);
+  Advance(0.45);
+  EXPECT_FALSE(content.activeSelf());
+  Advance(0.1);
+  EXPECT_TRUE(content.activeSelf());
+  panel.Hide(0.5f, false);
+  Advance(0.45);
+  EXPECT_TRUE(content.activeSelf());
+  Advance(0.1);
+  EXPECT_FALSE(content.activeSelf());
+
+  panel.Show(0.5f, false);
   engine::Destroy(g);
-  Advance(1);  // nothing runs on the freed panel
-  SUCCEED();
+  Advance(1);
+  EXPECT_FALSE(content.activeSelf()) << "a show asked of a destroyed panel never runs";
+}
+
+TEST_F(AnimationKit, AnAnimationSetToPlayOnEnablePlaysEachTimeItsObjectIsSwitchedOn) {
+  for (bool playOnEnable : {false, true}) {
+    SCOPED_TRACE(playOnEnable);
+    auto& fade = MakeFade();
+    fade._playOnEnable = playOnEnable;
+    group->SetAlpha(0.5f);
+    fade.gameObject().SetActive(false);
+    fade.gameObject().SetActive(true);
+    EXPECT_FLOAT_EQ(group->alpha(), playOnEnable ? 1 : 0.5f);  // a play starts from the origin
+    Advance(1.1);
+    EXPECT_NEAR(group->alpha(), playOnEnable ? 0 : 0.5f, 1e-4);
+  }
+}
+
+TEST_F(AnimationKit, AScaleMakesItsObjectsCanvasGroupOpaqueAndGrowsFromItsOrigin) {
+  auto& g = Make("scale");
+  auto& canvas = g.AddComponent<engine::CanvasGroup>();
+  canvas.SetAlpha(0);
+  auto& scale = g.AddComponent<game::ScaleAnimation>();
+  scale._scalingTransform = &g.transform();
+  scale._originScale = {0, 0, 0};
+  scale._targetScale = {2, 2, 2};
+  scale._properties._duration = 0.5f;
+  scale.Play(nullptr);
+  EXPECT_EQ(canvas.alpha(), 1);
+  EXPECT_EQ(g.transform().localScale().x, 0);
+  Advance(0.6);
+  EXPECT_NEAR(g.transform().localScale().x, 2, 1e-4);
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include "game/core/GameLoader.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
+#include "game/progression/TrofyRoad.h"
+#include "game/progression/TrofyRoadUi.h"
 #include "game/progression/TutorialUI.h"
 #include "game/ui/GDPRManager.h"
 #include "game/ui/UnitSelector.h"
 #include "engine/storage/KeyValueStore.h"
 #include "support/GameFixture.h"
+#include "support/SceneFind.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ class DeveloperPanels : public testing_support::GameTest {
     game::GameContent c = shipped;
     c.developer.cheatIsOn = developerSwitch;
     game::Content::Set(c);
+    game::RegisterTemplates(content());  // as a run registers them, after the switch is read
     engine::Prefs::SetInt(game::GDPRManager::GDPR_SAVE, 1);
     eng->SetBuildList(game::BuildList());
     eng->LoadScene(game::LOADER_SCENE);
@@ -69,6 +73,29 @@ TEST_F(DeveloperPanels, TheLevelSelectorOpensOnlyWithTheSwitchAndClosesWithout) 
   }
 }
 
+TEST_F(DeveloperPanels, TheTrofyRoadButtonIsPlacedOnlyWithTheSwitchAndReplaysTheSlideAndItsGrant) {
+  for (bool developer : {false, true}) {
+    SCOPED_TRACE(developer);
+    RestartEngine();
+    Start(developer);
+    Advance(0.5);  // the curtain lets presses through
+    auto* road = game::TrofyRoad::Instance();
+    auto* wallet = game::MoneyWallet::Instance();
+    ASSERT_TRUE(road && wallet);
+    ASSERT_FALSE(road->IsSliding()) << "level 1 does not slide by itself";
+    ASSERT_EQ(road->trofyPoints[1]->GetTrofyType(), game::TrofyType::Gem);
+    const int gems = wallet->GemCount();
+    engine::Button* slide = TutorialUI::FindSceneButton("OpenTrofyRoadButton");
+    EXPECT_EQ(slide != nullptr, developer) << "only a developer's run has the button";
+    if (slide) testing_support::Tap(slide->gameObject());
+    EXPECT_EQ(road->IsSliding(), developer);
+    Advance(3);
+    EXPECT_FALSE(road->IsSliding());
+    EXPECT_EQ(wallet->GemCount(), gems + (developer ? road->GemReward(1) : 0));
+    EXPECT_EQ(road->gemRewardCard->IsShown(), developer);
+  }
+}
+
 TEST_F(DeveloperPanels, ALevelButtonShowsItsLevelAndLoadsIt) {
   Start(true);
   Button("LevelSelectButton").Click();
@@ -81,6 +108,20 @@ TEST_F(DeveloperPanels, ALevelButtonShowsItsLevelAndLoadsIt) {
   EXPECT_EQ(levels->GetLevel(), 7);
   EXPECT_EQ(levels->GetLevelSave().map, 7);
   EXPECT_EQ(Panel("LevelSelectorPanel").alpha(), 0) << "the reload closes the selector";
+}
+
+TEST_F(DeveloperPanels, TheDollarCounterOpensTheUnitSelectorOnlyWithTheSwitch) {
+  for (bool developer : {false, true}) {
+    SCOPED_TRACE(developer);
+    RestartEngine();
+    Start(developer);
+    Advance(0.5);  // the curtain lets presses through
+    auto* wallet = game::MoneyWallet::Instance();
+    const int before = wallet->DollarCount();
+    testing_support::Tap(Button("PrepareToBattleWindow/MoneyCounter").gameObject());
+    EXPECT_EQ(Panel("UnitSelectorPanel").alpha(), developer ? 1 : 0);
+    EXPECT_EQ(wallet->DollarCount(), before + (developer ? 1000 : 0));
+  }
 }
 
 TEST_F(DeveloperPanels, EveryShowOfTheUnitSelectorAddsAThousandDollars) {

@@ -11,7 +11,13 @@
 #include "game/ui/ScreenFlow.h"
 #include "game/ui/UnitCardDisplay.h"
 #include "engine/app/Application.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/MoneyWallet.h"
+#include "game/vehicle/UpgradeMenu.h"
+#include "support/SceneFind.h"
 #include "support/SentParams.h"
 #include "support/ServicesFixture.h"
 
@@ -33,6 +39,21 @@ class ScreenFlow : public testing_support::ServicesTest {
   template <class T>
   T* Find() {
     return engine::FindFirstObjectOfType<T>();
+  }
+  void Tap(const std::string& name) {
+    engine::GameObject* g = testing_support::Named(name);
+    ASSERT_NE(g, nullptr) << name;
+    testing_support::Tap(*g);
+  }
+  /// Whether a press at the centre of the named object reaches it (or one of its children).
+  bool OnTop(const std::string& name) {
+    engine::GameObject* g = testing_support::Named(name);
+    if (!g) return false;
+    engine::Rect r = g->GetComponent<engine::RectTransform>()->ScreenRect();
+    for (engine::GameObject* hit = engine::EventSystem::RaycastUI({r.x + r.width / 2, r.y + r.height / 2}); hit;
+         hit = hit->parent())
+      if (hit == g) return true;
+    return false;
   }
   game::GameStateManager* gsm = nullptr;
   game::WindowsManager* windows = nullptr;
@@ -119,8 +140,9 @@ TEST_F(ScreenFlow, ResultButtonsActOnlyOnTheirFirstPress) {
 // Leaving a level goes through the after-level interstitial, which holds the
 // reload until the ad ends; only the bonus level's restart skips it.
 TEST_F(ScreenFlow, LeavingALevelWaitsForTheAfterLevelInterstitialUnlessForced) {
-  enum class Way { NextLevel, Restart, ForcedRestart };
-  for (Way way : {Way::NextLevel, Way::Restart, Way::ForcedRestart}) {
+  // The curtain closed without its ad flag (as the bonus-level offer closes it) reloads at once too.
+  enum class Way { NextLevel, Restart, ForcedRestart, CurtainWithoutAd };
+  for (Way way : {Way::NextLevel, Way::Restart, Way::ForcedRestart, Way::CurtainWithoutAd}) {
     SCOPED_TRACE(static_cast<int>(way));
     Start(false);
     mediation->interstitial()->MakeReady();
@@ -129,6 +151,9 @@ TEST_F(ScreenFlow, LeavingALevelWaitsForTheAfterLevelInterstitialUnlessForced) {
       gsm->ChangeState(GameState::Victory);
       Find<game::NextLevelButton>()->NextLevel();
       Advance(0.6);  // the curtain has closed
+    } else if (way == Way::CurtainWithoutAd) {
+      game::LoadScreen::Instance()->FadeIn(1, true, false);
+      Advance(0.6);
     } else {
       gsm->ChangeState(GameState::Fail);
       auto* restart = Find<game::RestartGame>();
@@ -136,7 +161,7 @@ TEST_F(ScreenFlow, LeavingALevelWaitsForTheAfterLevelInterstitialUnlessForced) {
       restart->Restart();
       Advance(0.1);
     }
-    const bool forced = way == Way::ForcedRestart;
+    const bool forced = way == Way::ForcedRestart || way == Way::CurtainWithoutAd;
     EXPECT_EQ(mediation->interstitial()->shows, forced ? 0 : 1);
     EXPECT_EQ(static_cast<bool>(old), !forced);  // held by the ad
     if (!forced) {
@@ -303,6 +328,25 @@ TEST_F(ScreenFlow, TabsShowOnePageAndColourItsButton) {
   EXPECT_FALSE(tabs.tabs[2]->blocksRaycasts);
   EXPECT_EQ(buttons[1]->GetComponent<engine::Image>()->color, tabs.selectedTabColor);
   EXPECT_EQ(buttons[0]->GetComponent<engine::Image>()->color, tabs.hideTabColor);
+}
+
+TEST_F(ScreenFlow, CloseAndTheCountersOfTheUpgradeWindowStayAboveBothTabPages) {
+  Start();
+  Tap("UpgradeButton");
+  ASSERT_EQ(windows->CurrentWindow(), WindowType::Upgrade);
+  Tap("SkinTabButton");
+  auto* skinPage = testing_support::NamedComponent<engine::CanvasGroup>("SkinPage");
+  ASSERT_EQ(skinPage->alpha(), 1);
+  // The upgrade page's own content is hidden with it: a press where the health bar was upgrades nothing.
+  auto* wallet = game::MoneyWallet::Instance();
+  wallet->Add(100000, game::MoneyType::Gem);
+  const int gems = wallet->GemCount();
+  Tap("HealthBarButton");
+  EXPECT_EQ(wallet->GemCount(), gems);
+  for (const char* top : {"UpgradeMoneyCounter", "UpgradeGemCounter", "CloseButton"}) EXPECT_TRUE(OnTop(top)) << top;
+  Tap("CloseButton");
+  EXPECT_EQ(windows->CurrentWindow(), WindowType::PrepareToBattle);
+  EXPECT_EQ(gsm->CurrentState(), GameState::PrepareToBattle);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDataFolder.h"
+#include "game/core/WindowsManager.h"
 #include "game/ui/GDPRManager.h"
 #include "game/ui/Settings.h"
 #include "support/GameFixture.h"
@@ -54,6 +55,28 @@ TEST_F(SettingsTest, PrivacyButtonOpensTheSettingsLink) {
   ASSERT_EQ(engine::Application::OpenedLinks().size(), 1u);
   EXPECT_EQ(engine::Application::OpenedLinks()[0], content().links.settingsPrivacy);
   engine::Application::ClearOpenedLinks();
+}
+
+TEST_F(SettingsTest, APauseSilencesAndItsEndRestoresTheSoundSetting) {
+  auto& s = Load();
+  for (bool sound : {true, false}) {
+    SCOPED_TRACE(sound);
+    if (s.Stats().sound != sound) s.ToggleSound();
+    s.SetPause(true);
+    EXPECT_EQ(engine::AudioListener::volume(), 0);
+    s.SetPause(false);
+    EXPECT_EQ(engine::AudioListener::volume(), sound ? 1 : 0);
+  }
+}
+
+TEST_F(SettingsTest, TheInGameTermsWindowsAcceptLeadsToThePreparationAndStoresNothing) {
+  Load();
+  auto* windows = game::WindowsManager::Instance();
+  windows->SwapWindow(game::WindowType::GDPR);
+  auto* panel = engine::FindFirstObjectOfType<game::GDPRPanel>();
+  ASSERT_TRUE(panel->acceptButton->Click());
+  EXPECT_EQ(windows->CurrentWindow(), game::WindowType::PrepareToBattle);
+  EXPECT_FALSE(engine::Prefs::HasKey(game::GDPRManager::GDPR_SAVE));
 }
 
 class TermsScreen : public testing_support::GameTest {
