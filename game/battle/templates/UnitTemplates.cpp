@@ -1,5 +1,7 @@
 #include "game/battle/templates/UnitTemplates.h"
 
+#include "game/battle/templates/BattleTemplates.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@
 #include "game/battle/fighters/CharacterMovement.h"
 #include "game/battle/fighters/Disabler.h"
 #include "game/battle/fighters/Helicopter.h"
+#include "game/battle/fighters/RandomPositionHandler.h"
 #include "game/battle/fighters/HelicopterBlades.h"
 #include "game/battle/death/ParticleHandler.h"
 #include "game/battle/death/RagdollController.h"
@@ -283,6 +286,8 @@ std::unique_ptr<GameObject> BuildSquad(const UnitTemplateInfo& u, const UnitTemp
     if (hooks.formationPoint) hooks.formationPoint(point);
     group.positions.emplace_back(&point.transform());
   }
+  // Each unit walks to a point of its own that scatters from the squad's place.
+  root->AddComponent<RandomPositionHandler>().positionTemplate = FORMATION_POINT_TEMPLATE;
   if (hooks.squad) hooks.squad(*root);
   return root;
 }

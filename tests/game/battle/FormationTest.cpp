@@ -61,7 +61,7 @@ TEST_F(FormationTest, PointsScatterAheadAtTheAttackThenRunToTheFinishLine) {
   EXPECT_EQ(idle.transform().position(), Vector3(0, 2, -5));
 }
 
-TEST_F(FormationTest, ARandomPositionHandlerGivesEachUnitAFreshPointOfItsOwn) {
+TEST_F(FormationTest, ASquadsRandomPositionHandlerGivesEachUnitAFreshPointOfItsOwn) {
   Make("FinishPoint").AddComponent<game::FinishPoint>().transform().SetPosition({0, 0, 90});
   registry->units = content().units.UnitTemplateNames();
   registry->groups = content().units.SquadTemplateNames();
@@ -70,8 +70,10 @@ TEST_F(FormationTest, ARandomPositionHandlerGivesEachUnitAFreshPointOfItsOwn) {
   ASSERT_NE(squad, nullptr);
   auto* group = squad->GetComponent<game::UnitGroup>();
   group->SetLevel(rifles.level);
-  auto& handler = squad->AddComponent<game::RandomPositionHandler>();
-  handler.positionTemplate = game::FORMATION_POINT_TEMPLATE;
+  // The squad's template carries the handler.
+  auto* handler = squad->GetComponent<game::RandomPositionHandler>();
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EQ(handler->positionTemplate, game::FORMATION_POINT_TEMPLATE);
   Frame();
   ASSERT_GE(group->Units().size(), 2u);
   std::set<engine::Transform*> fixed;
