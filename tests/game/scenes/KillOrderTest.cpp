@@ -113,6 +113,8 @@ class KillOrder : public testing_support::ServicesTest {
     // Fields that record the grant or what was bought; every other field the
     // step changes (wallet, prices, the grant itself) may move only after them.
     std::vector<std::string> marks;
+    // What the step pays or takes; each must move, or the script no longer reaches the payout.
+    std::vector<std::string> pays;
     std::function<void(KillOrder&)> run;
   };
 
@@ -161,50 +163,53 @@ class KillOrder : public testing_support::ServicesTest {
   std::vector<Step> Script() {
     using game::UpgradeType;
     return {
-        {"road gems at level 2", {"road."}, [](KillOrder& t) {
+        {"road gems at level 2", {"road."}, {"wallet.gems"}, [](KillOrder& t) {
            t.Begin();
            t.Settle();
          }},
-        {"squad purchase", {"board.", "bought.", "unit."}, [](KillOrder&) { game::Shop::Instance()->BuyUnit(); }},
-        {"cell purchase", {"board."}, [](KillOrder&) { game::Shop::Instance()->BuyCell(); }},
-        {"health upgrade", {"Player_Health."}, [](KillOrder& t) { t.Bar(UpgradeType::Health).TryUpgrade(); }},
-        {"damage upgrade", {"Player_Damage."}, [](KillOrder& t) { t.Bar(UpgradeType::Damage).TryUpgrade(); }},
-        {"tier purchase", {"tier."}, [](KillOrder&) { game::UpgradeMenu::Instance()->UpgradeTier(); }},
-        {"skin purchase", {"skins."},
+        {"squad purchase", {"board.", "bought.", "unit."}, {"wallet.dollars", "prices.unit"}, [](KillOrder&) { game::Shop::Instance()->BuyUnit(); }},
+        {"cell purchase", {"board."}, {"wallet.dollars", "prices.cell"}, [](KillOrder&) { game::Shop::Instance()->BuyCell(); }},
+        {"health upgrade", {"Player_Health."}, {"wallet.gems"}, [](KillOrder& t) { t.Bar(UpgradeType::Health).TryUpgrade(); }},
+        {"damage upgrade", {"Player_Damage."}, {"wallet.gems"}, [](KillOrder& t) { t.Bar(UpgradeType::Damage).TryUpgrade(); }},
+        {"tier purchase", {"tier."}, {"wallet.gems", "Player_Health.third", "Player_Damage.third"}, [](KillOrder&) { game::UpgradeMenu::Instance()->UpgradeTier(); }},
+        {"skin purchase", {"skins."}, {"wallet.dollars"},
          [](KillOrder&) {
            auto* shop = engine::FindFirstObjectOfType<game::SkinShopButton>();
            shop->currentItem = game::SkinPageManager::Instance()->skinButtons[1];
            shop->OnClick();
          }},
-        {"gold vehicle", {"gold."},
+        {"gold vehicle", {"gold."}, {},
          [](KillOrder& t) {
            game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
            t.Frame();
            for (auto* panel : engine::Engine::Current().FindObjectsOfType<game::GoldVehiclePanel>())
-             if (panel->IsShown()) panel->ClickToAD();
+             if (panel->IsShown()) {
+               ++t.goldOffers;
+               panel->ClickToAD();
+             }
            t.WatchVideo();
          }},
-        {"victory", {""}, [](KillOrder& t) { t.Win(); }},
-        {"reward multiplier", {"level.", "multiplier."}, [](KillOrder& t) { t.TakeMultiplier(); }},
-        {"road skin at level 3", {"road."}, [](KillOrder& t) { t.Reloaded(); }},
-        {"to level 10", {""}, [](KillOrder& t) { t.JumpTo(10); }},
-        {"road unit at level 10", {"road."}, [](KillOrder& t) { t.Settle(); }},
-        {"first squad of the new type", {"board.", "bought.", "unit."},
+        {"victory", {""}, {"wallet.dollars", "gold.chance"}, [](KillOrder& t) { t.Win(); }},
+        {"reward multiplier", {"level.", "multiplier."}, {"wallet.dollars"}, [](KillOrder& t) { t.TakeMultiplier(); }},
+        {"road skin at level 3", {"road."}, {"skins.owned"}, [](KillOrder& t) { t.Reloaded(); }},
+        {"to level 10", {""}, {}, [](KillOrder& t) { t.JumpTo(10); }},
+        {"road unit at level 10", {"road."}, {"unit.highest"}, [](KillOrder& t) { t.Settle(); }},
+        {"first squad of the new type", {"board.", "bought.", "unit."}, {"wallet.dollars"},
          [](KillOrder&) { game::Shop::Instance()->BuyUnit(); }},
-        {"to the mini-boss level 5", {""},
+        {"to the mini-boss level 5", {""}, {},
          [](KillOrder& t) {
            t.JumpTo(5);
            t.Settle();
          }},
-        {"victory on the mini-boss level", {""}, [](KillOrder& t) { t.Win(); }},
-        {"multiplier on the mini-boss level", {"level.", "multiplier."}, [](KillOrder& t) { t.TakeMultiplier(); }},
-        {"bonus level offer", {"bonusOffer."},
+        {"victory on the mini-boss level", {""}, {"wallet.dollars"}, [](KillOrder& t) { t.Win(); }},
+        {"multiplier on the mini-boss level", {"level.", "multiplier."}, {"wallet.dollars"}, [](KillOrder& t) { t.TakeMultiplier(); }},
+        {"bonus level offer", {"bonusOffer."}, {"bonus.next"},
          [](KillOrder& t) {
            engine::FindFirstObjectOfType<game::BonusLevelButton>()->OnClickReward();
            t.Advance(1.5);
            t.Reloaded();
          }},
-        {"bonus level victory", {"bonus."}, [](KillOrder& t) { t.Win(); }},
+        {"bonus level victory", {"bonus."}, {"wallet.dollars", "wallet.gems"}, [](KillOrder& t) { t.Win(); }},
     };
   }
 
@@ -237,6 +242,8 @@ class KillOrder : public testing_support::ServicesTest {
     return bounds;
   }
 
+  int goldOffers = 0;
+
   /// A new start on the folder as the run left it; what its records then hold.
   State Restarted() {
     RestartEngine();
@@ -254,6 +261,7 @@ TEST_F(KillOrder, NoKillBetweenTheWritesOfAPayoutGrantsTwiceOrLosesWhatWasPaidFo
   const std::vector<int> bounds = RunScript(-1);
   ASSERT_EQ(bounds.size(), steps.size() + 1);
   const int writes = bounds.back();
+  EXPECT_EQ(goldOffers, 1) << "the attack offers the gold vehicle";
 
   // Where each step's writes end, and what a start makes of each kill point.
   std::vector<State> disk(writes + 1), restarted(writes + 1);
@@ -262,15 +270,25 @@ TEST_F(KillOrder, NoKillBetweenTheWritesOfAPayoutGrantsTwiceOrLosesWhatWasPaidFo
     disk[w] = OnDisk();
     restarted[w] = Restarted();
   }
-  // Each step must change something, or the script no longer reaches its payout.
-  for (std::size_t i = 0; i < steps.size(); ++i)
-    EXPECT_NE(disk[bounds[i]], disk[bounds[i + 1]]) << steps[i].name << " wrote nothing that counts";
+  // Each step reaches its payout: what marks it and what it pays move.
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const State& before = disk[bounds[i]];
+    const State& after = disk[bounds[i + 1]];
+    auto moved = [&](const std::string& prefix) {
+      for (const auto& [field, value] : before)
+        if (field.rfind(prefix, 0) == 0 && value != after.at(field)) return true;
+      return false;
+    };
+    EXPECT_TRUE(std::any_of(steps[i].marks.begin(), steps[i].marks.end(), moved)) << steps[i].name;
+    for (const auto& paid : steps[i].pays) EXPECT_TRUE(moved(paid)) << steps[i].name << " leaves " << paid;
+  }
 
-  int failures = 0;
+  int kills = 0, failures = 0;
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const State& before = disk[bounds[i]];
     const State& after = disk[bounds[i + 1]];
     for (int w = bounds[i] + 1; w < bounds[i + 1]; ++w) {
+      ++kills;
       std::ostringstream faults;
       const State& killed = disk[w];
       bool marked = true;
@@ -293,7 +311,8 @@ TEST_F(KillOrder, NoKillBetweenTheWritesOfAPayoutGrantsTwiceOrLosesWhatWasPaidFo
       }
     }
   }
-  std::cout << "[ KillOrder ] " << writes << " writes, " << writes << " kills, " << failures << " failing\n";
+  std::cout << "[ KillOrder ] " << writes << " writes, " << kills << " kills inside a step, " << failures
+            << " failing\n";
 }
 
 }  // namespace
