@@ -117,14 +117,14 @@ void UpgradeMenu::UpgradeTier() {
     s->subLevel = 0;
     s->pointToTier = 1;
   }
-  if (UpgradeTierPanel* panel = tierButton.get()) panel->ButtonCanvasGroup(0, false, 0);
-  StatsUpgraded(UpgradeType::Damage, 1, IsMaxTier());
-  StatsUpgraded(UpgradeType::Health, 1, IsMaxTier());
-  TierUpgraded(tierStats.tier);
   // What was bought is written before the wallet: a run killed in between
   // keeps the gems rather than losing them with the tier.
   SaveAll();
   wallet->Get(paid, MoneyType::Gem);
+  if (UpgradeTierPanel* panel = tierButton.get()) panel->ButtonCanvasGroup(0, false, 0);
+  StatsUpgraded(UpgradeType::Damage, 1, IsMaxTier());
+  StatsUpgraded(UpgradeType::Health, 1, IsMaxTier());
+  TierUpgraded(tierStats.tier);
 }
 
 void UpgradeMenu::GetStats() {
