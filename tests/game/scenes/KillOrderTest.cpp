@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
-#include <stdexcept>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,7 +62,8 @@ State OnDisk() {
   s["level.number"] = level.level;
   s["level.map"] = level.map;
   s["bonus.next"] = level.isBonusLevel;
-  s["bonusOffer.used"] = Saver::TryLoadFromJson<game::BonusLevelSave>(game::BonusLevelButton::SAVE_KEY).isNotFirstBonusLevel;
+  s["bonusOffer.used"] =
+      Saver::TryLoadFromJson<game::BonusLevelSave>(game::BonusLevelButton::SAVE_KEY).isNotFirstBonusLevel;
   for (const char* bar : {"Player_Health", "Player_Damage"}) {
     const auto stats = Saver::LoadRecord<game::UpgradeStats>(bar).value_or(game::UpgradeStats{});
     const std::string name = bar;
@@ -163,22 +164,44 @@ class KillOrder : public testing_support::ServicesTest {
   std::vector<Step> Script() {
     using game::UpgradeType;
     return {
-        {"road gems at level 2", {"road."}, {"wallet.gems"}, [](KillOrder& t) {
+        {"road gems at level 2",
+         {"road."},
+         {"wallet.gems"},
+         [](KillOrder& t) {
            t.Begin();
            t.Settle();
          }},
-        {"squad purchase", {"board.", "bought.", "unit."}, {"wallet.dollars", "prices.unit"}, [](KillOrder&) { game::Shop::Instance()->BuyUnit(); }},
-        {"cell purchase", {"board."}, {"wallet.dollars", "prices.cell"}, [](KillOrder&) { game::Shop::Instance()->BuyCell(); }},
-        {"health upgrade", {"Player_Health."}, {"wallet.gems"}, [](KillOrder& t) { t.Bar(UpgradeType::Health).TryUpgrade(); }},
-        {"damage upgrade", {"Player_Damage."}, {"wallet.gems"}, [](KillOrder& t) { t.Bar(UpgradeType::Damage).TryUpgrade(); }},
-        {"tier purchase", {"tier."}, {"wallet.gems", "Player_Health.third", "Player_Damage.third"}, [](KillOrder&) { game::UpgradeMenu::Instance()->UpgradeTier(); }},
-        {"skin purchase", {"skins."}, {"wallet.dollars"},
+        {"squad purchase",
+         {"board.", "bought.", "unit."},
+         {"wallet.dollars", "prices.unit"},
+         [](KillOrder&) { game::Shop::Instance()->BuyUnit(); }},
+        {"cell purchase",
+         {"board."},
+         {"wallet.dollars", "prices.cell"},
+         [](KillOrder&) { game::Shop::Instance()->BuyCell(); }},
+        {"health upgrade",
+         {"Player_Health."},
+         {"wallet.gems"},
+         [](KillOrder& t) { t.Bar(UpgradeType::Health).TryUpgrade(); }},
+        {"damage upgrade",
+         {"Player_Damage."},
+         {"wallet.gems"},
+         [](KillOrder& t) { t.Bar(UpgradeType::Damage).TryUpgrade(); }},
+        {"tier purchase",
+         {"tier."},
+         {"wallet.gems", "Player_Health.third", "Player_Damage.third"},
+         [](KillOrder&) { game::UpgradeMenu::Instance()->UpgradeTier(); }},
+        {"skin purchase",
+         {"skins."},
+         {"wallet.dollars"},
          [](KillOrder&) {
            auto* shop = engine::FindFirstObjectOfType<game::SkinShopButton>();
            shop->currentItem = game::SkinPageManager::Instance()->skinButtons[1];
            shop->OnClick();
          }},
-        {"gold vehicle", {"gold."}, {},
+        {"gold vehicle",
+         {"gold."},
+         {},
          [](KillOrder& t) {
            game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
            t.Frame();
@@ -194,16 +217,25 @@ class KillOrder : public testing_support::ServicesTest {
         {"road skin at level 3", {"road."}, {"skins.owned"}, [](KillOrder& t) { t.Reloaded(); }},
         {"to level 10", {""}, {}, [](KillOrder& t) { t.JumpTo(10); }},
         {"road unit at level 10", {"road."}, {"unit.highest"}, [](KillOrder& t) { t.Settle(); }},
-        {"first squad of the new type", {"board.", "bought.", "unit."}, {"wallet.dollars"},
+        {"first squad of the new type",
+         {"board.", "bought.", "unit."},
+         {"wallet.dollars"},
          [](KillOrder&) { game::Shop::Instance()->BuyUnit(); }},
-        {"to the mini-boss level 5", {""}, {},
+        {"to the mini-boss level 5",
+         {""},
+         {},
          [](KillOrder& t) {
            t.JumpTo(5);
            t.Settle();
          }},
         {"victory on the mini-boss level", {""}, {"wallet.dollars"}, [](KillOrder& t) { t.Win(); }},
-        {"multiplier on the mini-boss level", {"level.", "multiplier."}, {"wallet.dollars"}, [](KillOrder& t) { t.TakeMultiplier(); }},
-        {"bonus level offer", {"bonusOffer."}, {"bonus.next"},
+        {"multiplier on the mini-boss level",
+         {"level.", "multiplier."},
+         {"wallet.dollars"},
+         [](KillOrder& t) { t.TakeMultiplier(); }},
+        {"bonus level offer",
+         {"bonusOffer."},
+         {"bonus.next"},
          [](KillOrder& t) {
            engine::FindFirstObjectOfType<game::BonusLevelButton>()->OnClickReward();
            t.Advance(1.5);
@@ -297,7 +329,8 @@ TEST_F(KillOrder, NoKillBetweenTheWritesOfAPayoutGrantsTwiceOrLosesWhatWasPaidFo
           marked = false;
       for (const auto& [field, value] : before) {
         const long long end = after.at(field), got = killed.at(field), start = restarted[w].at(field);
-        if (got != value && got != end) faults << " " << field << " is " << got << " (from " << value << " to " << end << ")";
+        if (got != value && got != end)
+          faults << " " << field << " is " << got << " (from " << value << " to " << end << ")";
         if (!marked && !Marks(steps[i].marks, field) && got != value)
           faults << " " << field << " moved to " << got << " before what marks the step";
         // A start may finish a grant (the road) but never repeat one.
