@@ -55,15 +55,20 @@ void GameStateManager::ChangeState(GameState newState) {
 void GameStateManager::OnVictory() {
   Victory();
   InputBlock(true);
+  Level* level = CurrentLevel();
+  const bool bonus = level && level->levelType == LevelType::BONUS_KAIJU;
+  // A won bonus level is over before anything is paid for it: a run killed
+  // between the writes loses the payment rather than replaying the bonus
+  // level and paying it twice.  Whatever the rate-us answer, or a first-run
+  // player would be sent to the bonus level again, on the wrong map.
+  if (bonus && levelManager) levelManager->SetBonusLevelToNext(false);
   IncreaseGoldVehicleChance(25);
   if (engine::Prefs::GetInt(RATE_US, 0) > 0) {
     int a = RewardAmount(true);
-    Level* level = CurrentLevel();
-    if (level && level->levelType == LevelType::BONUS_KAIJU) {
+    if (bonus) {
       PayDollars(Extensions::ToIntClamped(5.0 * a));
       PayGems(RewardAmount(true) / 2);
       SwapWindow(WindowType::BonusLevelVictory, victoryDelay);
-      if (levelManager) levelManager->SetBonusLevelToNext(false);
     } else {
       PayDollars(a);
       SwapWindow(WindowType::Complete, victoryDelay);
@@ -71,10 +76,6 @@ void GameStateManager::OnVictory() {
   } else {
     SwapWindow(WindowType::RateUs, 0);
     PayDollars(RewardAmount(true));
-    // A won bonus level is over whatever the rate-us answer, or a first-run
-    // player would be sent to the bonus level again, on the wrong map.
-    Level* level = CurrentLevel();
-    if (level && level->levelType == LevelType::BONUS_KAIJU && levelManager) levelManager->SetBonusLevelToNext(false);
   }
   if (levelManager && CurrentLevel()) Analytics::SendLevelFinish(*CurrentLevel(), levelManager->GetLevelSave(), 1);
 }

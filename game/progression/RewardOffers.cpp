@@ -74,19 +74,21 @@ void RewardCountButton::GetReward(bool bSuccsess) {
   takenMultiplier = settings.rewardAmount;
   if (getButton) getButton->interactable = false;
   if (continueButton) continueButton->interactable = false;
-  if (MoneyWallet* wallet = MoneyWallet::Instance())
-    wallet->Add(rewardAmount - LevelReward(), MoneyType::Dollar);  // the victory paid it once already
   settings.isGetReward = true;
   continueHandler.Disconnect();
   if (settings.rewardAmount > 6) settings.rewardAmount = FIRST_MULTIPLIER;
   Save();
+  // The level is left before the extra is paid: a run killed in between loses
+  // the extra rather than offering it again on the replayed level.
+  const int extra = rewardAmount - LevelReward();  // the victory paid it once already
+  const bool miniBoss = levelManager && levelManager->IsMiniBossLevel();
+  if (levelManager && (miniBoss || canIncreaseLevel)) levelManager->IncreaseLevel();
+  if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(extra, MoneyType::Dollar);
   if (!levelManager) return;
-  if (levelManager->IsMiniBossLevel()) {
-    levelManager->IncreaseLevel();
+  if (miniBoss) {
     if (WindowsManager* windows = WindowsManager::Instance()) windows->SwapWindow(WindowType::BonusLevelPanel);
     return;
   }
-  if (canIncreaseLevel) levelManager->IncreaseLevel();
   levelManager->LoadLevel(false);
 }
 

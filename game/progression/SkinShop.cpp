@@ -187,8 +187,10 @@ void SkinShopButton::TryPurchase(SkinItemButton& item) {
     return;
   }
   if (!moneyWallet || moneyWallet->DollarCount() < skin.prise) return;
-  moneyWallet->Get(skin.prise, MoneyType::Dollar);
+  // The skin is written before the wallet: a run killed in between keeps the
+  // dollars rather than losing them without the skin.
   Select(item);
+  moneyWallet->Get(skin.prise, MoneyType::Dollar);
 }
 
 void SkinShopButton::Select(SkinItemButton& item) {

@@ -149,11 +149,13 @@ engine::Routine TrofyRoad::MovingCooldown() {
   TrofyPoint* reached = trofyPoints[1].get();
   if (reached) reached->ChangeIcon();
   TrofyRoadEnded(true);
-  ShowRewardCard(reached ? reached->GetTrofyType() : TrofyType::Gem);
+  // The level is marked as granted in the same write that records the reward
+  // (or before it is paid), so a run killed here can lose it but a restart
+  // never grants it again.
   LevelManager* levels = LevelManager::Instance();
   trofySave.trofyGettedOnLevel = levels ? levels->GetLevel() : startLevel;
+  ShowRewardCard(reached ? reached->GetTrofyType() : TrofyType::Gem);
   SetMainButtons(true);
-  Save();
   if (bgImage) engine::Tweens::Fade(*bgImage, 0, FADE_SECONDS);
   if (rewardPlace) engine::Tweens::Fade(*rewardPlace, 1, FADE_SECONDS);
   sliding = false;
@@ -167,10 +169,18 @@ void TrofyRoad::ShowRewardCard(TrofyType type) {
   const int current = static_cast<int>(trofySave.currentUnit);
   if (type == TrofyType::Unit && (current >= BUYABLE_UNIT_COUNT || current < 1 || !unitRewardCard))
     type = TrofyType::Gem;
+  // The record is written before anything is paid: a kill in between loses the
+  // reward rather than paying it twice.
   switch (type) {
-    case TrofyType::Skin:
+    case TrofyType::Skin: {
+      // The skin is the player's as soon as the road grants it; the card only
+      // shows it, so leaving with the card up loses nothing.
+      SkinItemButton* skin = shop->SkinButtonToUnlock();
       skinRewardCard->ShowCard();
+      Save();
+      if (skin) skin->TryPurchaseForce();
       break;
+    }
     case TrofyType::Unit: {
       const auto next = static_cast<UnitType>(current + 1);
       trofySave.currentUnit = next;
@@ -178,16 +188,17 @@ void TrofyRoad::ShowRewardCard(TrofyType type) {
       unitRewardCard->ShowCard(index < unitSprites.size() ? unitSprites[index] : std::string(), next);
       trofySave.unitForBuy = next;
       trofySave.NewUnitIsReadyToBuy = true;
+      Save();
       break;
     }
     case TrofyType::Gem: {
       const int amount = GemReward(startLevel);
       if (gemRewardCard) gemRewardCard->ShowCard(amount);
+      Save();
       if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(amount, MoneyType::Gem);
       break;
     }
   }
-  Save();
 }
 
 void TrofyRoad::SetMainButtons(bool on) {

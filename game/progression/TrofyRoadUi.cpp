@@ -103,14 +103,6 @@ void SkinTrofyCard::ShowCard() {
   if (skinImage && skin) skinImage->sprite = skin->skinSprite;
 }
 
-void SkinTrofyCard::GetReward() {
-  // Only a card that was shown gives its skin, and only once.
-  const bool wasShown = shown;
-  TrofyCard::GetReward();
-  if (!wasShown || !skinPageManager || skinPageManager->IsAllSkinPurchased()) return;
-  if (SkinItemButton* card = skinPageManager->SkinButtonToUnlock()) card->TryPurchaseForce();
-}
-
 // ---------------------------------------------------------------- icons
 
 void GemTrofyPanel::SetText(int value) {

@@ -100,13 +100,12 @@ class UnitTrofyCard : public TrofyCard {
   void ShowCard(const std::string& unitSprite, UnitType unitType) override;
 };
 
-/// The skin card: the skin is unlocked only when its button is pressed.
+/// The skin card: shows the skin the road has just given; its button only hides it.
 class SkinTrofyCard : public TrofyCard {
  public:
   engine::Ref<engine::Image> skinImage;
   using TrofyCard::ShowCard;
   void ShowCard();
-  void GetReward() override;
 
  protected:
   void Start() override;

@@ -105,17 +105,20 @@ void UpgradeMenu::UpgradeTier() {
   MoneyWallet* wallet = MoneyWallet::Instance();
   if (!wallet || wallet->GemCount() < damageStats.prise) return;
   if (healthStats.pointToTier < 3 || damageStats.pointToTier < 3) return;  // the panel is hidden then
-  wallet->Get(damageStats.prise, MoneyType::Gem);
+  const int paid = damageStats.prise;
   tierStats.tier = tierStats.tier < (1 << 30) ? tierStats.tier + 1 : tierStats.tier;
   for (UpgradeStats* s : {&healthStats, &damageStats}) {
     s->subLevel = 0;
     s->pointToTier = 1;
   }
+  // What was bought is written before the wallet: a run killed in between
+  // keeps the gems rather than losing them with the tier.
+  SaveAll();
+  wallet->Get(paid, MoneyType::Gem);
   if (UpgradeTierPanel* panel = tierButton.get()) panel->ButtonCanvasGroup(0, false, 0);
   StatsUpgraded(UpgradeType::Damage, 1, IsMaxTier());
   StatsUpgraded(UpgradeType::Health, 1, IsMaxTier());
   TierUpgraded(tierStats.tier);
-  SaveAll();
 }
 
 void UpgradeMenu::GetStats() {
@@ -124,9 +127,11 @@ void UpgradeMenu::GetStats() {
 }
 
 void UpgradeMenu::SaveAll() const {
+  // The tier first: a run killed after it keeps the new tier with its bars
+  // still full, never empty bars without the tier they were emptied for.
+  Saver::Save(tierStats, tierSaveKey);
   Saver::Save(healthStats, healthSO.saveKey);
   Saver::Save(damageStats, damageSO.saveKey);
-  Saver::Save(tierStats, tierSaveKey);
 }
 
 void UpgradeMenu::CheckTierPanel() {

@@ -119,19 +119,25 @@ TEST_F(TrofyRoadSlide, ASecondSlideAskedForWhileOneRunsDoesNotPayTwice) {
   EXPECT_EQ(Gems(), 140);
 }
 
-TEST_F(TrofyRoadSlide, ASkinLevelShowsTheSkinCardAndUnlocksTheSkinOnlyOnItsButton) {
+TEST_F(TrofyRoadSlide, ASkinLevelGivesTheSkinAndItsCardOnlyShowsItSoAQuitWithTheCardUpKeepsIt) {
   Load(3, false);
   ASSERT_EQ(road->trofyPoints[1]->GetTrofyType(), TrofyType::Skin);
-  Advance(2.5);
   auto* shop = game::SkinPageManager::Instance();
+  const std::string granted = shop->SkinToUnlock()->skinSprite;
+  Advance(2.5);
   EXPECT_TRUE(road->skinRewardCard->IsShown());
-  EXPECT_EQ(road->skinRewardCard->skinImage->sprite, shop->SkinToUnlock()->skinSprite);
-  EXPECT_EQ(shop->skinButtons[1]->ButtonState(), game::ShopButtonState::OnSale) << "locked until the press";
-  EXPECT_EQ(Gems(), 0);
-  road->skinRewardCard->button->onClick();
+  EXPECT_EQ(road->skinRewardCard->skinImage->sprite, granted) << "the card shows the skin just given";
   EXPECT_EQ(shop->skinButtons[1]->ButtonState(), game::ShopButtonState::Selected);
   EXPECT_EQ(shop->skinButtons[0]->ButtonState(), game::ShopButtonState::Purchased);
-  road->skinRewardCard->GetReward();  // a second press gives nothing more
+  EXPECT_EQ(Gems(), 0);
+
+  // The player leaves with the card still up: the next start has the skin.
+  Load(3);
+  shop = game::SkinPageManager::Instance();
+  EXPECT_FALSE(road->skinRewardCard->IsShown()) << "the level is granted: no second slide";
+  EXPECT_EQ(shop->skinButtons[1]->ButtonState(), game::ShopButtonState::Selected);
+  EXPECT_EQ(shop->skinButtons[2]->ButtonState(), game::ShopButtonState::OnSale);
+  road->skinRewardCard->button->onClick();  // a press on the card gives nothing more
   EXPECT_EQ(shop->skinButtons[2]->ButtonState(), game::ShopButtonState::OnSale);
 }
 
