@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include "DetourNavMesh.h"
 #include "engine/log/Format.h"
 #include "engine/nav/NavMeshBuilder.h"
+#include "engine/storage/DataFolder.h"
 
 #ifndef SQUADFORGE_NAV_LIBRARY_ID
 #define SQUADFORGE_NAV_LIBRARY_ID "unknown"
@@ -57,24 +57,13 @@ bool Get64(const std::string& in, std::size_t& at, std::uint64_t& v) {
   return true;
 }
 
-std::filesystem::path FromEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return {};
-  std::filesystem::path path(value);
-  return path.is_absolute() ? path : std::filesystem::path();
-}
-
 }  // namespace
 
 void NavMeshCache::SetFolder(std::filesystem::path folder) { FolderSetting() = std::move(folder); }
 
 const std::filesystem::path& NavMeshCache::Folder() { return FolderSetting(); }
 
-std::filesystem::path NavMeshCache::DefaultFolder() {
-  if (auto xdg = FromEnvironment("XDG_CACHE_HOME"); !xdg.empty()) return xdg / "squadforge";
-  if (auto home = FromEnvironment("HOME"); !home.empty()) return home / ".cache" / "squadforge";
-  return {};
-}
+std::filesystem::path NavMeshCache::DefaultFolder() { return UserFolder("XDG_CACHE_HOME", ".cache"); }
 
 std::filesystem::path NavMeshCache::FileFor(const std::string& key) {
   return Folder() / Format("navmesh-{0:016x}.bin", Fnv(FullKey(key)));

@@ -37,9 +37,14 @@ std::filesystem::path FromEnvironment(const char* name) {
 }
 }  // namespace
 
+std::filesystem::path UserFolder(const char* xdgVariable, const std::filesystem::path& underHome) {
+  if (auto xdg = FromEnvironment(xdgVariable); !xdg.empty()) return xdg / APP_FOLDER;
+  if (auto home = FromEnvironment("HOME"); !home.empty()) return home / underHome / APP_FOLDER;
+  return {};
+}
+
 std::filesystem::path DataFolder::Default() {
-  if (auto xdg = FromEnvironment("XDG_DATA_HOME"); !xdg.empty()) return xdg / APP_FOLDER;
-  if (auto home = FromEnvironment("HOME"); !home.empty()) return home / ".local" / "share" / APP_FOLDER;
+  if (auto folder = UserFolder("XDG_DATA_HOME", ".local/share"); !folder.empty()) return folder;
   Debug::LogWarning(Format("Neither XDG_DATA_HOME nor HOME is set; keeping data in ./{0}", APP_FOLDER));
   return std::filesystem::path(APP_FOLDER);
 }

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+/// The game's folder below the user folder an XDG variable names (absolute
+/// values only, as the XDG rules ask), else below `underHome` in $HOME; empty
+/// when neither is set.  `UserFolder("XDG_DATA_HOME", ".local/share")`.
+std::filesystem::path UserFolder(const char* xdgVariable, const std::filesystem::path& underHome);
+
 class DataFolder {
  public:
   /// Uses `folder` from now on and creates it if needed (an empty path means
