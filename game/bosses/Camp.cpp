@@ -59,14 +59,14 @@ void EnemyCamp::Start() {
 engine::Routine EnemyCamp::CheckTargetsRoutine() {
   co_await engine::WaitForSeconds{CHECK_SECONDS};
   for (;;) {
-    if (isDead) co_return;
+    if (healthState.IsDead()) co_return;
     TargetHolder* holder = targetHolder.get();
     if (holder && holder->EnemyInRange()) {
       revealed = true;
       ShowCamp(*this);
       Attack(UnitState::Attack);
       MoveCameraUp();
-      if (!isDead)
+      if (!healthState.IsDead())
         if (BossBar* bar = healthBar.get()) bar->SetSliderAplha(1);
       co_return;
     }
@@ -77,16 +77,14 @@ engine::Routine EnemyCamp::CheckTargetsRoutine() {
 
 void EnemyCamp::GetDamage(int damagePoint) {
   UnitModel* model = unitModel.get();
-  if (isDead || !model) return;
-  model->healthPoints -= damagePoint;
+  if (healthState.IsDead() || !model) return;
+  model->healthPoints = Health::AfterHit(model->healthPoints, damagePoint);
   if (BossBar* bar = healthBar.get()) bar->SetCurrentValue(model->healthPoints);
-  if (model->healthPoints <= 0) Die();
+  if (healthState.Falls(model->healthPoints)) Die();
 }
 
 void EnemyCamp::Die() {
-  if (isDead) return;
-  isDead = true;
-  deadEvent(*this);
+  if (!healthState.Die(*this)) return;
   if (engine::Renderer* wall = forwardWall.get()) wall->SetEnabled(false);
 }
 
@@ -149,7 +147,7 @@ void Tower::Start() { ChangeState(UnitState::Idle); }
 
 void Tower::Update() {
   UnitTargetHolder* holder = targerHolder.get();
-  if (isDead || !holder) return;
+  if (healthState.IsDead() || !holder) return;
   const bool inRange = holder->EnemyInRange();
   if (towerState == UnitState::Idle && inRange) ChangeState(UnitState::Attack);
   else if (towerState == UnitState::Attack && !inRange) ChangeState(UnitState::Idle);
@@ -194,16 +192,14 @@ void Tower::Shake() {
 
 void Tower::GetDamage(int damagePoint) {
   UnitModel* model = unitModel.get();
-  if (isDead || !model) return;
-  model->healthPoints -= damagePoint;
+  if (healthState.IsDead() || !model) return;
+  model->healthPoints = Health::AfterHit(model->healthPoints, damagePoint);
   Shake();
-  if (model->healthPoints <= 0) Die();
+  if (healthState.Falls(model->healthPoints)) Die();
 }
 
 void Tower::Die() {
-  if (isDead) return;
-  isDead = true;
-  deadEvent(*this);
+  if (!healthState.Die(*this)) return;
   if (CampPartManager* parts = partManager.get()) parts->Explode();
   for (auto& u : towerUnits)
     if (TowerUnit* unit = u.get()) unit->Die();

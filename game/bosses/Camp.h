@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/Tween.h"
+#include "game/battle/fighters/Health.h"
 #include "game/battle/targeting/IBoss.h"
 #include "game/core/Singleton.h"
 
@@ -60,9 +61,9 @@ class EnemyCamp : public Singleton<EnemyCamp>, public IBoss {
   UnitState CurrentState() const override { return currentState; }
   engine::GameObject& SceneObject() const override { return gameObject(); }
   engine::Transform& TargetTransform() const override;
-  bool IsDead() const override { return isDead; }
-  engine::Event<IAlive&>& DeadEvent() override { return deadEvent; }
-  engine::Event<>& DamageEvent() override { return damageEvent; }
+  bool IsDead() const override { return healthState.IsDead(); }
+  engine::Event<IAlive&>& DeadEvent() override { return healthState.deadEvent; }
+  engine::Event<>& DamageEvent() override { return healthState.damageEvent; }
   void ChangeState(UnitState) override {}
   void GetDamage(int damagePoint) override;
   void Die() override;
@@ -76,10 +77,8 @@ class EnemyCamp : public Singleton<EnemyCamp>, public IBoss {
 
   engine::Ref<BossBar> healthBar;
   engine::Ref<UnitModel> unitModel;
-  bool isDead = false;
+  Health healthState;
   bool revealed = false;
-  engine::Event<IAlive&> deadEvent;
-  engine::Event<> damageEvent;
 };
 
 /// A shooter figure of the camp: idle or attacking as the camp says, a
@@ -131,9 +130,9 @@ class Tower : public engine::Component, public IAlive {
   UnitState CurrentState() const override { return towerState; }
   engine::GameObject& SceneObject() const override { return gameObject(); }
   engine::Transform& TargetTransform() const override;
-  bool IsDead() const override { return isDead; }
-  engine::Event<IAlive&>& DeadEvent() override { return deadEvent; }
-  engine::Event<>& DamageEvent() override { return damageEvent; }
+  bool IsDead() const override { return healthState.IsDead(); }
+  engine::Event<IAlive&>& DeadEvent() override { return healthState.deadEvent; }
+  engine::Event<>& DamageEvent() override { return healthState.damageEvent; }
   void ChangeState(UnitState newState) override;
   void GetDamage(int damagePoint) override;
   void Die() override;
@@ -152,9 +151,7 @@ class Tower : public engine::Component, public IAlive {
   engine::Ref<UnitModel> unitModel;
   engine::Vector3 baseScale{1, 1, 1};
   engine::Tween shake;
-  bool isDead = false;
-  engine::Event<IAlive&> deadEvent;
-  engine::Event<> damageEvent;
+  Health healthState;
 };
 
 /// A tower that only stands, takes damage and breaks.

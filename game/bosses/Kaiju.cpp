@@ -56,11 +56,11 @@ engine::Routine Kaiju::CameOutRoutine() {
   if (engine::Renderer* r = meshRenderer.get()) r->SetEnabled(false);
   engine::WaitUntil inRange{[this] {
     TargetHolder* holder = targetHolder.get();
-    return isDead || (holder && holder->EnemyInRange());
+    return healthState.IsDead() || (holder && holder->EnemyInRange());
   }};
   co_await inRange;
   // Killed while hidden: it never comes out.
-  if (isDead) co_return;
+  if (healthState.IsDead()) co_return;
   cameOut = true;
   KaijuCameOut(*this);
   MoveCameraUp();
@@ -75,14 +75,14 @@ void Kaiju::OnCameOut() {
 }
 
 void Kaiju::ChangeState(UnitState newState) {
-  if (newState == UnitState::Walk || isDead) return;
+  if (newState == UnitState::Walk || healthState.IsDead()) return;
   currentState = newState == UnitState::Prepare ? UnitState::Idle : newState;
 }
 
 void Kaiju::Update() { UpdateState(); }
 
 void Kaiju::UpdateState() {
-  if (isDead) return;
+  if (healthState.IsDead()) return;
   TargetHolder* holder = targetHolder.get();
   KaijuAnimationManager* anim = kaijuAnimManager.get();
   const bool inRange = holder && holder->EnemyInRange();
@@ -99,16 +99,14 @@ void Kaiju::UpdateState() {
 void Kaiju::GetDamage(int damagePoint) {
   UnitModel* model = unitModel.get();
   // A dead monster takes no more hits, as a dead camp takes none.
-  if (isDead || !model) return;
-  model->healthPoints -= damagePoint;
+  if (healthState.IsDead() || !model) return;
+  model->healthPoints = Health::AfterHit(model->healthPoints, damagePoint);
   if (BossBar* bar = healthBar.get()) bar->SetCurrentValue(model->healthPoints);
-  if (model->healthPoints <= 0) Die();
+  if (healthState.Falls(model->healthPoints)) Die();
 }
 
 void Kaiju::Die() {
-  if (isDead) return;
-  isDead = true;
-  deadEvent(*this);
+  if (!healthState.Die(*this)) return;
   if (KaijuAnimationManager* anim = kaijuAnimManager.get()) anim->SetAnimation(KaijuAnimationManager::DIE_HASH);
   StartRoutine(FallRoutine());
 }

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/time/Routine.h"
 #include "game/battle/fighters/AnimationManager.h"
+#include "game/battle/fighters/Health.h"
 #include "game/battle/targeting/IBoss.h"
 
 namespace game {
@@ -60,9 +61,9 @@ class Kaiju : public engine::Component, public IBoss, public engine::AnimationEv
   UnitState CurrentState() const override { return currentState; }
   engine::GameObject& SceneObject() const override { return gameObject(); }
   engine::Transform& TargetTransform() const override;
-  bool IsDead() const override { return isDead; }
-  engine::Event<IAlive&>& DeadEvent() override { return deadEvent; }
-  engine::Event<>& DamageEvent() override { return damageEvent; }
+  bool IsDead() const override { return healthState.IsDead(); }
+  engine::Event<IAlive&>& DeadEvent() override { return healthState.deadEvent; }
+  engine::Event<>& DamageEvent() override { return healthState.damageEvent; }
   void ChangeState(UnitState newState) override;
   void GetDamage(int damagePoint) override;
   void Die() override;
@@ -86,10 +87,8 @@ class Kaiju : public engine::Component, public IBoss, public engine::AnimationEv
   engine::Ref<BossBar> healthBar;
   engine::Ref<UnitModel> unitModel;
   engine::Connection cameOutConnection;
-  bool isDead = false;
+  Health healthState;
   bool cameOut = false;
-  engine::Event<IAlive&> deadEvent;
-  engine::Event<> damageEvent;
 };
 
 }  // namespace game

@@ -30,19 +30,13 @@ engine::Transform& Live::TargetTransform() const {
 
 void Live::SetCurrentHealth(int value) {
   health = value;
-  damageEvent();
-  if (health <= 0) {
-    isDead = true;
-    // A health set again below zero is no second death.
-    if (!deathRaised) {
-      deathRaised = true;
-      deadEvent(*this);
-    }
-  }
+  healthState.damageEvent();
+  // A health set again below zero is no second death.
+  if (health <= 0) healthState.Die(*this);
 }
 
 void Live::Fill(int h) {
-  if (isDead) return;  // dead for good
+  if (healthState.IsDead()) return;  // dead for good
   maxHealth = h;
   SetCurrentHealth(h);
   if (BossBar* bar = bossBar.get()) {
@@ -68,8 +62,8 @@ void Live::SetHealthToMiniBoss() {
 }
 
 void Live::GetDamage(int damagePoint) {
-  if (isDead) return;
-  SetCurrentHealth(health - damagePoint);
+  if (healthState.IsDead()) return;
+  SetCurrentHealth(Health::AfterHit(health, damagePoint));
   if (BossBar* bar = bossBar.get()) bar->SetCurrentValue(health);
 }
 

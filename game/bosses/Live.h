@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "engine/time/Routine.h"
+#include "game/battle/fighters/Health.h"
 #include "game/battle/fighters/IAlive.h"
 
 namespace game {
@@ -31,14 +32,14 @@ class Live : public engine::Component, public IAlive {
   void SetCurrentState(UnitState s) { unitState = s; }
   engine::GameObject& SceneObject() const override { return gameObject(); }
   engine::Transform& TargetTransform() const override;
-  bool IsDead() const override { return isDead; }
-  engine::Event<IAlive&>& DeadEvent() override { return deadEvent; }
-  engine::Event<>& DamageEvent() override { return damageEvent; }
+  bool IsDead() const override { return healthState.IsDead(); }
+  engine::Event<IAlive&>& DeadEvent() override { return healthState.deadEvent; }
+  engine::Event<>& DamageEvent() override { return healthState.damageEvent; }
   /// An enemy group's wake-up does nothing to a boss.
   void ChangeState(UnitState) override {}
   void GetDamage(int damagePoint) override;
   /// Marks the boss dead, without an event.
-  void Die() override { isDead = true; }
+  void Die() override { healthState.MarkDead(); }
 
   /// The mini-boss: the vehicle's health now.
   void SetHealthToMiniBoss();
@@ -55,10 +56,7 @@ class Live : public engine::Component, public IAlive {
 
   int maxHealth = 0;
   int health = 1;
-  bool isDead = false;
-  bool deathRaised = false;
-  engine::Event<IAlive&> deadEvent;
-  engine::Event<> damageEvent;
+  Health healthState;
 };
 
 }  // namespace game

@@ -40,7 +40,7 @@ HealthBar* PlayerController::Bar() {
 void PlayerController::FixedUpdate() {
   Joystick* stick = joystick.get();
   const float dt = engine::Time::fixedDeltaTime();
-  if (stick && stick->IsDragging() && !isDead) {
+  if (stick && stick->IsDragging() && !healthState.IsDead()) {
     float yaw = engine::Atan2Deg(stick->Horizontal(), stick->Vertical());
     engine::Vector3 e = transform().eulerAngles();
     engine::Quaternion goal = engine::Euler(e.x, yaw, e.z);
@@ -49,7 +49,7 @@ void PlayerController::FixedUpdate() {
   engine::Rigidbody* body = rb.get();
   if (!body) return;
   // A dead or held vehicle stops even with something ahead: it must not slide on.
-  if (isDead || !stick || !stick->EnableInput()) {
+  if (healthState.IsDead() || !stick || !stick->EnableInput()) {
     body->SetVelocity({0, 0, 0});
     return;
   }
@@ -66,25 +66,22 @@ void PlayerController::Update() {
   if (unitState == UnitState::Victory) return;
   AnimationManager* anim = animationManager.get();
   if (!anim) return;
-  if (isDead) anim->DisableAnimator();
+  if (healthState.IsDead()) anim->DisableAnimator();
   TargetHolder* holder = targetHolder.get();
   anim->SetAnimation(holder && holder->EnemyInRange() ? AnimationManager::ATTACK_HASH : AnimationManager::WALK_HASH);
 }
 
 void PlayerController::GetDamage(int damagePoint) {
-  if (isDead) return;
+  if (healthState.IsDead()) return;
   PlayerModel* model = playerModel.get();
   if (!model) return;
-  long long left = static_cast<long long>(model->HealthPoints()) - damagePoint;
-  model->SetHealthPoints(static_cast<int>(std::clamp<long long>(left, INT32_MIN, INT32_MAX)));
+  model->SetHealthPoints(Health::AfterHit(model->HealthPoints(), damagePoint));
   if (HealthBar* bar = Bar()) bar->SetCurrentValue(model->HealthPoints());
-  if (model->HealthPoints() <= 0) Die();
+  if (healthState.Falls(model->HealthPoints())) Die();
 }
 
 void PlayerController::Die() {
-  if (isDead) return;
-  isDead = true;
-  deadEvent(*this);
+  if (!healthState.Die(*this)) return;
   if (engine::ParticleSystem* fx = explosionFx.get()) fx->Play();
   if (GameStateManager* state = GameStateManager::Instance()) state->ChangeState(GameState::Fail);
 }

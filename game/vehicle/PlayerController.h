@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/battle/fighters/Health.h"
 #include "game/battle/fighters/IAlive.h"
 #include "game/battle/fighters/IPlayerVehicle.h"
 #include "game/core/Singleton.h"
@@ -32,9 +33,9 @@ class PlayerController : public Singleton<PlayerController>, public IAlive, publ
   UnitState CurrentState() const override { return unitState; }
   engine::GameObject& SceneObject() const override { return gameObject(); }
   engine::Transform& TargetTransform() const override { return targetPos ? *targetPos : transform(); }
-  bool IsDead() const override { return isDead; }
-  engine::Event<IAlive&>& DeadEvent() override { return deadEvent; }
-  engine::Event<>& DamageEvent() override { return damageEvent; }
+  bool IsDead() const override { return healthState.IsDead(); }
+  engine::Event<IAlive&>& DeadEvent() override { return healthState.deadEvent; }
+  engine::Event<>& DamageEvent() override { return healthState.damageEvent; }
   void ChangeState(UnitState newState) override { unitState = newState; }
   void GetDamage(int damagePoint) override;
   void Die() override;
@@ -65,9 +66,7 @@ class PlayerController : public Singleton<PlayerController>, public IAlive, publ
   engine::Ref<engine::Rigidbody> rb;
   engine::Ref<PlayerModel> playerModel;
   engine::Vector3 direction{0, 0, 0};
-  bool isDead = false;
-  engine::Event<IAlive&> deadEvent;
-  engine::Event<> damageEvent;
+  Health healthState;
 };
 
 }  // namespace game

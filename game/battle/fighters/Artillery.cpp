@@ -12,7 +12,7 @@ void Artillery::Awake() {
 }
 
 void Artillery::ChangeState(UnitState newState) {
-  if (!isDead) currentState = newState;
+  if (!healthState.IsDead()) currentState = newState;
   if (ArtilleryUnit* gunner = artilleryUnit.get()) gunner->UpdateState(newState);
   SetAgentDisabled(false);
 }

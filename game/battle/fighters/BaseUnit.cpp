@@ -1,8 +1,5 @@
 #include "game/battle/fighters/BaseUnit.h"
 
-#include <cstdint>
-#include <limits>
-
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 #include "game/battle/fighters/AnimationManager.h"
@@ -57,7 +54,7 @@ void BaseUnit::RecordStartRotation() { startRotation = transform().rotation(); }
 void BaseUnit::Update() { UpdateState(); }
 
 void BaseUnit::UpdateState() {
-  if (isDead) return;
+  if (healthState.IsDead()) return;
   switch (currentState) {
     case UnitState::Prepare:
       PrepareState();
@@ -116,30 +113,19 @@ void BaseUnit::Rotate() {
 }
 
 void BaseUnit::ChangeState(UnitState newState) {
-  if (isDead) return;
+  if (healthState.IsDead()) return;
   currentState = newState;
 }
 
 void BaseUnit::GetDamage(int damagePoint) {
   if (fractionSide == FractionSide::Enemy && currentState == UnitState::Idle) ChangeState(UnitState::Walk);
-  if (damagePoint < 0) damagePoint = 0;  // a hit never heals
   UnitModel* model = unitModel.get();
-  if (model) {
-    // Whole numbers held at the int limits: a huge hit on a dead unit must not wrap its health back up.
-    std::int64_t left = static_cast<std::int64_t>(model->healthPoints) - damagePoint;
-    if (left < std::numeric_limits<int>::min()) left = std::numeric_limits<int>::min();
-    if (left > std::numeric_limits<int>::max()) left = std::numeric_limits<int>::max();
-    model->healthPoints = static_cast<int>(left);
-  }
-  damageEvent();
-  if (model && model->healthPoints <= 0 && !isDead) Die();
+  if (model) model->healthPoints = Health::AfterHit(model->healthPoints, damagePoint);
+  healthState.damageEvent();
+  if (model && healthState.Falls(model->healthPoints)) Die();
 }
 
-void BaseUnit::Die() {
-  if (isDead) return;
-  isDead = true;
-  deadEvent(*this);
-}
+void BaseUnit::Die() { healthState.Die(*this); }
 
 engine::Transform& BaseUnit::TargetTransform() const {
   engine::Transform* t = targetPos.get();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "game/battle/fighters/Health.h"
 #include "game/battle/fighters/IAlive.h"
 #include "game/battle/targeting/ITargetHolder.h"
 
@@ -31,13 +32,13 @@ class BaseUnit : public engine::Component, public virtual IAlive {
   UnitState CurrentState() const override { return currentState; }
   engine::GameObject& SceneObject() const override { return gameObject(); }
   engine::Transform& TargetTransform() const override;
-  bool IsDead() const override { return isDead; }
-  engine::Event<IAlive&>& DeadEvent() override { return deadEvent; }
-  engine::Event<>& DamageEvent() override { return damageEvent; }
+  bool IsDead() const override { return healthState.IsDead(); }
+  engine::Event<IAlive&>& DeadEvent() override { return healthState.deadEvent; }
+  engine::Event<>& DamageEvent() override { return healthState.damageEvent; }
   /// Ignored once dead; the new state runs from the next frame.
   void ChangeState(UnitState newState) override;
-  /// An idle enemy starts walking; health drops (also when dead) and the
-  /// first hit that brings it to 0 or below kills.
+  /// An idle enemy starts walking; health drops by the hit rule (also when
+  /// dead) and the first hit that brings it to 0 or below kills.
   void GetDamage(int damagePoint) override;
   /// Raises DeadEvent the first time only.
   void Die() override;
@@ -78,9 +79,7 @@ class BaseUnit : public engine::Component, public virtual IAlive {
   engine::Ref<ITargetHolder> targetHolder;
   engine::Ref<UnitModel> unitModel;
   engine::Quaternion startRotation = engine::QuaternionIdentity();
-  bool isDead = false;
-  engine::Event<IAlive&> deadEvent;
-  engine::Event<> damageEvent;
+  Health healthState;
 };
 
 }  // namespace game
