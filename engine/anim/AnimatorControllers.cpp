@@ -1,21 +1,15 @@
 #include "engine/anim/AnimatorControllers.h"
 
-#include <map>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/resources/NamedTable.h"
 #include "engine/storage/FileIO.h"
 
 namespace engine {
 
 namespace {
-struct ControllerTable {
-  std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> byName;
-};
-std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Table() {
-  return Engine::Current().Owned<ControllerTable>().byName;
-}
+using ControllerTable = NamedTable<std::shared_ptr<const AnimatorController>>;
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorControllers::Register(AnimatorController controller) {
@@ -25,13 +19,13 @@ std::shared_ptr<const AnimatorController> AnimatorControllers::Register(Animator
     return nullptr;
   }
   auto shared = std::make_shared<const AnimatorController>(std::move(controller));
-  Table()[shared->name] = shared;
+  ControllerTable::Set(shared->name, shared);
   return shared;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorControllers::Find(std::string_view name) {
-  auto it = Table().find(name);
-  return it == Table().end() ? nullptr : it->second;
+  const auto* found = ControllerTable::Find(name);
+  return found ? *found : nullptr;
 }
 
 bool AnimatorControllers::LoadJson(std::string_view text, std::string_view source) {
@@ -54,15 +48,6 @@ bool AnimatorControllers::LoadFile(const std::filesystem::path& path) {
   return LoadJson(*text, path.string());
 }
 
-bool AnimatorControllers::Unregister(std::string_view name) {
-  auto it = Table().find(name);
-  if (it == Table().end()) return false;
-  Table().erase(it);
-  return true;
-}
-
-void AnimatorControllers::Clear() {
-  if (Engine::TryCurrent()) Table().clear();  // without an engine there is no table
-}
+bool AnimatorControllers::Unregister(std::string_view name) { return ControllerTable::Erase(name); }
 
 }  // namespace engine

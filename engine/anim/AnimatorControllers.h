@@ -23,7 +23,6 @@ class AnimatorControllers {
   /// LoadJson on a file's text; a missing file is an error too.
   static bool LoadFile(const std::filesystem::path& path);
   static bool Unregister(std::string_view name);
-  static void Clear();
 };
 
 }  // namespace engine

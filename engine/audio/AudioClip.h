@@ -26,7 +26,6 @@ class AudioClip {
   /// The registered clip, or the empty clip (with a warning) for an unknown
   /// name.  An empty name gives the empty clip quietly.
   static AudioClip Find(std::string_view name);
-  static void ClearRegistry();
 
  private:
   std::string name_;

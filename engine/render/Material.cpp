@@ -1,17 +1,12 @@
 #include "engine/render/Material.h"
 
-#include <map>
-
-#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/resources/NamedTable.h"
 
 namespace engine {
 
 namespace {
-struct MaterialTable {
-  std::map<std::string, Material, std::less<>> byName;
-};
-std::map<std::string, Material, std::less<>>& Registry() { return Engine::Current().Owned<MaterialTable>().byName; }
+using MaterialTable = NamedTable<Material>;
 
 // Materials carry a handful of properties, so a linear search beats a map.
 template <class P>
@@ -60,22 +55,15 @@ bool Material::HasProperty(std::string_view property) const {
 
 void Material::Register(Material material) {
   std::string key = material.name();
-  Registry().insert_or_assign(std::move(key), std::move(material));
+  MaterialTable::Set(std::move(key), std::move(material));
 }
 
-bool Material::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool Material::Has(std::string_view name) { return MaterialTable::Has(name); }
 
 Material Material::Find(std::string_view name) {
-  auto it = Registry().find(name);
-  if (it == Registry().end()) {
-    Debug::LogWarning(Format("No material named '{0}'; using an empty material", name));
-    return Material();
-  }
-  return it->second;
-}
-
-void Material::Clear() {
-  if (Engine::TryCurrent()) Registry().clear();  // without an engine there is no table
+  if (const Material* m = MaterialTable::Find(name)) return *m;
+  Debug::LogWarning(Format("No material named '{0}'; using an empty material", name));
+  return Material();
 }
 
 }  // namespace engine

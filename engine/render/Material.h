@@ -64,7 +64,6 @@ class Material {
   /// A copy of the registered material; an unknown name logs a warning and
   /// gives an empty material.
   static Material Find(std::string_view name);
-  static void Clear();
 
   static constexpr std::string_view COLOR = "_Color";
   static constexpr std::string_view TINT_COLOR = "_TintColor";

@@ -1,18 +1,13 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
-#include <map>
-
-#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/resources/NamedTable.h"
 
 namespace engine {
 
 namespace {
-struct MeshTable {
-  std::map<std::string, Mesh, std::less<>> byName;
-};
-std::map<std::string, Mesh, std::less<>>& Registry() { return Engine::Current().Owned<MeshTable>().byName; }
+using MeshTable = NamedTable<Mesh>;
 }  // namespace
 
 Mesh::Mesh(std::string name, std::vector<Vector3> vertices) : name_(std::move(name)) {
@@ -33,22 +28,15 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
 
 void Mesh::Register(Mesh mesh) {
   std::string key = mesh.name();
-  Registry().insert_or_assign(std::move(key), std::move(mesh));
+  MeshTable::Set(std::move(key), std::move(mesh));
 }
 
-bool Mesh::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool Mesh::Has(std::string_view name) { return MeshTable::Has(name); }
 
 Mesh Mesh::Find(std::string_view name) {
-  auto it = Registry().find(name);
-  if (it == Registry().end()) {
-    Debug::LogWarning(Format("No mesh named '{0}'; using an empty mesh", name));
-    return Mesh();
-  }
-  return it->second;
-}
-
-void Mesh::Clear() {
-  if (Engine::TryCurrent()) Registry().clear();  // without an engine there is no table
+  if (const Mesh* m = MeshTable::Find(name)) return *m;
+  Debug::LogWarning(Format("No mesh named '{0}'; using an empty mesh", name));
+  return Mesh();
 }
 
 }  // namespace engine

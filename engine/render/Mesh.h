@@ -36,7 +36,6 @@ class Mesh {
   /// A copy of the registered mesh; an unknown name logs a warning and gives
   /// an empty mesh.
   static Mesh Find(std::string_view name);
-  static void Clear();
 
  private:
   std::string name_;

@@ -1,20 +1,22 @@
 #include "engine/resources/Resources.h"
 
-#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/resources/NamedTable.h"
 
 namespace engine {
 
 namespace {
-struct ResourceTable {
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> byTypeAndName;
-};
+using ResourceTable = NamedTable<std::shared_ptr<void>, std::pair<std::type_index, std::string>>;
 }  // namespace
 
-std::map<Resources::Key, std::shared_ptr<void>>& Resources::Registry() {
-  return Engine::Current().Owned<ResourceTable>().byTypeAndName;
+void Resources::Put(std::type_index type, std::string name, std::shared_ptr<void> value) {
+  ResourceTable::Set({type, std::move(name)}, std::move(value));
 }
 
-void Resources::Missing(std::string_view name) { Debug::LogWarning(Format("No resource named '{0}'", name)); }
+const void* Resources::Get(std::type_index type, std::string_view name) {
+  if (const auto* value = ResourceTable::Find(std::pair{type, std::string(name)})) return value->get();
+  Debug::LogWarning(Format("No resource named '{0}'", name));
+  return nullptr;
+}
 
 }  // namespace engine

@@ -1,36 +1,26 @@
 #include "engine/resources/Templates.h"
 
-#include <map>
-
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/resources/NamedTable.h"
 
 namespace engine {
 
 namespace {
-struct TemplateTable {
-  std::map<std::string, Templates::Builder, std::less<>> byName;
-};
-std::map<std::string, Templates::Builder, std::less<>>& Registry() {
-  return Engine::Current().Owned<TemplateTable>().byName;
-}
+using TemplateTable = NamedTable<Templates::Builder>;
 }  // namespace
 
-void Templates::Register(std::string name, Builder builder) { Registry()[std::move(name)] = std::move(builder); }
+void Templates::Register(std::string name, Builder builder) { TemplateTable::Set(std::move(name), std::move(builder)); }
 
-bool Templates::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool Templates::Has(std::string_view name) { return TemplateTable::Has(name); }
 
 std::unique_ptr<GameObject> Templates::Build(std::string_view name) {
-  auto it = Registry().find(name);
-  if (it == Registry().end()) {
+  const Builder* builder = TemplateTable::Find(name);
+  if (!builder) {
     Debug::LogError(Format("No template named '{0}'", name));
     return nullptr;
   }
-  return it->second();
-}
-
-void Templates::Clear() {
-  if (Engine::TryCurrent()) Registry().clear();  // without an engine there is no table
+  return (*builder)();
 }
 
 namespace detail {

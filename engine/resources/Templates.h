@@ -23,7 +23,6 @@ class Templates {
   static bool Has(std::string_view name);
   /// A new detached subtree (no callbacks yet), or null for an unknown name.
   static std::unique_ptr<GameObject> Build(std::string_view name);
-  static void Clear();
 };
 
 class Container;
