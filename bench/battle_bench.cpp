@@ -182,10 +182,7 @@ struct Battle {
       vehicle->GetComponentInChildren<game::PlayerTierManager>()->OnTierUpgraded(game::VehicleContent::BODY_COUNT);
     }
   }
-  ~Battle() {
-    eng.reset();
-    engine::Templates::Clear();
-  }
+  ~Battle() { eng.reset(); }  // the templates go with their engine
   Battle(const Battle&) = delete;
   Battle& operator=(const Battle&) = delete;
 
