@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/resources/Templates.h"
+#include "engine/storage/FileIO.h"
 #include "engine/time/Routine.h"
 #include "support/EngineFixture.h"
+#include "tests/engine/storage/TempDataFolder.h"
 
 namespace {
 
@@ -72,6 +75,37 @@ TEST_F(Lifecycle, FrameOrderFixedThenUpdateThenLate) {
   calls.clear();
   eng->Step(0.021);  // one fixed step
   EXPECT_EQ(calls, (Calls{"P.Start", "P.Fixed", "P.Update", "P.Late"}));
+}
+
+// Writes a record in its Update and another in its LateUpdate.
+struct Saving : engine::Component {
+  std::filesystem::path folder;
+  int frame = 0;
+  void Update() override { engine::WriteTextFileAtomic(folder / "MoneyAndGems", std::to_string(++frame)); }
+  void LateUpdate() override { engine::WriteTextFileAtomic(folder / "SlotManager", std::to_string(frame)); }
+};
+
+// The records of a frame are each renamed in their turn; their folder is
+// flushed once, when the frame ends, before the next frame writes.
+TEST_F(Lifecycle, TheRecordsOfAFrameShareOneFolderFlushAtItsEnd) {
+  const auto folder = testsupport::UniqueTempFolder();
+  std::filesystem::create_directories(folder);
+  Make("saver").AddComponent<Saving>().folder = folder;
+  engine::SetWriteInterruption([](engine::WriteStage stage, const std::filesystem::path& path) {
+    const char* names[] = {"begin ", "rename ", "flush"};
+    calls.push_back(names[static_cast<int>(stage)] +
+                    (stage == engine::WriteStage::FolderFlush ? "" : path.filename().string()));
+    return false;
+  });
+  Frame();
+  Frame();
+  engine::SetWriteInterruption(nullptr);
+  const Calls frame = {"begin MoneyAndGems", "rename MoneyAndGems", "begin SlotManager", "rename SlotManager", "flush"};
+  Calls both = frame;
+  both.insert(both.end(), frame.begin(), frame.end());
+  EXPECT_EQ(calls, both);
+  EXPECT_EQ(testsupport::ReadRaw(folder / "SlotManager"), "2");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Lifecycle, RunTimeTemplateIsInjectedBeforeItsCreationStepsWhichRunAtOnce) {
