@@ -49,7 +49,9 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 /// it (a name no other write or process uses), is flushed to disk, then
 /// renamed over the target, and the folder is flushed (at once, or inside a
 /// WriteBatch at the batch's end).  A file that already holds exactly that
-/// text is not written again.  Refused, with a log line, for a protected path.
+/// text is not written again, only flushed (and not even that when this
+/// process wrote and flushed it).  Refused, with a log line, for a protected
+/// path.
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text);
 
 /// Groups the record writes of one frame (one player action and what follows
