@@ -77,16 +77,20 @@ TEST_F(Lifecycle, FrameOrderFixedThenUpdateThenLate) {
   EXPECT_EQ(calls, (Calls{"P.Start", "P.Fixed", "P.Update", "P.Late"}));
 }
 
-// Writes a record in its Update and another in its LateUpdate.
+// Writes a record in its Update and another in its LateUpdate; both at a focus loss.
 struct Saving : engine::Component {
   std::filesystem::path folder;
   int frame = 0;
   void Update() override { engine::WriteTextFileAtomic(folder / "MoneyAndGems", std::to_string(++frame)); }
   void LateUpdate() override { engine::WriteTextFileAtomic(folder / "SlotManager", std::to_string(frame)); }
+  void OnApplicationFocus(bool) override {
+    Update();
+    LateUpdate();
+  }
 };
 
-// The records of a frame are each renamed in their turn; their folder is
-// flushed once, when the frame ends, before the next frame writes.
+// The records of a frame (or of a focus change) are each renamed in their
+// turn; their folder is flushed once, at the end, before the next frame writes.
 TEST_F(Lifecycle, TheRecordsOfAFrameShareOneFolderFlushAtItsEnd) {
   const auto folder = testsupport::UniqueTempFolder();
   std::filesystem::create_directories(folder);
@@ -99,12 +103,13 @@ TEST_F(Lifecycle, TheRecordsOfAFrameShareOneFolderFlushAtItsEnd) {
   });
   Frame();
   Frame();
+  eng->SetApplicationFocus(false);
   engine::SetWriteInterruption(nullptr);
   const Calls frame = {"begin MoneyAndGems", "rename MoneyAndGems", "begin SlotManager", "rename SlotManager", "flush"};
-  Calls both = frame;
-  both.insert(both.end(), frame.begin(), frame.end());
-  EXPECT_EQ(calls, both);
-  EXPECT_EQ(testsupport::ReadRaw(folder / "SlotManager"), "2");
+  Calls all;
+  for (int i = 0; i < 3; ++i) all.insert(all.end(), frame.begin(), frame.end());
+  EXPECT_EQ(calls, all);
+  EXPECT_EQ(testsupport::ReadRaw(folder / "SlotManager"), "3");
   std::filesystem::remove_all(folder);
 }
 
