@@ -1,9 +1,11 @@
 // One change of the key-value store holding many keys (each change writes the
-// whole file), and loading a record through the field checks.
+// whole file), loading a record through the field checks, and the writes of
+// one purchase with and without a batch.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/log/Debug.h"
@@ -47,5 +49,22 @@ void BM_LoadCheckedRecord(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadCheckedRecord);
+
+// The three records a squad purchase writes, each write a change: each with a
+// folder flush of its own (0), or as one frame writes them, one batch (1).
+void BM_PurchaseWrites(benchmark::State& state) {
+  engine::Debug::SetConsole(false);
+  const auto folder = BenchFolder();
+  int n = 0;
+  for (auto _ : state) {
+    std::optional<engine::WriteBatch> batch;
+    if (state.range(0)) batch.emplace();
+    ++n;
+    for (const char* name : {"SlotManager", "ShopPrises", "MoneyAndGems"})
+      engine::WriteTextFileAtomic(folder / name, std::to_string(n));
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PurchaseWrites)->ArgName("batched")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

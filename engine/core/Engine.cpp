@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/log/Debug.h"
+#include "engine/storage/FileIO.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -293,6 +294,9 @@ const std::vector<EngineSystem*>& Engine::FramePass() {
 void Engine::Frame() {
   assert(!inFrame_ && "Engine::Frame is not reentrant");
   inFrame_ = true;
+  // The records this frame writes reach their files in order as they are
+  // written; their folder is flushed once, when the frame ends.
+  WriteBatch writes;
   BeginFrame();
   for (auto* s : FramePass()) s->OnInput();
   RunStarts();
@@ -614,6 +618,8 @@ GameObject& Engine::Spawn(std::unique_ptr<GameObject> root, Transform* parent, C
 }
 
 void Engine::SetApplicationFocus(bool focused) {
+  // What a focus change saves is one batch of writes, as a frame's are.
+  WriteBatch writes;
   const std::size_t count = registry_.size();
   for (std::size_t i = 0; i < count; ++i)
     if (Component* c = registry_[i]; c && c->live_)

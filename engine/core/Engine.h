@@ -8,6 +8,7 @@
 //   physics step, trigger callbacks) -> systems' update start -> Update -> main-thread queue -> routines
 //   and delayed tasks -> animation -> tweens -> LateUpdate -> end-of-frame
 //   routines -> destroy queue -> pending scene load
+// The record writes of a frame form one WriteBatch (engine/storage/FileIO.h).
 #include <cstdint>
 #include <functional>
 #include <map>

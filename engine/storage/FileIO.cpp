@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/log/Debug.h"
 
@@ -88,6 +91,7 @@ bool SyncFolder(const std::filesystem::path& folder) {
 // inode and its size and times as the write left them.  While the file there is
 // still that one and holds that text, there is nothing left to flush.
 struct Flushed {
+  std::string folder;  // Key of the folder the file was renamed into
   std::string text;
   dev_t device = 0;
   ino_t inode = 0;
@@ -123,13 +127,51 @@ void RememberFlushed(const std::filesystem::path& path, std::string_view text) {
     return;
   }
   if (f.files.size() >= REMEMBERED_FILES) f.files.clear();
-  f.files[Key(path)] = Flushed{std::string(text), st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+  f.files[Key(path)] = Flushed{Key(path.parent_path()), std::string(text), st.st_dev, st.st_ino,
+                               st.st_size,           st.st_mtim,        st.st_ctim};
 }
 
-void ForgetFlushed(const std::filesystem::path& path) {
+// Every file renamed into `folder`: its folder flush failed or never ran.
+void ForgetFlushedIn(const std::filesystem::path& folder) {
+  const std::string key = Key(folder);
   auto& f = FlushedByThisProcess();
   std::lock_guard lock(f.mutex);
-  f.files.erase(Key(path));
+  std::erase_if(f.files, [&](const auto& entry) { return entry.second.folder == key; });
+}
+
+// The folders renamed into inside the open batches of this thread, flushed
+// when the outermost one ends.
+struct Batch {
+  int depth = 0;
+  std::vector<std::filesystem::path> folders;
+};
+Batch& ThisThreadsBatch() {
+  thread_local Batch batch;
+  return batch;
+}
+
+// Flushes the folder; false when a test stopped it there.  A failed flush
+// leaves complete files, but what was renamed into the folder is no longer
+// taken as flushed.
+bool FlushFolder(const std::filesystem::path& folder) {
+  if (Interrupted(WriteStage::FolderFlush, folder)) {
+    ForgetFlushedIn(folder);
+    return false;
+  }
+  if (!SyncFolder(folder)) ForgetFlushedIn(folder);
+  return true;
+}
+
+// Makes the name of the file just renamed or found at `path` durable: at once,
+// or inside a batch when it ends.
+bool FlushFolderOf(const std::filesystem::path& path) {
+  std::filesystem::path folder = path.parent_path();
+  Batch& batch = ThisThreadsBatch();
+  if (batch.depth == 0) return FlushFolder(folder);
+  const std::string key = Key(folder);
+  if (std::none_of(batch.folders.begin(), batch.folders.end(), [&](const auto& f) { return Key(f) == key; }))
+    batch.folders.push_back(std::move(folder));
+  return true;
 }
 
 bool FlushedAlready(const std::filesystem::path& path, std::string_view text, const struct stat& st) {
@@ -140,9 +182,10 @@ bool FlushedAlready(const std::filesystem::path& path, std::string_view text, co
 }
 
 // Whether the regular file at `path` (not a link) holds exactly `text`; if so
-// it and its folder are flushed, which costs little for what a write before
-// flushed already, so the record is as safe on disk as after a fresh write.
-// The file this process wrote and flushed itself, unchanged since, needs no flush.
+// it and its folder are flushed (the folder perhaps at the batch's end), which
+// costs little for what a write before flushed already, so the record is as
+// safe on disk as after a fresh write.  The file this process wrote and
+// flushed itself, unchanged since, needs no flush.
 bool HoldsFlushed(const std::filesystem::path& path, std::string_view text) {
   // Non-blocking: a FIFO in the record's place must not stall the game.
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -163,7 +206,10 @@ bool HoldsFlushed(const std::filesystem::path& path, std::string_view text) {
   }
   same = same && ::fsync(fd) == 0;
   ::close(fd);
-  if (same && SyncFolder(path.parent_path())) RememberFlushed(path, text);
+  if (same) {
+    RememberFlushed(path, text);
+    FlushFolderOf(path);
+  }
   return same;
 }
 
@@ -185,6 +231,19 @@ constexpr int KEPT_COPIES = 10;
 }  // namespace
 
 int FailedWrites() { return failedWrites.load(); }
+
+WriteBatch::WriteBatch() { ++ThisThreadsBatch().depth; }
+
+WriteBatch::~WriteBatch() {
+  Batch& batch = ThisThreadsBatch();
+  if (--batch.depth > 0) return;
+  try {
+    for (const auto& folder : std::exchange(batch.folders, {})) FlushFolder(folder);
+  } catch (...) {
+    // Only out of memory gets here; the records stay whole, their names may
+    // reach the disk later.
+  }
+}
 
 void SetWriteInterruption(WriteInterruption interruption) { Interruption() = std::move(interruption); }
 
@@ -335,9 +394,8 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
       ::unlink(temporary.c_str());
       return FailWrite(path, "rename failed", error);
     }
-    if (SyncFolder(path.parent_path())) RememberFlushed(path, text);
-    else ForgetFlushed(path);
-    return true;
+    RememberFlushed(path, text);
+    return FlushFolderOf(path);
   } catch (const std::exception& e) {
     ++failedWrites;
     Debug::LogError(Format("Could not write {0}: {1}", path.string(), e.what()));

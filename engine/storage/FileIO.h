@@ -47,9 +47,27 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 /// Replaces the file's text so that a crash at any point leaves either the old
 /// or the new complete text: the text goes to a hidden temporary file beside
 /// it (a name no other write or process uses), is flushed to disk, then
-/// renamed over the target.  A file that already holds exactly that text is
-/// only flushed.  Refused, with a log line, for a protected path.
+/// renamed over the target, and the folder is flushed (at once, or inside a
+/// WriteBatch at the batch's end).  A file that already holds exactly that
+/// text is not written again, only flushed (and not even that when this
+/// process wrote and flushed it).  Refused, with a log line, for a protected
+/// path.
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+/// Groups the record writes of one frame (one player action and what follows
+/// from it) so that their folder is flushed once.  Each write inside still
+/// reaches its file at once and in its turn (text flushed, then renamed over
+/// the record), so a killed process leaves the records exactly as the writes
+/// before the kill made them; the folders those renames went into are flushed
+/// when the outermost batch of the thread ends, before any later write.
+/// Outside a batch each write flushes its folder itself.  Batches nest.
+class WriteBatch {
+ public:
+  WriteBatch();
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+};
 
 /// From now on WriteTextFileAtomic refuses `path`: a record whose original
 /// could not be read or set aside is never replaced.
@@ -88,12 +106,15 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path
 int FailedWrites();
 
 /// The points of WriteTextFileAtomic at which a process can die: before
-/// anything touches the disk, and with the temporary file on disk but not yet
-/// renamed over the target.
-enum class WriteStage { Begin, BeforeRename };
+/// anything touches the disk, with the temporary file on disk but not yet
+/// renamed over the target, and with the record renamed but its folder not
+/// yet flushed (asked with the folder's path, once per folder at the end of a
+/// WriteBatch, or after each write outside one).
+enum class WriteStage { Begin, BeforeRename, FolderFlush };
 /// Asked at each stage; true stops the write there and it returns false
-/// without a log line, as if the process had died.  Tests install one to play
-/// a crash; empty (the default) lets every write through.
+/// without a log line, as if the process had died (at FolderFlush the folder
+/// is left unflushed).  Tests install one to play a crash; empty (the default)
+/// lets every write through.
 using WriteInterruption = std::function<bool(WriteStage, const std::filesystem::path&)>;
 void SetWriteInterruption(WriteInterruption interruption);
 

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/resources/Templates.h"
+#include "engine/storage/FileIO.h"
 #include "engine/time/Routine.h"
 #include "support/EngineFixture.h"
+#include "tests/engine/storage/TempDataFolder.h"
 
 namespace {
 
@@ -72,6 +75,42 @@ TEST_F(Lifecycle, FrameOrderFixedThenUpdateThenLate) {
   calls.clear();
   eng->Step(0.021);  // one fixed step
   EXPECT_EQ(calls, (Calls{"P.Start", "P.Fixed", "P.Update", "P.Late"}));
+}
+
+// Writes a record in its Update and another in its LateUpdate; both at a focus loss.
+struct Saving : engine::Component {
+  std::filesystem::path folder;
+  int frame = 0;
+  void Update() override { engine::WriteTextFileAtomic(folder / "MoneyAndGems", std::to_string(++frame)); }
+  void LateUpdate() override { engine::WriteTextFileAtomic(folder / "SlotManager", std::to_string(frame)); }
+  void OnApplicationFocus(bool) override {
+    Update();
+    LateUpdate();
+  }
+};
+
+// The records of a frame (or of a focus change) are each renamed in their
+// turn; their folder is flushed once, at the end, before the next frame writes.
+TEST_F(Lifecycle, TheRecordsOfAFrameShareOneFolderFlushAtItsEnd) {
+  const auto folder = testsupport::UniqueTempFolder();
+  std::filesystem::create_directories(folder);
+  Make("saver").AddComponent<Saving>().folder = folder;
+  engine::SetWriteInterruption([](engine::WriteStage stage, const std::filesystem::path& path) {
+    const char* names[] = {"begin ", "rename ", "flush"};
+    calls.push_back(names[static_cast<int>(stage)] +
+                    (stage == engine::WriteStage::FolderFlush ? "" : path.filename().string()));
+    return false;
+  });
+  Frame();
+  Frame();
+  eng->SetApplicationFocus(false);
+  engine::SetWriteInterruption(nullptr);
+  const Calls frame = {"begin MoneyAndGems", "rename MoneyAndGems", "begin SlotManager", "rename SlotManager", "flush"};
+  Calls all;
+  for (int i = 0; i < 3; ++i) all.insert(all.end(), frame.begin(), frame.end());
+  EXPECT_EQ(calls, all);
+  EXPECT_EQ(testsupport::ReadRaw(folder / "SlotManager"), "3");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Lifecycle, RunTimeTemplateIsInjectedBeforeItsCreationStepsWhichRunAtOnce) {

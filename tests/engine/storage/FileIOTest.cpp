@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/log/Debug.h"
@@ -35,59 +37,82 @@ TEST_F(FileIO, WriteReplacesTheWholeTextAndLeavesNoTemporary) {
   EXPECT_EQ(engine::ReadTextFile(file), "");  // empty, not missing
 }
 
-// A record saved unchanged keeps its file; a change of the same length, or a
-// link holding the same text, is a real write (the link becomes a file).
+// A record saved unchanged keeps its file, inside a batch of writes as well
+// as outside; a change of the same length, or a link holding the same text,
+// is a real write (the link becomes a file).
 TEST_F(FileIO, TheSameTextAgainKeepsTheFileAndAnyOtherTextReplacesIt) {
   auto inode = [](const std::filesystem::path& p) {
     struct stat st {};
     return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
   };
-  const auto file = folder / "Level";
-  ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
-  const auto first = inode(file);
-  ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
-  EXPECT_EQ(inode(file), first) << "the same text again left the file as it was";
+  for (const bool batched : {false, true}) {
+    SCOPED_TRACE(batched ? "inside a batch" : "outside a batch");
+    std::optional<engine::WriteBatch> batch;
+    if (batched) batch.emplace();
+    const std::string name = batched ? "Batched" : "Level";
+    const auto file = folder / name;
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
+    const auto first = inode(file);
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
+    EXPECT_EQ(inode(file), first) << "the same text again left the file as it was";
 
-  ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":4})"));
-  EXPECT_EQ(engine::ReadTextFile(file), R"({"level":4})");
-  EXPECT_NE(inode(file), first);
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":4})"));
+    EXPECT_EQ(engine::ReadTextFile(file), R"({"level":4})");
+    EXPECT_NE(inode(file), first);
 
-  const auto link = folder / "Linked";
-  std::filesystem::create_symlink(file, link);
-  ASSERT_TRUE(engine::WriteTextFileAtomic(link, R"({"level":4})"));
-  EXPECT_FALSE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(engine::ReadTextFile(link), R"({"level":4})");
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"Level", "Linked"}));
+    const auto link = folder / (name + "Linked");
+    std::filesystem::create_symlink(file, link);
+    ASSERT_TRUE(engine::WriteTextFileAtomic(link, R"({"level":4})"));
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(engine::ReadTextFile(link), R"({"level":4})");
+  }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"Batched", "BatchedLinked", "Level", "LevelLinked"}));
 }
 
-// The writer remembers what it wrote and flushed; a file changed behind its
-// back since is still written again with that same text.
-TEST_F(FileIO, AFileChangedSinceItsLastWriteTakesTheSameTextAgain) {
-  const auto file = folder / "Level";
-  const std::string text = R"({"level":3})";
-  struct Case {
-    const char* what;
-    std::function<void()> change;
+// Each write reaches its record at once and in its turn, a batch or not; in a
+// batch (nested or not) the folders renamed into are flushed once each, after
+// the batch's last rename, in the order they were first written to; outside
+// one every write flushes its folder.
+TEST_F(FileIO, ABatchRenamesEachRecordInItsTurnAndFlushesEachFolderOnceAtItsEnd) {
+  std::filesystem::create_directory(folder / "sub");
+  std::vector<std::string> events;
+  engine::SetWriteInterruption([&](engine::WriteStage stage, const std::filesystem::path& path) {
+    const char* names[] = {"begin ", "rename ", "flush "};
+    events.push_back(names[static_cast<int>(stage)] + path.lexically_relative(folder).string());
+    return false;
+  });
+  // Writes a record and checks that it is there at once.
+  auto write = [&](const std::string& name, const std::string& text) {
+    ASSERT_TRUE(engine::WriteTextFileAtomic(folder / name, text));
+    EXPECT_EQ(engine::ReadTextFile(folder / name), text) << name;
+    events.push_back("read " + name);
   };
-  const Case cases[] = {
-      {"rewritten in place, same length", [&] { testsupport::WriteRaw(file, R"({"level":9})"); }},
-      {"removed", [&] { std::filesystem::remove(file); }},
-      {"replaced by a link to that text",
-       [&] {
-         testsupport::WriteRaw(folder / "elsewhere", text);
-         std::filesystem::remove(file);
-         std::filesystem::create_symlink(folder / "elsewhere", file);
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ASSERT_TRUE(engine::WriteTextFileAtomic(file, text));
-    ASSERT_TRUE(engine::WriteTextFileAtomic(file, text));
-    c.change();
-    ASSERT_TRUE(engine::WriteTextFileAtomic(file, text));
-    EXPECT_FALSE(std::filesystem::is_symlink(file));
-    EXPECT_EQ(engine::ReadTextFile(file), text);
+  {
+    engine::WriteBatch batch;
+    write("MoneyAndGems", "1");
+    {
+      engine::WriteBatch inner;
+      write("sub/Level", "2");
+      write("MoneyAndGems", "3");
+    }
+    EXPECT_EQ(events.back(), "read MoneyAndGems") << "an inner batch leaves the flush to the outer one";
+    write("SlotManager", "4");
   }
+  write("Level", "5");
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "begin MoneyAndGems", "rename MoneyAndGems", "read MoneyAndGems",  //
+                        "begin sub/Level", "rename sub/Level", "read sub/Level",           //
+                        "begin MoneyAndGems", "rename MoneyAndGems", "read MoneyAndGems",  //
+                        "begin SlotManager", "rename SlotManager", "read SlotManager",     //
+                        "flush .", "flush sub",                                            //
+                        "begin Level", "rename Level", "flush .", "read Level",            //
+                    }));
+
+  // A process killed before that flush has the record, but the write stopped.
+  engine::SetWriteInterruption(
+      [](engine::WriteStage stage, const std::filesystem::path&) { return stage == engine::WriteStage::FolderFlush; });
+  EXPECT_FALSE(engine::WriteTextFileAtomic(folder / "Level", "6"));
+  EXPECT_EQ(engine::ReadTextFile(folder / "Level"), "6");
 }
 
 TEST_F(FileIO, MissingFilesAndFoldersAreNotFiles) {
