@@ -70,6 +70,7 @@
 #include "game/battle/fighters/BaseUnit.h"
 #include "game/battle/templates/BattleTemplates.h"
 #include "game/battle/fighters/CharacterMovement.h"
+#include "game/battle/level/BattleLayers.h"
 #include "game/battle/level/EnemyGroup.h"
 #include "game/battle/level/Ground.h"
 #include "game/battle/fighters/IUnitGroup.h"
@@ -133,6 +134,7 @@ struct Battle {
     engine::NavMesh::Build(field);
     // The ground as a level has it: what the dead fall on and shells burst on.
     auto& ground = eng->CreateGameObject("Ground");
+    ground.layer = game::GROUND_LAYER;
     ground.transform().SetPosition(field.ground.front().center);
     ground.AddComponent<engine::BoxCollider>().size = field.ground.front().size;
     ground.AddComponent<game::Ground>();
@@ -149,6 +151,7 @@ struct Battle {
     eng->CreateGameObject("LevelManager").AddComponent<BenchLevels>();
     game::CreateFighterPools();
     game::CreateProjectilePools();
+    game::SetUpRemainsLayer(content.vehicle ? content.vehicle->obstacleLayer : game::VehicleContent{}.obstacleLayer);
     auto& squad = eng->CreateGameObject("Squad");
     squad.AddComponent<BenchSquad>();
     if (withVehicle) {

@@ -30,6 +30,7 @@
 #include "game/battle/fighters/HelicopterBlades.h"
 #include "game/battle/death/ParticleHandler.h"
 #include "game/battle/death/RagdollController.h"
+#include "game/battle/level/BattleLayers.h"
 #include "game/battle/death/StickmanMaterialSwapper.h"
 #include "game/battle/death/StickmanMeshManager.h"
 #include "game/battle/fighters/StickmanUnit.h"
@@ -89,8 +90,10 @@ void AddAgent(GameObject& root, float radius, float height, const UnitData& data
   agent.stoppingDistance = 0.1f;
 }
 
-// Hips, chest and head, each a body of its own, kinematic and without
-// colliders until the figure dies.
+// Hips, chest and head: one body (the hips, with the chest and head as its
+// children), so the figure falls and is thrown as one; without colliders until
+// it dies, and then on the remains' layer, where it meets only the ground and
+// the walls.
 RagdollController& AddRagdoll(GameObject& figure, float radius, float height, engine::Collider& living) {
   auto& ragdoll = figure.CreateChild("Ragdoll");
   struct Bone {
@@ -99,20 +102,24 @@ RagdollController& AddRagdoll(GameObject& figure, float radius, float height, en
     float mass;
   };
   const Bone bones[] = {{"Hips", 0.5f, 10}, {"Chest", 0.73f, 8}, {"Head", 0.95f, 3}};
-  engine::Rigidbody* hips = nullptr;
+  GameObject* hips = nullptr;
+  float mass = 0;
   for (const Bone& b : bones) {
-    auto& bone = ragdoll.CreateChild(b.name);
-    bone.transform().SetLocalPosition({0, height * b.at, 0});
-    auto& body = bone.AddComponent<engine::Rigidbody>();
-    body.mass = b.mass;
-    body.isKinematic = true;
+    auto& bone = hips ? hips->CreateChild(b.name) : ragdoll.CreateChild(b.name);
+    bone.layer = REMAINS_LAYER;
+    bone.transform().SetLocalPosition({0, height * (hips ? b.at - bones[0].at : b.at), 0});
     auto& shape = bone.AddComponent<engine::CapsuleCollider>();
     shape.radius = radius * 0.5f;
     shape.height = std::max(height * 0.2f, shape.radius * 2);
-    if (!hips) hips = &body;
+    if (!hips) hips = &bone;
+    mass += b.mass;
   }
+  auto& body = hips->AddComponent<engine::Rigidbody>();
+  body.mass = mass;
+  body.isKinematic = true;
+  body.angularDrag = RagdollController::ANGULAR_DRAG;
   auto& controller = ragdoll.AddComponent<RagdollController>();
-  controller.mainRb = hips;
+  controller.mainRb = &body;
   controller.capsuleCollider = &living;
   return controller;
 }
@@ -242,6 +249,7 @@ void BuildVehicle(GameObject& root, const UnitTemplateInfo& u, const UnitTemplat
   for (std::size_t i = 0; i < u.parts.size(); ++i) {
     const WreckPartInfo& info = u.parts[i];
     auto& part = parts.CreateChild("Part_" + std::to_string(i + 1));
+    part.layer = REMAINS_LAYER;
     part.transform().SetLocalPosition(info.position);
     auto& body = part.AddComponent<engine::Rigidbody>();
     body.mass = 100;
