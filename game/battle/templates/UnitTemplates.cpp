@@ -30,7 +30,6 @@
 #include "game/battle/fighters/HelicopterBlades.h"
 #include "game/battle/death/ParticleHandler.h"
 #include "game/battle/death/RagdollController.h"
-#include "game/battle/level/BattleLayers.h"
 #include "game/battle/death/StickmanMaterialSwapper.h"
 #include "game/battle/death/StickmanMeshManager.h"
 #include "game/battle/fighters/StickmanUnit.h"
@@ -92,8 +91,7 @@ void AddAgent(GameObject& root, float radius, float height, const UnitData& data
 
 // Hips, chest and head: one body (the hips, with the chest and head as its
 // children), so the figure falls and is thrown as one; without colliders until
-// it dies, and then on the remains' layer, where it meets only the ground and
-// the walls.
+// it dies.
 RagdollController& AddRagdoll(GameObject& figure, float radius, float height, engine::Collider& living) {
   auto& ragdoll = figure.CreateChild("Ragdoll");
   struct Bone {
@@ -106,7 +104,6 @@ RagdollController& AddRagdoll(GameObject& figure, float radius, float height, en
   float mass = 0;
   for (const Bone& b : bones) {
     auto& bone = hips ? hips->CreateChild(b.name) : ragdoll.CreateChild(b.name);
-    bone.layer = REMAINS_LAYER;
     bone.transform().SetLocalPosition({0, height * (hips ? b.at - bones[0].at : b.at), 0});
     auto& shape = bone.AddComponent<engine::CapsuleCollider>();
     shape.radius = radius * 0.5f;
@@ -249,7 +246,6 @@ void BuildVehicle(GameObject& root, const UnitTemplateInfo& u, const UnitTemplat
   for (std::size_t i = 0; i < u.parts.size(); ++i) {
     const WreckPartInfo& info = u.parts[i];
     auto& part = parts.CreateChild("Part_" + std::to_string(i + 1));
-    part.layer = REMAINS_LAYER;
     part.transform().SetLocalPosition(info.position);
     auto& body = part.AddComponent<engine::Rigidbody>();
     body.mass = 100;
