@@ -21,9 +21,6 @@ class RagdollController : public engine::Component {
   engine::Ref<engine::Collider> capsuleCollider;
 
   static constexpr float PUSH = 10;
-  /// Angular damping per second of a figure's bones, so a body that landed
-  /// lies still instead of rolling on and comes to rest.
-  static constexpr float ANGULAR_DRAG = 2;
 
   void ActivateRagdoll(bool flag);
   /// An impulse up and back along the controller's own axes.

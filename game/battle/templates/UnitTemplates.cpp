@@ -114,7 +114,6 @@ RagdollController& AddRagdoll(GameObject& figure, float radius, float height, en
   auto& body = hips->AddComponent<engine::Rigidbody>();
   body.mass = mass;
   body.isKinematic = true;
-  body.angularDrag = RagdollController::ANGULAR_DRAG;
   auto& controller = ragdoll.AddComponent<RagdollController>();
   controller.mainRb = &body;
   controller.capsuleCollider = &living;
