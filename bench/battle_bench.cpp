@@ -45,7 +45,8 @@
 // The attack start the same way with --toggle-collect='*StartAttack*'.
 //
 // What it leaves out: no board, UI, camera, HUD bars or headless player (they
-// do not grow with the fighters), no level template (the ground is built here;
+// do not grow with the fighters), no level template (the ground, its
+// navigation mesh and its collider, is built here, without the walls;
 // the level manager answers for an ordinary level), no bosses, no result
 // screens.  The vehicle stands where it was placed (no joystick steers it) and
 // no upgrade menu exists, so its body is chosen directly and its health is set
@@ -62,13 +63,16 @@
 #include "engine/math/Random.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavigationWorld.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Templates.h"
 #include "engine/time/Clock.h"
 #include "game/battle/fighters/BaseUnit.h"
 #include "game/battle/templates/BattleTemplates.h"
 #include "game/battle/fighters/CharacterMovement.h"
+#include "game/battle/level/BattleLayers.h"
 #include "game/battle/level/EnemyGroup.h"
+#include "game/battle/level/Ground.h"
 #include "game/battle/fighters/IUnitGroup.h"
 #include "game/battle/templates/UnitTemplates.h"
 #include "game/core/AudioManager.h"
@@ -126,7 +130,14 @@ struct Battle {
     const game::GameContent& content = game::Content::Get();
     game::RegisterUnitTemplates(content.units, game::MakeBattleHooks(*content.battle, content.sounds));
     game::RegisterBattleTemplates(*content.battle);
-    engine::NavMesh::Build(Battlefield(count));
+    const engine::NavMeshBuildInput field = Battlefield(count);
+    engine::NavMesh::Build(field);
+    // The ground as a level has it: what the dead fall on and shells burst on.
+    auto& ground = eng->CreateGameObject("Ground");
+    ground.layer = game::GROUND_LAYER;
+    ground.transform().SetPosition(field.ground.front().center);
+    ground.AddComponent<engine::BoxCollider>().size = field.ground.front().size;
+    ground.AddComponent<game::Ground>();
     engine::NavMesh::ReserveAgents(static_cast<std::size_t>(count) + 1);
     engine::Random::InitState(7);
     auto& registry = eng->CreateGameObject("UnitManager").AddComponent<game::UnitManager>();
@@ -140,6 +151,7 @@ struct Battle {
     eng->CreateGameObject("LevelManager").AddComponent<BenchLevels>();
     game::CreateFighterPools();
     game::CreateProjectilePools();
+    game::SetUpRemainsLayer(content.vehicle ? content.vehicle->obstacleLayer : game::VehicleContent{}.obstacleLayer);
     auto& squad = eng->CreateGameObject("Squad");
     squad.AddComponent<BenchSquad>();
     if (withVehicle) {

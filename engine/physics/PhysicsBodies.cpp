@@ -252,7 +252,10 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, bool callbacks) {
   if (it != list.end() && it->get() == b) list.erase(it);
   rb.entry_ = nullptr;
   rb.world_ = nullptr;
-  if (callbacks) impl_->ResolvePending();
+  // When the body's object goes, its colliders (on it or below it) go with
+  // it: they are not placed on their own only to be taken out again.
+  GameObject& g = rb.gameObject();
+  if (callbacks && g.activeInHierarchy() && !g.destroyRequested()) impl_->ResolvePending();
 }
 
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const {

@@ -118,6 +118,8 @@ inline constexpr float CONTROLLER_SKIN = 1e-4f;
 inline constexpr int CONTROLLER_MAX_SUBSTEPS = 64;
 inline constexpr int CONTROLLER_ITERATIONS = 4;
 inline constexpr float MIN_MASS = 1e-7f;
+/// How long a dynamic body must stay below the sleeping speeds before it sleeps.
+inline constexpr float SLEEP_DELAY = 0.4f;
 
 inline btVector3 ToBt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
 inline btQuaternion ToBt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }

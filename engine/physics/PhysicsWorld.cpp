@@ -75,6 +75,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : owner(owner) {
   // nearly every step.
   world.getDispatchInfo().m_deterministicOverlappingPairs = true;
   gDbvtMargin = BROADPHASE_MARGIN;
+  gDeactivationTime = SLEEP_DELAY;
   layerMasks.fill(~std::uint32_t{0});
 }
 

@@ -12,6 +12,10 @@
 // collected and applied in that step, so velocity() shows them after it.
 // A body switched from kinematic to dynamic starts from rest, or from the
 // velocity game code set while it was kinematic.
+//
+// A dynamic body that has moved slower than 0.1 m/s and turned slower than
+// 0.1 rad/s for 0.4 s falls asleep: the step leaves it alone until something
+// moving touches it, a force or velocity is given to it or WakeUp is called.
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Enum.h"

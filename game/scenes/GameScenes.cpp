@@ -61,6 +61,7 @@
 #include "game/vehicle/HudBars.h"
 #include "game/vehicle/VehicleTemplates.h"
 #include "game/data/UnitTypes.h"
+#include "game/data/VehicleContent.h"
 
 namespace game {
 
@@ -364,6 +365,7 @@ void BuildGame(engine::Scene& scene) {
 
   CreateFighterPools();
   CreateProjectilePools();
+  SetUpRemainsLayer(content.vehicle ? content.vehicle->obstacleLayer : VehicleContent{}.obstacleLayer);
   engine::GameObject& mainCamera = BuildCamera(scene, content.board);
   BuildBoard(scene, content.board);
   CameraServices cameras = BuildCameras(scene, content, mainCamera);

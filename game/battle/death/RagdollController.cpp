@@ -1,5 +1,7 @@
 #include "game/battle/death/RagdollController.h"
 
+#include "game/battle/level/BattleLayers.h"
+
 namespace game {
 
 void RagdollController::Awake() {
@@ -9,6 +11,10 @@ void RagdollController::Awake() {
   for (auto* b : GetComponentsInChildren<engine::Rigidbody>(true)) rigidbodies.emplace_back(b);
   for (auto* c : GetComponentsInChildren<engine::CapsuleCollider>(true)) capsuleColliders.emplace_back(c);
   for (auto* c : GetComponentsInChildren<engine::CharacterController>(true)) characterControllers.emplace_back(c);
+  // The bones belong to the remains: once the figure falls they meet only
+  // the ground and the walls.
+  for (auto& b : rigidbodies) b->gameObject().layer = REMAINS_LAYER;
+  for (auto& c : capsuleColliders) c->gameObject().layer = REMAINS_LAYER;
   ActivateRagdoll(false);
 }
 

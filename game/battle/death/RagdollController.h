@@ -10,7 +10,7 @@ namespace game {
 
 /// A figure's ragdoll: kinematic, without colliders and out of the physics
 /// world while the figure lives; at death its bodies fall and the living
-/// figure's collider goes.
+/// figure's collider goes.  Its bones are on REMAINS_LAYER.
 /// It sits on a child of the figure, so the living collider is not its own.
 class RagdollController : public engine::Component {
  public:

@@ -3,6 +3,7 @@
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
 #include "game/battle/fighters/Disabler.h"
+#include "game/battle/level/BattleLayers.h"
 
 namespace game {
 
@@ -14,6 +15,9 @@ void VehiclePart::Awake() {
     engine::Debug::LogError(engine::Format("VehiclePart on '{0}': needs a Rigidbody, a MeshCollider and a Disabler",
                                            gameObject().name()));
   if (Disabler* d = disabler.get()) d->Init(transform());
+  // Once it flies off it belongs to the remains: it meets only the ground
+  // and the walls.
+  gameObject().layer = REMAINS_LAYER;
   // Until it flies off, a part rides along out of the physics world: a
   // kinematic trigger there would only cost a pair with everything it touches.
   if (engine::Rigidbody* b = rb.get()) {

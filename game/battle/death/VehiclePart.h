@@ -9,7 +9,7 @@ class Disabler;
 
 /// A piece of a vehicle that flies off when the vehicle is destroyed.  Until
 /// then it rides along: kinematic, its convex collider a trigger, both out of
-/// the physics world.
+/// the physics world.  It is on REMAINS_LAYER.
 class VehiclePart : public engine::Component {
  public:
   static constexpr float PUSH = 10;

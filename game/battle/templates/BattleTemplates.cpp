@@ -239,8 +239,14 @@ void CreateProjectilePools() {
   engine::Physics::IgnoreLayerCollision(BATTLE_TRIGGER_LAYER, BATTLE_TRIGGER_LAYER);
 }
 
+void SetUpRemainsLayer(int edgeLayer) {
+  for (int layer = 0; layer < engine::LayerMask::LAYER_COUNT; ++layer)
+    engine::Physics::IgnoreLayerCollision(REMAINS_LAYER, layer, layer != GROUND_LAYER && layer != edgeLayer);
+}
+
 void FillLevelTemplate(GameObject& level, const LevelLayoutInfo& layout, int edgeLayer, std::size_t crowdCapacity) {
   auto& ground = level.CreateChild("Ground");
+  ground.layer = GROUND_LAYER;
   ground.transform().SetLocalPosition(layout.groundCenter);
   ground.AddComponent<engine::BoxCollider>().size = layout.groundSize;
   ground.AddComponent<Ground>();

@@ -30,6 +30,10 @@ void RegisterBattleTemplates(const BattleContent& battle);
 /// builder calls it.
 void CreateProjectilePools();
 
+/// Lets the remains of the dead (REMAINS_LAYER) touch only the ground and
+/// the walls on `edgeLayer`; the game scene's builder calls it.
+void SetUpRemainsLayer(int edgeLayer);
+
 /// Adds a level's ground (with the navigation mesh built from it when the
 /// level is created), the walls along its edges (on `edgeLayer`, the layer the
 /// player's vehicle stops at), finish point and enemy spawn points to the root

@@ -92,8 +92,9 @@ void AddAgent(GameObject& root, float radius, float height, const UnitData& data
   agent.stoppingDistance = 0.1f;
 }
 
-// Hips, chest and head, each a body of its own, kinematic and without
-// colliders until the figure dies.
+// Hips, chest and head: one body (the hips, with the chest and head as its
+// children), so the figure falls and is thrown as one; without colliders until
+// it dies.
 RagdollController& AddRagdoll(GameObject& figure, float radius, float height, engine::Collider& living) {
   auto& ragdoll = figure.CreateChild("Ragdoll");
   struct Bone {
@@ -102,20 +103,22 @@ RagdollController& AddRagdoll(GameObject& figure, float radius, float height, en
     float mass;
   };
   const Bone bones[] = {{"Hips", 0.5f, 10}, {"Chest", 0.73f, 8}, {"Head", 0.95f, 3}};
-  engine::Rigidbody* hips = nullptr;
+  GameObject* hips = nullptr;
+  float mass = 0;
   for (const Bone& b : bones) {
-    auto& bone = ragdoll.CreateChild(b.name);
-    bone.transform().SetLocalPosition({0, height * b.at, 0});
-    auto& body = bone.AddComponent<engine::Rigidbody>();
-    body.mass = b.mass;
-    body.isKinematic = true;
+    auto& bone = hips ? hips->CreateChild(b.name) : ragdoll.CreateChild(b.name);
+    bone.transform().SetLocalPosition({0, height * (hips ? b.at - bones[0].at : b.at), 0});
     auto& shape = bone.AddComponent<engine::CapsuleCollider>();
     shape.radius = radius * 0.5f;
     shape.height = std::max(height * 0.2f, shape.radius * 2);
-    if (!hips) hips = &body;
+    if (!hips) hips = &bone;
+    mass += b.mass;
   }
+  auto& body = hips->AddComponent<engine::Rigidbody>();
+  body.mass = mass;
+  body.isKinematic = true;
   auto& controller = ragdoll.AddComponent<RagdollController>();
-  controller.mainRb = hips;
+  controller.mainRb = &body;
   controller.capsuleCollider = &living;
   return controller;
 }

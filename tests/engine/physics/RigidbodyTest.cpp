@@ -185,3 +185,29 @@ TEST_F(RigidbodyTest, CollidersOnChildrenMoveWithTheBodyAndLeaveItWhenItGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body that came to rest sleeps after a short while, and the step leaves it
+// where it lies until it is pushed; one that is still moving never sleeps.
+TEST_F(RigidbodyTest, ABodyAtRestSleepsSoonAndWakesWhenPushed) {
+  Box("ground", {0, -0.5f, 0}, {20, 1, 20});
+  auto& resting = Ball("resting", {0, 0.5f, 0});
+  auto& sliding = Ball("sliding", {5, 5, 0});
+  sliding.useGravity = false;
+  sliding.SetVelocity({0.5f, 0, 0});
+  Steps(15);  // 0.3 s at rest
+  EXPECT_FALSE(resting.IsSleeping()) << "not yet";
+  Steps(10);  // 0.5 s
+  EXPECT_TRUE(resting.IsSleeping());
+  EXPECT_FALSE(sliding.IsSleeping());
+  Steps(100);
+  EXPECT_FALSE(sliding.IsSleeping()) << "a steady motion is no rest";
+
+  resting.AddForce({0, 0, 5}, ForceMode::VelocityChange);
+  Steps(1);
+  EXPECT_FALSE(resting.IsSleeping());
+  EXPECT_GT(resting.transform().position().z, 0.05f);
+}
+
+}  // namespace
