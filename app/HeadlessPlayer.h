@@ -10,7 +10,7 @@
 
 #include "app/SceneSearch.h"
 #include "app/TutorialFollower.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 

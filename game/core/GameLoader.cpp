@@ -1,5 +1,6 @@
 #include "game/core/GameLoader.h"
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Screen.h"
 #include "game/progression/ADManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "game/data/Content.h"
+#include "game/data/LevelValues.h"
 
 namespace game {
 

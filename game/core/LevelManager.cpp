@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "game/core/Saver.h"
 #include "game/data/Content.h"

@@ -5,15 +5,26 @@
 // own creation step), and again at its creation step (a later one replaces an
 // earlier one).  Instance resolves through the running engine's containers; a
 // destroyed manager no longer resolves, and nothing outlives the engine.
-#include "engine/core/Engine.h"
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
 
 namespace game {
+
+/// The scenes of the running engine whose containers hold the managers, in
+/// the order they are searched: the active one, then the one kept across
+/// loads; both null when no engine runs.  Out of line, so that the managers'
+/// headers need not take the whole engine.
+std::array<engine::Scene*, 2> ServiceScenes();
 
 /// The live T bound in the running engine's containers, or null.
 template <class T>
 T* BoundService() {
-  engine::Engine* e = engine::Engine::TryCurrent();
-  return e ? e->Service<T>() : nullptr;
+  for (engine::Scene* scene : ServiceScenes())
+    if (T* t = scene ? scene->container().template Resolve<T>() : nullptr) return t;
+  return nullptr;
 }
 
 /// Binds `self` as the one T in the container of the scene it lives in; it

@@ -13,11 +13,13 @@
 #include "engine/core/Enum.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Color.h"
-#include "game/data/Content.h"
+#include "game/data/LevelValues.h"
 #include "game/data/ProjectileData.h"
 #include "game/data/UnitContent.h"
 
 namespace game {
+
+struct GameContent;
 
 /// Which projectile component a shot carries.
 SF_ENUM(ProjectileKind, Projectile = 0, ExplosionProjectile = 1, FireballProjectile = 2)

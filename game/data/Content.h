@@ -13,6 +13,7 @@
 #include "game/data/TutorialContent.h"
 #include "game/data/UnitContent.h"
 #include "game/data/GameEnums.h"
+#include "game/data/LevelValues.h"
 #include "game/services/QuillfenCustomSettings.h"
 
 namespace game {
@@ -20,18 +21,6 @@ namespace game {
 class ContentError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-/// The values of one level template's `Level` component.
-struct LevelValues {
-  MapType mapType = MapType::Green;
-  LevelDifficulty difficulty = LevelDifficulty::EASY;
-  LevelType levelType = LevelType::NORMAL;
-};
-
-struct LevelTemplateInfo {
-  std::string name;  // the template's registered name
-  LevelValues values;
 };
 
 /// Pages opened in the browser (content: links.json; http or https only).

@@ -1,5 +1,6 @@
 #include "game/progression/ADManager.h"
 
+#include "engine/core/Engine.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/PopupShow.h"
 

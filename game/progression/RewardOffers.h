@@ -4,7 +4,7 @@
 // the gold-vehicle window during a battle.
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "engine/storage/Record.h"
 #include "engine/ui/Button.h"

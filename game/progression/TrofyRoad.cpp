@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"

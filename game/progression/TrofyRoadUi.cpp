@@ -1,5 +1,6 @@
 #include "game/progression/TrofyRoadUi.h"
 
+#include "engine/core/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/log/Format.h"
 #include "engine/resources/Templates.h"

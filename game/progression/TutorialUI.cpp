@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/core/Extensions.h"

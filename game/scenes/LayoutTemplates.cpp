@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/Content.h"
 #include "game/progression/TrofyRoadUi.h"
 #include "game/progression/TutorialUI.h"
 #include "game/scenes/UiBuild.h"

@@ -1,8 +1,9 @@
 #pragma once
 // The scene's three UI layouts (tutorial, bonus level, standard) as templates.
-#include "game/data/Content.h"
 
 namespace game {
+
+struct GameContent;
 
 void RegisterLayoutTemplates(const GameContent& content);
 

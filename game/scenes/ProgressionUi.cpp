@@ -1,5 +1,6 @@
 #include "game/scenes/ProgressionUi.h"
 
+#include "engine/core/Engine.h"
 #include "engine/log/Format.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"

@@ -3,7 +3,7 @@
 // the skin shop and the reward offers, into the game scene's windows.
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Button;

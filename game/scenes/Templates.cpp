@@ -10,6 +10,7 @@
 #include "game/battle/templates/UnitTemplates.h"
 #include "game/bosses/BossTemplates.h"
 #include "game/data/BattleContent.h"
+#include "game/data/Content.h"
 #include "game/data/VehicleContent.h"
 #include "game/board/UnitGroup.h"
 #include "game/core/Level.h"

@@ -1,7 +1,8 @@
 #pragma once
-#include "game/data/Content.h"
 
 namespace game {
+
+struct GameContent;
 
 /// Registers every named template the game creates from content.
 void RegisterTemplates(const GameContent& content);

@@ -1,5 +1,6 @@
 #include "game/scenes/UiBuild.h"
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -2,7 +2,7 @@
 // Helpers for building the game's UI objects in scene builders and templates.
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
 namespace engine {

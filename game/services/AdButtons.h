@@ -3,7 +3,7 @@
 // them): one asks for a rewarded video, the other for an interstitial.
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/KeyValueStore.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/event/Event.h"
 #include "game/services/ICDData.h"

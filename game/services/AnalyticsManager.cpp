@@ -1,5 +1,6 @@
 #include "game/services/AnalyticsManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "game/core/Singleton.h"
 #include "game/services/AppMetricaComp.h"

@@ -12,7 +12,7 @@
 //   obj.AddComponent<game::AnalyticsManager>();
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "game/services/AnalyticsParams.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AnalyticsParams.h"
 #include "platform/IProductAnalytics.h"

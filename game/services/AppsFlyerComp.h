@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "game/services/AFAttributionSetup.h"
 #include "platform/IAttribution.h"
 #include "platform/ImpressionData.h"

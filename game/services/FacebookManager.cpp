@@ -1,5 +1,6 @@
 #include "game/services/FacebookManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 #include "platform/LocalSocialPlatform.h"

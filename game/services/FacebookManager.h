@@ -3,7 +3,7 @@
 // platform hides the game.  Survives scene loads.
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "platform/ISocialPlatform.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "game/core/Singleton.h"
 #include "game/services/AdsManager.h"

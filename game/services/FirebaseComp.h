@@ -6,7 +6,7 @@
 // Initialized() before it asks for consent.
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "platform/ISecondAnalytics.h"
 #include "platform/ImpressionData.h"
 

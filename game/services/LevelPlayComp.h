@@ -5,7 +5,7 @@
 // platform's notifications into five events for the ads manager.
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "game/services/AdsManager.h"
 #include "game/services/QuillfenCustomSettings.h"

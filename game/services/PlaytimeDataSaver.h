@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "game/services/ScrambledRecord.h"
 #include "game/services/AdsManager.h"
 #include "game/services/UtcClock.h"

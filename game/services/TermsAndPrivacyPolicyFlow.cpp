@@ -1,6 +1,7 @@
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
 
 #include "engine/app/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "engine/ui/Button.h"
 #include "platform/IConsentPlatform.h"

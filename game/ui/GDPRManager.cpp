@@ -1,6 +1,7 @@
 #include "game/ui/GDPRManager.h"
 
 #include "engine/app/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/Extensions.h"
 #include "game/core/GameLoader.h"

@@ -4,7 +4,6 @@
 #include "engine/storage/Record.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/data/Content.h"
 
 namespace game {
 

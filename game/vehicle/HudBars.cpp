@@ -1,5 +1,6 @@
 #include "game/vehicle/HudBars.h"
 
+#include "engine/core/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/log/Format.h"
 #include "game/core/GameStateManager.h"

@@ -21,6 +21,7 @@
 #include "game/board/UnitGroup.h"
 #include "game/camera/CameraHandler.h"
 #include "game/camera/VirtualCamera.h"
+#include "game/data/Content.h"
 #include "game/data/VehicleContent.h"
 #include "game/progression/SkinShop.h"
 #include "game/scenes/UiBuild.h"

@@ -2,9 +2,10 @@
 #include <functional>
 
 #include "engine/core/Scene.h"
-#include "game/data/Content.h"
 
 namespace game {
+
+struct GameContent;
 
 /// What the screens add to the player's squad: `squad` is its root, `vehicle`
 /// the vehicle under it.

@@ -1,5 +1,6 @@
 #include "game/battle/fighters/CharacterMovement.h"
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "game/battle/fighters/Model.h"
 

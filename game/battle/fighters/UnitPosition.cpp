@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
 #include "game/battle/level/FinishPoint.h"

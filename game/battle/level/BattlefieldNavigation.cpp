@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
+#include "game/data/Content.h"
 
 namespace game {
 

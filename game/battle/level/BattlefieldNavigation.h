@@ -5,9 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/nav/NavMesh.h"
 #include "game/data/BattleContent.h"
-#include "game/data/Content.h"
 
 namespace game {
+
+struct BoardContent;
 
 /// On a level: builds the battle's navigation mesh from the level's ground
 /// when the level is created, so that the units can walk on it, with a crowd

@@ -1,5 +1,6 @@
 #include "game/battle/level/KaijuSpawnPoint.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/log/Debug.h"

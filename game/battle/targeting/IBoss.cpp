@@ -1,5 +1,6 @@
 #include "game/battle/targeting/IBoss.h"
 
+#include "engine/core/Engine.h"
 #include <algorithm>
 #include <cstddef>
 

@@ -10,7 +10,7 @@
 // a holder's search looks at the few bosses, not at the whole scene.
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Component.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Ref.h"
 #include "engine/event/Event.h"

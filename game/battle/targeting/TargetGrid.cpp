@@ -1,5 +1,6 @@
 #include "game/battle/targeting/TargetGrid.h"
 
+#include "engine/core/Engine.h"
 namespace game {
 
 namespace {

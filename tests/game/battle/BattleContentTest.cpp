@@ -9,6 +9,7 @@
 #include "engine/storage/FileIO.h"
 #include "engine/storage/TempDataFolder.h"
 #include "game/data/BattleContent.h"
+#include "game/data/Content.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "engine/nav/NavigationWorld.h"
 #include "game/battle/level/BattlefieldNavigation.h"
+#include "game/data/Content.h"
 #include "support/EngineFixture.h"
 
 namespace {
