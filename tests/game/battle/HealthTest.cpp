@@ -50,11 +50,7 @@ struct Owner {
 class HealthTest : public targeting_test::TargetingTest {
  protected:
   HealthTest() {
-    engine::GameObject& bar = Make("BossBar");
-    bar.AddComponent<engine::CanvasGroup>();
-    bar.CreateChild("Slider").AddComponent<engine::Slider>();
-    bossBar = &bar.AddComponent<game::BossBar>();
-    bossBar->healthText = &bar.CreateChild("Health").AddComponent<engine::Text>();
+    bossBar = &MakeBossBar();
   }
 
   static game::UnitModel& Model(engine::GameObject& g, int health) {

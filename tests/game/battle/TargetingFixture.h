@@ -7,10 +7,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/battle/level/EnemyGroup.h"
 #include "game/battle/fighters/IAlive.h"
 #include "game/battle/targeting/IBoss.h"
 #include "game/core/GameStateManager.h"
+#include "game/vehicle/HudBars.h"
 #include "game/battle/fighters/Model.h"
 #include "game/battle/fighters/UnitManager.h"
 #include "support/GameFixture.h"
@@ -78,6 +82,15 @@ class TargetingTest : public testing_support::GameTest {
     auto& f = g.AddComponent<FakeFighter>();
     f.side = side;
     return f;
+  }
+  /// The HUD's boss bar, with its slider and health text.
+  game::BossBar& MakeBossBar() {
+    engine::GameObject& bar = Make("BossBar");
+    bar.AddComponent<engine::CanvasGroup>();
+    bar.CreateChild("Slider").AddComponent<engine::Slider>();
+    auto& boss = bar.AddComponent<game::BossBar>();
+    boss.healthText = &bar.CreateChild("Health").AddComponent<engine::Text>();
+    return boss;
   }
   FakeBoss& Boss(game::BossKind kind, engine::Vector3 position) {
     engine::GameObject& g = Make("Boss");

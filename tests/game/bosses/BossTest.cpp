@@ -34,11 +34,7 @@ using targeting_test::FakeFighter;
 class BossTest : public targeting_test::TargetingTest {
  protected:
   BossTest() {
-    engine::GameObject& bar = Make("BossBar");
-    bar.AddComponent<engine::CanvasGroup>();
-    bar.CreateChild("Slider").AddComponent<engine::Slider>();
-    bossBar = &bar.AddComponent<game::BossBar>();
-    bossBar->healthText = &bar.CreateChild("Health").AddComponent<engine::Text>();
+    bossBar = &MakeBossBar();
   }
 
   game::UnitData Stats(int health, int range) {
