@@ -92,13 +92,13 @@ void Debug::SetFile(const std::string& path) {
   s.file = -1;
   s.filePath = path;
   if (path.empty()) return;
-  std::string problem;
-  const int fd = OpenForAppending(path, problem);
-  if (fd < 0) {
-    LogError(Format("Could not open the log file {0}: {1}; the log is not kept in a file in this run", path, problem));
+  const AppendTarget target = OpenForAppending(path);
+  if (target.fd < 0) {
+    LogError(Format("Could not open the log file {0}: {1}; the log is not kept in a file in this run", path,
+                    target.problem));
     return;
   }
-  s.file = fd;
+  s.file = target.fd;
 }
 
 ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) { Debug::AddSink(sink_); }

@@ -403,41 +403,46 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
   }
 }
 
-int OpenForAppending(const std::filesystem::path& path, std::string& problem) {
+AppendTarget OpenForAppending(const std::filesystem::path& path) {
   // No link is followed and nothing blocks: a FIFO, a device or a link in the
   // file's place is refused, never opened through.
+  AppendTarget target;
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int error = errno;
     struct stat info {};
+    target.refused = true;
     if (error == ELOOP || (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)))
-      problem = "it is a link, which is not followed";
+      target.problem = "it is a link, which is not followed";
     else if (error == ENXIO || error == EISDIR)
-      problem = "it is not a regular file";
-    else
-      problem = "cannot open it (" + ErrnoText(error) + ")";
-    return -1;
+      target.problem = "it is not a regular file";
+    else {
+      target.refused = false;
+      target.problem = "cannot open it (" + ErrnoText(error) + ")";
+    }
+    return target;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    problem = "it is not a regular file";
-    return -1;
+    target.refused = true;
+    target.problem = "it is not a regular file";
+    return target;
   }
-  return fd;
+  target.fd = fd;
+  return target;
 }
 
 bool AppendWhole(const std::filesystem::path& path, std::string_view text, std::string_view what) {
   const std::string subject = what.empty() ? path.string() : Format("{0} to {1}", what, path.string());
   // A file refused once stays refused, so it costs one log line a run.
   if (IsProtectedFromWrites(path)) return false;
-  std::string problem;
-  int fd = OpenForAppending(path, problem);
+  const AppendTarget target = OpenForAppending(path);
+  const int fd = target.fd;
   if (fd < 0) {
-    const bool refused = problem.rfind("it is ", 0) == 0;
-    if (refused) ProtectFromWrites(path);
-    Debug::LogError(Format("Could not write {0}: {1}{2}", subject, problem,
-                           refused ? "; nothing is written to it in this run" : ""));
+    if (target.refused) ProtectFromWrites(path);
+    Debug::LogError(Format("Could not write {0}: {1}{2}", subject, target.problem,
+                           target.refused ? "; nothing is written to it in this run" : ""));
     return false;
   }
   struct stat info {};

@@ -78,10 +78,17 @@ bool IsProtectedFromWrites(const std::filesystem::path& path);
 /// `folder`; returns how many.  Only for a folder no other process writes.
 int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
+/// A file opened for appending, or why not.
+struct AppendTarget {
+  int fd = -1;
+  /// Something that is no regular file stands there (a link, a FIFO, a
+  /// folder, a device): refused, not merely failed.
+  bool refused = false;
+  std::string problem;  // "it is a link, which is not followed", "it is not a regular file", "cannot open it (...)"
+};
 /// Opens a regular file (created if needed) for appending, without blocking
-/// and without following a link; -1 with `problem` ("it is a link, which is
-/// not followed", "it is not a regular file", "cannot open it (...)") else.
-int OpenForAppending(const std::filesystem::path& path, std::string& problem);
+/// and without following a link.
+AppendTarget OpenForAppending(const std::filesystem::path& path);
 
 /// Appends `text` to the file (created if needed) whole or not at all: a
 /// failed or short write is cut back off, so the file never ends in part of it.

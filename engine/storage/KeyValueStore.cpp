@@ -126,18 +126,12 @@ V KeyValueStore::Get(std::string_view key, V def, const char* what) const {
   if (const V* v = std::get_if<V>(&it->second)) return *v;
   // Logged like a record's field, once per key and store.
   if (wrongType_.insert(std::string(key)).second) {
-    const std::string held = std::visit(
-        [](const auto& v) -> std::string {
-          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return QuotedText(v);
-          else return Format("{0}", v);
-        },
-        it->second);
-    const std::string fallback = [&] {
-      if constexpr (std::is_same_v<V, std::string>) return QuotedText(def);
-      else return Format("{0}", def);
-    }();
-    Debug::LogWarning(Format("Key-value store {0}: key '{1}' = {2} is not {3}; using {4}", file_.string(), key, held,
-                             what, fallback));
+    auto shown = [](const auto& v) -> std::string {
+      if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return QuotedText(v);
+      else return Format("{0}", v);
+    };
+    Debug::LogWarning(Format("Key-value store {0}: key '{1}' = {2} is not {3}; using {4}", file_.string(), key,
+                             std::visit(shown, it->second), what, shown(def)));
   }
   return def;
 }

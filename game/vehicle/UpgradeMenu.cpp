@@ -106,7 +106,7 @@ void UpgradeMenu::UpgradeTier() {
   if (!wallet || wallet->GemCount() < damageStats.prise) return;
   if (healthStats.pointToTier < 3 || damageStats.pointToTier < 3) return;  // the panel is hidden then
   const int paid = damageStats.prise;
-  tierStats.tier = tierStats.tier < (1 << 30) ? tierStats.tier + 1 : tierStats.tier;
+  tierStats.tier = std::min(tierStats.tier, Tier::MAX_TIER - 1) + 1;
   for (UpgradeStats* s : {&healthStats, &damageStats}) {
     s->subLevel = 0;
     s->pointToTier = 1;
