@@ -35,7 +35,7 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
   startRealtime_ = lastRealtime_ = clock_->Now();
   persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, &projectContainer_);
   persistentScene_->loaded_ = true;
-  activeScene_ = std::make_unique<Scene>("Untitled", -1, &projectContainer_);
+  activeScene_ = std::make_unique<Scene>("Untitled", -1, &persistentScene_->container());
   activeScene_->loaded_ = true;
 }
 
@@ -546,7 +546,7 @@ bool Engine::LoadScene(int buildIndex) {
   UnloadActiveScene();
   NoteHierarchyChange();
   const SceneEntry& entry = buildList_[buildIndex];
-  activeScene_ = std::make_unique<Scene>(entry.name, buildIndex, &projectContainer_);
+  activeScene_ = std::make_unique<Scene>(entry.name, buildIndex, &persistentScene_->container());
   levelLoadTime_ = time_;
   Scene& scene = *activeScene_;
   // Build everything first, then inject, then run creation steps in order.
@@ -556,10 +556,11 @@ bool Engine::LoadScene(int buildIndex) {
     root->SetWorld(&scene, true);
     root->RefreshActive(true);
   }
-  std::vector<Ref<GameObject>> roots;
-  for (auto& r : scene.roots_) roots.emplace_back(r.get());
-  for (auto& root : roots)
-    if (root) scene.container().Inject(*root);
+  // Every root offers its services before any component is injected, so a
+  // component finds a service of a later root of the same scene.
+  std::vector<GameObject*> roots;
+  for (auto& r : scene.roots_) roots.push_back(r.get());
+  scene.container().Inject(roots);
   std::vector<Ref<Component>> list;
   for (auto& root : scene.roots_) Collect(*root, list);
   std::stable_sort(list.begin(), list.end(),

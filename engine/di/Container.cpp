@@ -6,10 +6,18 @@
 namespace engine {
 
 void Container::Inject(GameObject& root) {
-  const auto components = root.GetComponentsInChildren<Component>(true);
-  for (Component* c : components)
-    if (auto* provider = dynamic_cast<ServiceProvider*>(c)) provider->ProvideTo(*this);
-  for (Component* c : components) c->Inject(*this);
+  GameObject* roots[] = {&root};
+  Inject(roots);
+}
+
+void Container::Inject(std::span<GameObject* const> roots) {
+  std::vector<Ref<Component>> components;
+  for (GameObject* root : roots)
+    for (Component* c : root->GetComponentsInChildren<Component>(true)) components.emplace_back(c);
+  for (const Ref<Component>& c : components)
+    if (auto* provider = dynamic_cast<ServiceProvider*>(c.get())) provider->ProvideTo(*this);
+  for (const Ref<Component>& c : components)
+    if (Component* live = c.get()) live->Inject(*this);
 }
 
 void Container::MoveBindingsOf(const GameObject& root, Container& to) {

@@ -5,6 +5,7 @@
 // live across scene loads.  A binding whose object was destroyed is dropped at
 // the next look-up, so it no longer resolves.
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -66,8 +67,12 @@ class Container {
   /// the subtree moves to the scene that owns `to`.
   void MoveBindingsOf(const GameObject& root, Container& to);
 
-  /// Runs Inject on every component of the subtree, in hierarchy order.
+  /// Runs Inject on every component of the subtree, in hierarchy order,
+  /// after the subtree's service providers have offered themselves.
   void Inject(GameObject& root);
+  /// The same for several subtrees at once: every provider of every root
+  /// first, then the components, root by root.
+  void Inject(std::span<GameObject* const> roots);
 
   /// Builds the named template, injects it, and places it under `parent` at
   /// the world pose given; its creation steps run before this returns.

@@ -69,6 +69,40 @@ TEST_F(Lifecycle, SceneLoadBuildsAllThenInjectsThenAwakesInCreationOrder) {
   EXPECT_EQ(calls, (Calls{"A.Start", "C.Start", "B.Start"}));
 }
 
+struct Offered : engine::Component, engine::ServiceProvider {
+  void ProvideTo(engine::Container& c) override { c.BindIfUnbound<Offered>(*this); }
+};
+struct Kept : engine::Component, engine::ServiceProvider {
+  void ProvideTo(engine::Container& c) override { c.BindIfUnbound<Kept>(*this); }
+};
+struct Needs : engine::Component {
+  engine::Ref<Offered> offered;
+  engine::Ref<Kept> kept;
+  void Inject(engine::Container& c) override {
+    offered = c.Resolve<Offered>();
+    kept = c.Resolve<Kept>();
+  }
+};
+
+TEST_F(Lifecycle, AComponentIsInjectedWithServicesOfLaterRootsAndOfObjectsKeptAcrossLoads) {
+  auto& keep = Make("kept");
+  Kept& kept = keep.AddComponent<Kept>();
+  Offered& keptOffer = keep.AddComponent<Offered>();
+  engine::DontDestroyOnLoad(keep);
+  kept.ProvideTo(eng->persistentScene().container());
+  keptOffer.ProvideTo(eng->persistentScene().container());  // the scene's own one is preferred
+  engine::Ref<Needs> needs;
+  eng->SetBuildList({{"Game", [&](engine::Scene& s) {
+                        needs = &s.CreateGameObject("first").AddComponent<Needs>();
+                        s.CreateGameObject("later").AddComponent<Offered>();
+                      }}});
+  ASSERT_TRUE(eng->LoadScene(0));
+  ASSERT_TRUE(needs);
+  ASSERT_TRUE(needs->offered);
+  EXPECT_EQ(needs->offered->gameObject().name(), "later");
+  EXPECT_EQ(needs->kept.get(), &kept);
+}
+
 TEST_F(Lifecycle, FrameOrderFixedThenUpdateThenLate) {
   auto& p = Make("p").AddComponent<Probe>("P");
   p.record = true;
