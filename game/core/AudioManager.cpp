@@ -6,6 +6,7 @@
 namespace game {
 
 void AudioManager::Awake() {
+  Singleton::Awake();
   auto& source = gameObject().AddComponent<engine::AudioSource>();
   source.playOnAwake = false;
   source.maxDistance = MAX_DISTANCE;

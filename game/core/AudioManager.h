@@ -1,12 +1,13 @@
 #pragma once
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Component.h"
+#include "game/core/Singleton.h"
 #include "game/data/SoundSO.h"
 
 namespace game {
 
-/// Plays short positional sound effects; shots overlap.
-class AudioManager : public engine::Component {
+/// Plays short positional sound effects; shots overlap.  The scene's one
+/// sound service: the weapons get it injected.
+class AudioManager : public Singleton<AudioManager> {
  public:
   static constexpr float MAX_DISTANCE = 150;
 
