@@ -14,7 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Format.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/board/SlotStat.h"
 #include "game/core/JsonHelper.h"
 #include "game/data/Content.h"
@@ -120,12 +120,12 @@ TEST(CommandLine, FilesThatAreNotWhatTheGameExpectsNeitherHangItNorReachOutOfThe
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(data);
     std::filesystem::create_directories(outside);
-    testsupport::WriteRaw(outside / "kept", torn);
+    testing_support::WriteRaw(outside / "kept", torn);
     c.make(data / c.file);
     Result r = RunGame("--data-dir " + data.string() + " --seconds 2");
     EXPECT_EQ(r.status, 0) << r.out;  // the time limit's status is 124
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
-    EXPECT_EQ(testsupport::ReadRaw(outside / "kept"), torn);
+    EXPECT_EQ(testing_support::ReadRaw(outside / "kept"), torn);
   }
   // A folder in an upgrade record's place: what the player buys is kept.
   std::filesystem::remove_all(dir);
@@ -133,7 +133,7 @@ TEST(CommandLine, FilesThatAreNotWhatTheGameExpectsNeitherHangItNorReachOutOfThe
   Result played = RunGame("--data-dir " + data.string() + " --levels 2 --seed 1");
   EXPECT_EQ(played.status, 0) << played.out;
   EXPECT_EQ(played.out.find("Could not write"), std::string::npos) << played.out;
-  const std::string health = testsupport::ReadRaw(data / "Player_Health");
+  const std::string health = testing_support::ReadRaw(data / "Player_Health");
   EXPECT_EQ(health.find(R"("upgradesCount":0)"), std::string::npos) << health;
   std::filesystem::remove_all(dir);
 }
@@ -198,13 +198,13 @@ TEST(CommandLine, EveryConsentAnswerPlaysAFirstRunThrough) {
     SCOPED_TRACE(c.consent);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("squadforge: 1 levels played, 1 won"), std::string::npos) << r.out;
-    const std::string stored = testsupport::ReadRaw(dir / "keyvalues.json");
+    const std::string stored = testing_support::ReadRaw(dir / "keyvalues.json");
     EXPECT_EQ(stored.find(R"("UserAcceptTerms":1)") != std::string::npos, c.termsPanel) << stored;
-    EXPECT_NE(testsupport::ReadRaw(dir / "log.txt").find("[Quillfen] Campaign in json is null"), std::string::npos);
+    EXPECT_NE(testing_support::ReadRaw(dir / "log.txt").find("[Quillfen] Campaign in json is null"), std::string::npos);
   }
   // A second run in the same folder is no first launch.
   RunGame(" --data-dir " + dir.string() + " --seconds 3 2>/dev/null");
-  EXPECT_NE(testsupport::ReadRaw(dir / "log.txt").find("[Quillfen] Not first launch"), std::string::npos);
+  EXPECT_NE(testing_support::ReadRaw(dir / "log.txt").find("[Quillfen] Not first launch"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 
@@ -226,7 +226,7 @@ TEST(CommandLine, ThePrivacyOptionsButtonOpensTheConsentPlatformsForm) {
     SCOPED_TRACE(required);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("window Settings"), std::string::npos) << r.out;
-    EXPECT_EQ(testsupport::ReadRaw(dir / "data" / "log.txt").find("the privacy options form was shown") !=
+    EXPECT_EQ(testing_support::ReadRaw(dir / "data" / "log.txt").find("the privacy options form was shown") !=
                   std::string::npos,
               required);
   }
@@ -263,12 +263,12 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   // No gold vehicle came (the video went on an upgrade step before each
   // attack), so each win added 25.
   EXPECT_EQ(first.out.find(", gold "), std::string::npos) << first.out;
-  EXPECT_EQ(testsupport::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":75})");
-  EXPECT_EQ(testsupport::ReadRaw(dir / "RewardButtonSettings"), R"({"rewardAmount":3,"isGetReward":true})");
+  EXPECT_EQ(testing_support::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":75})");
+  EXPECT_EQ(testing_support::ReadRaw(dir / "RewardButtonSettings"), R"({"rewardAmount":3,"isGetReward":true})");
   // The last card selected is written with the state it had; the stored id marks it.
-  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinSave.json"), R"({"ID":5})");
-  EXPECT_EQ(testsupport::ReadRaw(dir / "SkinButtonSave.json"), R"({"Items":[1,1,1,0,0,0,0,0]})");
-  EXPECT_NE(testsupport::ReadRaw(dir / "TrofySave").find(R"("trofyGettedOnLevel":3)"), std::string::npos);
+  EXPECT_EQ(testing_support::ReadRaw(dir / "SkinSave.json"), R"({"ID":5})");
+  EXPECT_EQ(testing_support::ReadRaw(dir / "SkinButtonSave.json"), R"({"Items":[1,1,1,0,0,0,0,0]})");
+  EXPECT_NE(testing_support::ReadRaw(dir / "TrofySave").find(R"("trofyGettedOnLevel":3)"), std::string::npos);
   EXPECT_NE(first.out.find("3 levels played, 3 won"), std::string::npos) << first.out;
   // The first run follows the tutorial step by step before the first level ends.
   std::size_t step = 0;
@@ -278,15 +278,15 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
     step = first.out.find(s, step);
     ASSERT_NE(step, std::string::npos) << s << "\n" << first.out;
   }
-  EXPECT_NE(testsupport::ReadRaw(dir / "keyvalues.json").find("\"TUTORIAL_END\":6"), std::string::npos);
+  EXPECT_NE(testing_support::ReadRaw(dir / "keyvalues.json").find("\"TUTORIAL_END\":6"), std::string::npos);
   // The files agree with what was printed: the record is on the third level
   // (the run ends at its result window), the wallet holds the last printed
   // dollars, three levels finished as won.
-  EXPECT_EQ(testsupport::ReadRaw(dir / "Level"), R"({"bonusMapType":0,"isBonusLevel":false,"level":3,"map":3})");
+  EXPECT_EQ(testing_support::ReadRaw(dir / "Level"), R"({"bonusMapType":0,"isBonusLevel":false,"level":3,"map":3})");
   auto at = first.out.rfind("dollars ");
   ASSERT_NE(at, std::string::npos);
   int printed = std::stoi(first.out.substr(at + 8));
-  EXPECT_NE(testsupport::ReadRaw(dir / "MoneyAndGems").find("\"dollarCount\":" + std::to_string(printed)),
+  EXPECT_NE(testing_support::ReadRaw(dir / "MoneyAndGems").find("\"dollarCount\":" + std::to_string(printed)),
             std::string::npos);
   std::ifstream events(dir / "product_analytics.jsonl");
   std::string line;
@@ -298,7 +298,7 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   // The vehicle's tier and health end each line; the tier is the one on disk.
   auto tierAt = first.out.rfind(", tier ");
   ASSERT_NE(tierAt, std::string::npos) << first.out;
-  EXPECT_EQ(testsupport::ReadRaw(dir / "Player_Tier"),
+  EXPECT_EQ(testing_support::ReadRaw(dir / "Player_Tier"),
             R"({"tier":)" + std::to_string(std::stoi(first.out.substr(tierAt + 7))) + "}");
   EXPECT_NE(first.out.find(", health ", tierAt), std::string::npos);
   Result second = play();
@@ -313,7 +313,7 @@ TEST(CommandLine, TheHeadlessPlayerTakesTheGoldVehicleWhenItsVideoCanPlay) {
   auto dir = std::filesystem::temp_directory_path() / ("sf-gold-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  testsupport::WriteRaw(dir / "GoldPanelShowChance.json", R"({"chance":1000})");
+  testing_support::WriteRaw(dir / "GoldPanelShowChance.json", R"({"chance":1000})");
   Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 1 2>/dev/null");
   ASSERT_EQ(r.status, 0) << r.out;
   const auto gold = r.out.find(", gold ");
@@ -322,7 +322,7 @@ TEST(CommandLine, TheHeadlessPlayerTakesTheGoldVehicleWhenItsVideoCanPlay) {
   ASSERT_NE(health, std::string::npos) << r.out;
   // More than the tier body can have on level 1 (2000 and the tutorial's one health step, 2250).
   EXPECT_GT(std::stoi(r.out.substr(health + 9)), 2250) << r.out;
-  EXPECT_EQ(testsupport::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":25})");
+  EXPECT_EQ(testing_support::ReadRaw(dir / "GoldPanelShowChance.json"), R"({"chance":25})");
   std::filesystem::remove_all(dir);
 }
 
@@ -351,7 +351,7 @@ TEST(CommandLine, UnusableDataFoldersAndScriptsAreErrors) {
   auto dir = std::filesystem::temp_directory_path() / ("sf-folder-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "data");
-  testsupport::WriteRaw(dir / "file", "x");
+  testing_support::WriteRaw(dir / "file", "x");
   const std::string data = " --data-dir " + (dir / "data").string();
   struct Case {
     std::string args;
@@ -375,11 +375,11 @@ TEST(CommandLine, UnusableDataFoldersAndScriptsAreErrors) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
   }
   // A start removes the temporary files a killed run left, and nothing else.
-  testsupport::WriteRaw(dir / "data" / ".Level.123-4.tmp", "{");
-  testsupport::WriteRaw(dir / "data" / "Level.tmp", "{}");
+  testing_support::WriteRaw(dir / "data" / ".Level.123-4.tmp", "{");
+  testing_support::WriteRaw(dir / "data" / "Level.tmp", "{}");
   EXPECT_EQ(RunGame(data + " --seconds 1").status, 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "data" / ".Level.123-4.tmp"));
-  EXPECT_NE(testsupport::ReadRaw(dir / "data" / "log.txt").find("Removed " + (dir / "data" / ".Level.123-4.tmp").string()),
+  EXPECT_NE(testing_support::ReadRaw(dir / "data" / "log.txt").find("Removed " + (dir / "data" / ".Level.123-4.tmp").string()),
             std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Level.tmp"));
   std::filesystem::remove_all(dir);
@@ -406,7 +406,7 @@ TEST(CommandLine, TheHeadlessPlayerMergesOnlyForStrengthAndMakesRoomOnAFullBoard
   }
   Result r = RunGame(" --data-dir " + dir.string() + " --levels 1 --seed 2 2>/dev/null");
   ASSERT_EQ(r.status, 0) << r.out;
-  auto after = game::JsonHelper::FromJson<SlotStat>(testsupport::ReadRaw(dir / "SlotManager"));
+  auto after = game::JsonHelper::FromJson<SlotStat>(testing_support::ReadRaw(dir / "SlotManager"));
   ASSERT_EQ(after.size(), board.size());
   int humvees = 0, gunners = 0, riflemen = 0;
   for (const auto& s : after) {
@@ -475,8 +475,8 @@ TEST(CommandLine, TheBossLevelsArePlayedThroughToTheBonusLevel) {
   }
   // The won bonus level clears the flag and stands where the skipped level stood;
   // the next offer costs a video.
-  EXPECT_EQ(testsupport::ReadRaw(dir / "Level"), R"({"bonusMapType":2,"isBonusLevel":false,"level":16,"map":16})");
-  EXPECT_EQ(testsupport::ReadRaw(dir / "BonusLevelSave.json"), R"({"isNotFirstBonusLevel":true})");
+  EXPECT_EQ(testing_support::ReadRaw(dir / "Level"), R"({"bonusMapType":2,"isBonusLevel":false,"level":16,"map":16})");
+  EXPECT_EQ(testing_support::ReadRaw(dir / "BonusLevelSave.json"), R"({"isNotFirstBonusLevel":true})");
   std::filesystem::remove_all(dir);
 }
 
@@ -511,7 +511,7 @@ TEST(CommandLine, AScriptOfPointerActionsBuysAndDragsAndTheBoardComesBack) {
   const std::string data = " --data-dir " + (dir / "data").string();
   Result r = RunGame(data + " --seconds 6 --input " + script.string());
   ASSERT_EQ(r.status, 0) << r.out;
-  auto record = game::JsonHelper::FromJson<game::SlotStat>(testsupport::ReadRaw(dir / "data" / "SlotManager"));
+  auto record = game::JsonHelper::FromJson<game::SlotStat>(testing_support::ReadRaw(dir / "data" / "SlotManager"));
   ASSERT_EQ(record.size(), cells.size());
   EXPECT_EQ(record[7], (game::SlotStat{game::SlotState::Busy, game::UnitType::Player, 1}));
   EXPECT_EQ(record[2], game::SlotStat::EmptyCell());
@@ -522,7 +522,7 @@ TEST(CommandLine, AScriptOfPointerActionsBuysAndDragsAndTheBoardComesBack) {
   // A second run restores the board and the wallet from the files.
   Result again = RunGame(data + " --seconds 1");
   EXPECT_NE(again.out.find("dollars 500"), std::string::npos) << again.out;
-  EXPECT_EQ(testsupport::ReadRaw(dir / "data" / "SlotManager"), game::JsonHelper::ToJson(record));
+  EXPECT_EQ(testing_support::ReadRaw(dir / "data" / "SlotManager"), game::JsonHelper::ToJson(record));
   EXPECT_EQ(RunGame(data + " --input " + (dir / "missing.txt").string()).status, 2);
   std::filesystem::remove_all(dir);
 }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
-class LocalAttributionTest : public testsupport::TempDataFolderTest {
+class LocalAttributionTest : public testing_support::TempDataFolderTest {
  protected:
   /// What one start of the platform reports as its conversion data.
   std::vector<std::string> Launch(platform::LocalAttributionSettings settings = {}) {

@@ -8,21 +8,21 @@
 #include "engine/log/Debug.h"
 #include "engine/storage/FileIO.h"
 
-#include "tests/engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
-class LocalProductAnalyticsTest : public testsupport::TempDataFolderTest {};
+class LocalProductAnalyticsTest : public testing_support::TempDataFolderTest {};
 
 // The file is a stream of events: earlier lines, even from another run, stay.
 TEST_F(LocalProductAnalyticsTest, AppendsOneLinePerEvent) {
-  testsupport::WriteRaw(folder / "product_analytics.jsonl", "{\"event\":\"earlier\"}\n");
+  testing_support::WriteRaw(folder / "product_analytics.jsonl", "{\"event\":\"earlier\"}\n");
   platform::LocalProductAnalytics analytics;
   analytics.SendEvent("playtime", R"({"time":60})", false);
   analytics.SendEvent("level_start", "", true);
   // Parameters that are not JSON are kept as their text, never thrown.
   analytics.SendEvent("odd", "{\"time\":", false);
-  EXPECT_EQ(testsupport::ReadRaw(folder / "product_analytics.jsonl"),
+  EXPECT_EQ(testing_support::ReadRaw(folder / "product_analytics.jsonl"),
             "{\"event\":\"earlier\"}\n"
             R"({"event":"playtime","params":{"time":60},"flush":false})"
             "\n"
@@ -37,17 +37,17 @@ TEST_F(LocalProductAnalyticsTest, AppendsOneLinePerEvent) {
 TEST_F(LocalProductAnalyticsTest, ATornLastLineIsCutOffBeforeTheNextEvent) {
   const auto file = folder / "product_analytics.jsonl";
   for (const std::string& torn : {std::string("{\"event\":\"tor"), std::string(5000, 'x')}) {
-    testsupport::WriteRaw(file, "{\"event\":\"earlier\"}\n" + torn);
+    testing_support::WriteRaw(file, "{\"event\":\"earlier\"}\n" + torn);
     platform::LocalProductAnalytics analytics;
     analytics.SendEvent("rate_us", "null", false);
-    EXPECT_EQ(testsupport::ReadRaw(file),
+    EXPECT_EQ(testing_support::ReadRaw(file),
               "{\"event\":\"earlier\"}\n"
               R"({"event":"rate_us","params":{},"flush":false})"
               "\n");
   }
-  testsupport::WriteRaw(file, "no line break at all");
+  testing_support::WriteRaw(file, "no line break at all");
   EXPECT_TRUE(engine::RepairTornLastLine(file));
-  EXPECT_EQ(testsupport::ReadRaw(file), "");
+  EXPECT_EQ(testing_support::ReadRaw(file), "");
   EXPECT_FALSE(engine::RepairTornLastLine(file));
 }
 
@@ -56,7 +56,7 @@ TEST_F(LocalProductAnalyticsTest, ATornLastLineIsCutOffBeforeTheNextEvent) {
 TEST_F(LocalProductAnalyticsTest, AShortAppendIsCutBackOff) {
   const auto file = folder / "product_analytics.jsonl";
   const std::string earlier = "{\"event\":\"earlier\"}\n";
-  testsupport::WriteRaw(file, earlier);
+  testing_support::WriteRaw(file, earlier);
   rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
@@ -68,7 +68,7 @@ TEST_F(LocalProductAnalyticsTest, AShortAppendIsCutBackOff) {
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldSignal);
   EXPECT_FALSE(appended);
-  EXPECT_EQ(testsupport::ReadRaw(file), earlier);
+  EXPECT_EQ(testing_support::ReadRaw(file), earlier);
   EXPECT_TRUE(cap.Contains(file.string(), engine::LogLevel::Error));
 }
 

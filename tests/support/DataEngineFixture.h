@@ -8,13 +8,13 @@
 #include "platform/ScriptedAdMediation.h"
 #include "platform/ScriptedConsent.h"
 #include "support/EngineFixture.h"
-#include "tests/engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace testing_support {
 
 class DataEngineTest : public EngineTest {
  protected:
-  DataEngineTest() : folder(testsupport::UniqueTempFolder()) { engine::DataFolder::Set(folder); }
+  DataEngineTest() : folder(testing_support::UniqueTempFolder()) { engine::DataFolder::Set(folder); }
   ~DataEngineTest() override {
     eng.reset();
     std::error_code ec;

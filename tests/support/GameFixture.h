@@ -6,7 +6,7 @@
 #include "engine/resources/Templates.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/storage/TempDataFolder.h"  // tests/engine/storage
+#include "support/TempDataFolder.h"
 #include "game/data/Content.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/GameScenes.h"
@@ -17,7 +17,7 @@ namespace testing_support {
 
 class GameTest : public EngineTest {
  protected:
-  GameTest() : folder(testsupport::UniqueTempFolder()) {
+  GameTest() : folder(testing_support::UniqueTempFolder()) {
     engine::DataFolder::Set(folder);
     // Game-scene tests start past the first-run tutorial, which would lock
     // buttons they press; the tutorial's own tests clear this.

@@ -5,11 +5,11 @@
 #include "platform/FakeProductAnalytics.h"
 #include "platform/JsonLines.h"
 
-namespace testsupport {
+namespace testing_support {
 
 /// Null when the event had none.
 inline nlohmann::ordered_json ParamsOf(const platform::FakeProductAnalytics::SentEvent& event) {
   return platform::ParamsOf(event.params);
 }
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -10,7 +10,7 @@
 #include "engine/storage/FileIO.h"
 #include "engine/time/Routine.h"
 #include "support/EngineFixture.h"
-#include "tests/engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ struct Saving : engine::Component {
 // The records of a frame (or of a focus change) are each renamed in their
 // turn; their folder is flushed once, at the end, before the next frame writes.
 TEST_F(Lifecycle, TheRecordsOfAFrameShareOneFolderFlushAtItsEnd) {
-  const auto folder = testsupport::UniqueTempFolder();
+  const auto folder = testing_support::UniqueTempFolder();
   std::filesystem::create_directories(folder);
   Make("saver").AddComponent<Saving>().folder = folder;
   engine::SetWriteInterruption([](engine::WriteStage stage, const std::filesystem::path& path) {
@@ -143,7 +143,7 @@ TEST_F(Lifecycle, TheRecordsOfAFrameShareOneFolderFlushAtItsEnd) {
   Calls all;
   for (int i = 0; i < 3; ++i) all.insert(all.end(), frame.begin(), frame.end());
   EXPECT_EQ(calls, all);
-  EXPECT_EQ(testsupport::ReadRaw(folder / "SlotManager"), "3");
+  EXPECT_EQ(testing_support::ReadRaw(folder / "SlotManager"), "3");
   std::filesystem::remove_all(folder);
 }
 

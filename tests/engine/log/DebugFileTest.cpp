@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "engine/log/Debug.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
-class DebugFile : public testsupport::TempDataFolderTest {
+class DebugFile : public testing_support::TempDataFolderTest {
  protected:
   void TearDown() override {
     engine::Debug::SetFile("");
@@ -21,17 +21,17 @@ class DebugFile : public testsupport::TempDataFolderTest {
 
 TEST_F(DebugFile, LinesAreAppendedToARegularFile) {
   const auto log = folder / "log.txt";
-  testsupport::WriteRaw(log, "earlier\n");
+  testing_support::WriteRaw(log, "earlier\n");
   engine::Debug::SetFile(log.string());
   engine::Debug::Log("one");
   engine::Debug::LogError("two");
-  EXPECT_EQ(testsupport::ReadRaw(log), "earlier\none\nerror: two\n");
+  EXPECT_EQ(testing_support::ReadRaw(log), "earlier\none\nerror: two\n");
 }
 
 TEST_F(DebugFile, ALogPathThatIsNoRegularFileIsOneErrorLine) {
-  const auto outside = testsupport::UniqueTempFolder();
+  const auto outside = testing_support::UniqueTempFolder();
   std::filesystem::create_directories(outside);
-  testsupport::WriteRaw(outside / "kept", "kept\n");
+  testing_support::WriteRaw(outside / "kept", "kept\n");
   struct Case {
     const char* what;
     std::function<void(const std::filesystem::path&)> make;
@@ -56,7 +56,7 @@ TEST_F(DebugFile, ALogPathThatIsNoRegularFileIsOneErrorLine) {
     EXPECT_TRUE(cap.Contains("Could not open the log file " + log.string() + ": " + c.says, engine::LogLevel::Error));
     engine::Debug::Log("goes on");
     EXPECT_EQ(cap.lines().size(), 2u);
-    EXPECT_EQ(testsupport::ReadRaw(outside / "kept"), "kept\n");
+    EXPECT_EQ(testing_support::ReadRaw(outside / "kept"), "kept\n");
   }
   std::filesystem::remove_all(outside);
 }
@@ -68,7 +68,7 @@ TEST_F(DebugFile, ALogThatStopsTakingLinesSaysSoOnce) {
   engine::Debug::SetFile(log.string());
   engine::ScopedLogCapture cap;
   {
-    testsupport::ScopedFileSizeLimit limit(10);
+    testing_support::ScopedFileSizeLimit limit(10);
     engine::Debug::Log("a line longer than the limit");
     engine::Debug::Log("and another");
   }
@@ -77,7 +77,7 @@ TEST_F(DebugFile, ALogThatStopsTakingLinesSaysSoOnce) {
   EXPECT_EQ(errors, 1);
   EXPECT_TRUE(cap.Contains("Could not write the log file " + log.string(), engine::LogLevel::Error));
   engine::Debug::Log("after");
-  EXPECT_EQ(testsupport::ReadRaw(log).find("after"), std::string::npos);
+  EXPECT_EQ(testing_support::ReadRaw(log).find("after"), std::string::npos);
 }
 
 }  // namespace

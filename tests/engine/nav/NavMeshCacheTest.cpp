@@ -14,7 +14,7 @@
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavigationWorld.h"
 #include "support/EngineFixture.h"
-#include "tests/engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void Write(const std::filesystem::path& file, const std::string& bytes) {
 // Each start is a new engine (its in-memory meshes gone) over the same cache folder.
 class NavMeshCacheTest : public testing_support::EngineTest {
  protected:
-  NavMeshCacheTest() : folder(testsupport::UniqueTempFolder()) {
+  NavMeshCacheTest() : folder(testing_support::UniqueTempFolder()) {
     std::filesystem::create_directories(folder);
     NavMeshCache::SetFolder(folder / "cache");
   }

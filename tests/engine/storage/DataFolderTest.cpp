@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/log/Debug.h"
-#include "tests/engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(DataFolder, DefaultFollowsXdgThenHome) {
   }
 }
 
-class DataFolderSet : public testsupport::TempDataFolderTest {};
+class DataFolderSet : public testing_support::TempDataFolderTest {};
 
 TEST_F(DataFolderSet, CreatesTheFolderAndBumpsTheGeneration) {
   const auto nested = folder / "a" / "b";
@@ -68,7 +68,7 @@ TEST_F(DataFolderSet, CreatesTheFolderAndBumpsTheGeneration) {
 }
 
 TEST_F(DataFolderSet, FolderThatCannotBeCreatedIsLogged) {
-  testsupport::WriteRaw(folder / "plain-file", "x");
+  testing_support::WriteRaw(folder / "plain-file", "x");
   engine::ScopedLogCapture cap;
   EXPECT_FALSE(engine::DataFolder::Set(folder / "plain-file" / "data"));
   EXPECT_TRUE(cap.Contains("plain-file/data", engine::LogLevel::Error));
@@ -81,7 +81,7 @@ TEST_F(DataFolderSet, FolderThatCannotBeCreatedIsLogged) {
 // A lock file that cannot be used says what is wrong with it, and a link or
 // FIFO in its place is neither followed nor waited on.
 TEST_F(DataFolderSet, ALockFileThatCannotBeUsedSaysWhy) {
-  const auto outside = testsupport::UniqueTempFolder();
+  const auto outside = testing_support::UniqueTempFolder();
   std::filesystem::create_directories(outside);
   struct Case {
     const char* what;

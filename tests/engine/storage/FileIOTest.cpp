@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/log/Debug.h"
-#include "tests/engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
-class FileIO : public testsupport::TempDataFolderTest {
+class FileIO : public testing_support::TempDataFolderTest {
  protected:
   std::vector<std::string> Listing() const {
     std::vector<std::string> names;
@@ -127,9 +127,9 @@ TEST_F(FileIO, CrashBeforeRenameKeepsThePreviousTextAndTheNextWriteSucceeds) {
   const auto file = folder / "Level.json";
   ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
 
-  testsupport::SimulateCrashBeforeRename(true);
+  testing_support::SimulateCrashBeforeRename(true);
   EXPECT_FALSE(engine::WriteTextFileAtomic(file, R"({"level":4})"));
-  testsupport::SimulateCrashBeforeRename(false);
+  testing_support::SimulateCrashBeforeRename(false);
 
   EXPECT_EQ(engine::ReadTextFile(file), R"({"level":3})");
   EXPECT_EQ(Listing().size(), 2u);  // the leftover sits beside the record under another name
@@ -159,16 +159,16 @@ TEST_F(FileIO, FailedWritesLogTheFileAndReturnFalse) {
 TEST_F(FileIO, MoveAsideKeepsEarlierCopiesNumberedUpToTen) {
   const auto file = folder / "Level";
   for (int i = 0; i < 12; ++i) {
-    testsupport::WriteRaw(file, "copy " + std::to_string(i));
+    testing_support::WriteRaw(file, "copy " + std::to_string(i));
     auto kept = engine::MoveAside(file, ".corrupt");
     ASSERT_TRUE(kept);
     const std::string expected = i == 0 ? "Level.corrupt" : "Level.corrupt." + std::to_string(std::min(i, 9));
     EXPECT_EQ(kept->filename(), expected);
   }
   EXPECT_FALSE(engine::FileExists(file));
-  EXPECT_EQ(testsupport::ReadRaw(folder / "Level.corrupt"), "copy 0");
-  EXPECT_EQ(testsupport::ReadRaw(folder / "Level.corrupt.1"), "copy 1");
-  EXPECT_EQ(testsupport::ReadRaw(folder / "Level.corrupt.9"), "copy 11");
+  EXPECT_EQ(testing_support::ReadRaw(folder / "Level.corrupt"), "copy 0");
+  EXPECT_EQ(testing_support::ReadRaw(folder / "Level.corrupt.1"), "copy 1");
+  EXPECT_EQ(testing_support::ReadRaw(folder / "Level.corrupt.9"), "copy 11");
   EXPECT_EQ(Listing().size(), 10u);
 
   engine::ScopedLogCapture cap;
@@ -191,7 +191,7 @@ TEST_F(FileIO, AFifoInARecordsPlaceIsReplacedAndFailedWritesAreCounted) {
   // A file-size limit, as a full disk would: the write fails and is logged.
   engine::ScopedLogCapture cap;
   {
-    testsupport::ScopedFileSizeLimit limit(4);
+    testing_support::ScopedFileSizeLimit limit(4);
     EXPECT_FALSE(engine::WriteTextFileAtomic(folder / "Level", R"({"level":12})"));
   }
   EXPECT_TRUE(cap.Contains("Could not write " + (folder / "Level").string(), engine::LogLevel::Error));
@@ -199,9 +199,9 @@ TEST_F(FileIO, AFifoInARecordsPlaceIsReplacedAndFailedWritesAreCounted) {
   // Neither a protected path nor a write a test interrupts counts.
   engine::ProtectFromWrites(folder / "Kept");
   EXPECT_FALSE(engine::WriteTextFileAtomic(folder / "Kept", "{}"));
-  testsupport::DropWritesAfter(0);
+  testing_support::DropWritesAfter(0);
   EXPECT_FALSE(engine::WriteTextFileAtomic(folder / "Level", "{}"));
-  testsupport::DropWritesAfter(-1);
+  testing_support::DropWritesAfter(-1);
   EXPECT_EQ(engine::FailedWrites(), before + 2);
 }
 
@@ -209,10 +209,10 @@ TEST_F(FileIO, AFifoInARecordsPlaceIsReplacedAndFailedWritesAreCounted) {
 // of the folder) is refused at once with one log line for the run, and
 // neither the append nor the torn-line repair touches what a link points to.
 TEST_F(FileIO, AppendedFilesThatAreNotRegularFilesAreRefusedWithOneLine) {
-  const auto outside = testsupport::UniqueTempFolder();
+  const auto outside = testing_support::UniqueTempFolder();
   std::filesystem::create_directories(outside);
   const std::string torn = std::string(1000, 'x');  // no line break: the repair would cut it all
-  testsupport::WriteRaw(outside / "big", torn);
+  testing_support::WriteRaw(outside / "big", torn);
   struct Case {
     const char* what;
     std::function<void(const std::filesystem::path&)> make;
@@ -237,7 +237,7 @@ TEST_F(FileIO, AppendedFilesThatAreNotRegularFilesAreRefusedWithOneLine) {
     EXPECT_FALSE(engine::AppendWhole(path, "{}\n", "analytics event b"));
     ASSERT_EQ(cap.lines().size(), 1u);
     EXPECT_TRUE(cap.Contains("Could not write analytics event a to " + path.string() + ": it is ", engine::LogLevel::Error));
-    EXPECT_EQ(testsupport::ReadRaw(outside / "big"), torn);
+    EXPECT_EQ(testing_support::ReadRaw(outside / "big"), torn);
   }
   std::filesystem::remove_all(outside);
 }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/log/Debug.h"
-#include "tests/engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
-class KeyValueStoreTest : public testsupport::TempDataFolderTest {
+class KeyValueStoreTest : public testing_support::TempDataFolderTest {
  protected:
   std::filesystem::path File() const { return folder / "keyvalues.json"; }
 };
@@ -60,14 +60,14 @@ TEST_F(KeyValueStoreTest, ReadingAsAnotherTypeOrAMissingKeyGivesTheDefault) {
 TEST_F(KeyValueStoreTest, UnparsableFileIsMovedAsideAndTheStoreStartsEmpty) {
   for (const std::string& text : std::vector<std::string>{"{\"coins\": 5", "[1,2,3]", std::string(engine::MAX_RECORD_BYTES, ' ') + "{}"}) {
     std::filesystem::remove(File().string() + ".corrupt");
-    testsupport::WriteRaw(File(), text);
+    testing_support::WriteRaw(File(), text);
     engine::ScopedLogCapture cap;
     engine::KeyValueStore store(folder);
 
     EXPECT_TRUE(cap.Contains(File().string(), engine::LogLevel::Error)) << text;
     EXPECT_FALSE(store.HasKey("coins"));
     EXPECT_FALSE(engine::FileExists(File()));
-    EXPECT_EQ(testsupport::ReadRaw(File().string() + ".corrupt"), text);
+    EXPECT_EQ(testing_support::ReadRaw(File().string() + ".corrupt"), text);
 
     store.SetInt("coins", 1);
     EXPECT_EQ(engine::KeyValueStore(folder).GetInt("coins"), 1);
@@ -77,7 +77,7 @@ TEST_F(KeyValueStoreTest, UnparsableFileIsMovedAsideAndTheStoreStartsEmpty) {
 // A value of another type than the one asked for reads as the default, with
 // one warning per key, as a record's field of the wrong type is logged.
 TEST_F(KeyValueStoreTest, ReadingAKeyAsAnotherTypeIsLoggedOnce) {
-  testsupport::WriteRaw(File(), R"({"TUTORIAL_END":"abc","volume":2,"name":1.5})");
+  testing_support::WriteRaw(File(), R"({"TUTORIAL_END":"abc","volume":2,"name":1.5})");
   engine::KeyValueStore store(folder);
   engine::ScopedLogCapture cap;
   EXPECT_EQ(store.GetInt("TUTORIAL_END", 0), 0);
@@ -92,7 +92,7 @@ TEST_F(KeyValueStoreTest, ReadingAKeyAsAnotherTypeIsLoggedOnce) {
 }
 
 TEST_F(KeyValueStoreTest, ForeignEntriesAreSkippedWithAWarning) {
-  testsupport::WriteRaw(File(), R"({"ok":4,"flag":true,"big":3000000000,"huge":1e300,"list":[1],"nothing":null})");
+  testing_support::WriteRaw(File(), R"({"ok":4,"flag":true,"big":3000000000,"huge":1e300,"list":[1],"nothing":null})");
   engine::ScopedLogCapture cap;
   engine::KeyValueStore store(folder);
 

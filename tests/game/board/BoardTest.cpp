@@ -10,7 +10,7 @@
 #include "engine/input/Pointer.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "engine/ui/Screen.h"
 #include "game/battle/death/ParticleHandler.h"
 #include "game/battle/fighters/BaseUnit.h"
@@ -270,7 +270,7 @@ TEST_F(Board, ADamagedRecordIsFittedToTheBoardWithExactlyOneVehicle) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    testsupport::WriteRaw(folder / "SlotManager", c.text);
+    testing_support::WriteRaw(folder / "SlotManager", c.text);
     engine::ScopedLogCapture cap;
     Start();
     EXPECT_EQ(board->SlotStats(), c.expected);
@@ -730,7 +730,7 @@ TEST_F(Board, AKillBetweenTheWritesOfOneActionLeavesAConsistentBoardAndWallet) {
       const Squads squads0 = squadsOnDisk();
       Start();
 
-      testsupport::DropWritesAfter(writes);
+      testing_support::DropWritesAfter(writes);
       action.run(*this);
       engine::SetWriteInterruption(nullptr);
 

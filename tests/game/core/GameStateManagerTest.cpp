@@ -128,7 +128,7 @@ TEST_F(GameStateTest, EachEndRaisesTheGoldVehicleChanceByItsOwnStepAndSavesIt) {
     gsm->ChangeState(GameState::Battle);
     gsm->ChangeState(row.end);
     EXPECT_EQ(gold->Chance(), before + row.step);
-    EXPECT_EQ(testsupport::ReadRaw(folder / "GoldPanelShowChance.json"),
+    EXPECT_EQ(testing_support::ReadRaw(folder / "GoldPanelShowChance.json"),
               "{\"chance\":" + std::to_string(before + row.step) + "}");
   }
 }

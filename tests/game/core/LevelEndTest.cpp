@@ -64,7 +64,7 @@ TEST_F(LevelEnd, LevelEventsCarryTheirParametersInOrder) {
   std::erase_if(analytics->events, [](const auto& e) { return e.name.rfind("level_", 0) != 0; });  // the services' own
   ASSERT_FALSE(analytics->events.empty());
   EXPECT_EQ(analytics->events.front().name, "level_start");
-  EXPECT_EQ(testsupport::ParamsOf(analytics->events.front()).dump(),
+  EXPECT_EQ(testing_support::ParamsOf(analytics->events.front()).dump(),
             R"({"level_number":6,"level_name":"06_Green","level_count":6,"level_diff":"EASY","level_loop":1,)"
             R"("level_random":0,"level_type":"NORMAL","game_mode":"classic"})");
   engine::Time::SetTimeScale(0);
@@ -72,7 +72,7 @@ TEST_F(LevelEnd, LevelEventsCarryTheirParametersInOrder) {
   engine::Time::SetTimeScale(1);
   Advance(2.01);
   gsm->ChangeState(GameState::Victory);
-  EXPECT_EQ(testsupport::ParamsOf(analytics->events.back()).dump(),
+  EXPECT_EQ(testing_support::ParamsOf(analytics->events.back()).dump(),
             R"({"level_number":6,"level_name":"06_Green","level_count":7,"level_diff":"EASY","level_loop":1,)"
             R"("level_random":0,"level_type":"NORMAL","game_mode":"classic","result":1,"time":2,"continue":0})");
 }
@@ -83,14 +83,14 @@ TEST_F(LevelEnd, TheLevelLoopCountsLevelsNotTemplates) {
   auto start = std::find_if(analytics->events.begin(), analytics->events.end(),
                             [](const auto& e) { return e.name == "level_start"; });
   ASSERT_NE(start, analytics->events.end());
-  EXPECT_EQ(testsupport::ParamsOf(*start).value("level_loop", -1), 2);
+  EXPECT_EQ(testing_support::ParamsOf(*start).value("level_loop", -1), 2);
 }
 
 TEST_F(LevelEnd, RateUsEvent) {
   Start(0);
   game::Analytics::RateUs(5);
   EXPECT_EQ(analytics->events.back().name, "rate_us");
-  EXPECT_EQ(testsupport::ParamsOf(analytics->events.back()).dump(), R"({"show_reason":"new_player","rate_result":5})");
+  EXPECT_EQ(testing_support::ParamsOf(analytics->events.back()).dump(), R"({"show_reason":"new_player","rate_result":5})");
 }
 
 }  // namespace

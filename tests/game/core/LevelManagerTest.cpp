@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Saver.h"
 #include "support/GameFixture.h"
@@ -17,7 +17,7 @@ class LevelManagerTest : public testing_support::GameTest {
     if (!LevelManager::Instance()) LoadGameScene();
     return *LevelManager::Instance();
   }
-  std::string RecordText() { return testsupport::ReadRaw(folder / "Level"); }
+  std::string RecordText() { return testing_support::ReadRaw(folder / "Level"); }
   void WriteRecord(const LevelSave& s) { game::Saver::Save(s, "Level"); }
 };
 

@@ -44,7 +44,7 @@ TEST_F(MoneyWalletTest, AddRaisesTotalThenLevelEarningsAndSaves) {
   const int gems = content().economy.gemCount - 100;
   EXPECT_EQ(trace, "D900 d300 D950 G" + std::to_string(gems) + " ");
   EXPECT_EQ(w.DollarPerLevel(), 300);
-  EXPECT_EQ(testsupport::ReadRaw(folder / w.saveKey),
+  EXPECT_EQ(testing_support::ReadRaw(folder / w.saveKey),
             R"({"dollarCount":950,"gemCount":)" + std::to_string(gems) + "}");
 }
 

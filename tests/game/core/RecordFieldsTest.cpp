@@ -21,7 +21,7 @@
 #include "game/ui/ScreenFlow.h"
 #include "game/ui/Settings.h"
 #include "game/vehicle/UpgradeRecords.h"
-#include "tests/engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct FieldCase {
   std::vector<Json> bad;
 };
 
-class RecordFieldsTest : public testsupport::TempDataFolderTest {
+class RecordFieldsTest : public testing_support::TempDataFolderTest {
  protected:
   /// For each field and each bad value (and the field missing): the record
   /// `sample` with that one field spoiled loads as `sample` with the field
@@ -57,7 +57,7 @@ class RecordFieldsTest : public testsupport::TempDataFolderTest {
           spoiled[f.field] = *v;
         else
           spoiled.erase(f.field);
-        testsupport::WriteRaw(folder / "R", spoiled.dump());
+        testing_support::WriteRaw(folder / "R", spoiled.dump());
         engine::ScopedLogCapture cap;
         auto loaded = Saver::LoadRecord<T>("R", defaults);
         ASSERT_TRUE(loaded.has_value());
@@ -110,7 +110,7 @@ TEST_F(RecordFieldsTest, EachRecordKeepsItsGoodFieldsAndDefaultsTheBadOne) {
 }
 
 TEST_F(RecordFieldsTest, ListElementsTakeTheirOwnDefaultField) {
-  testsupport::WriteRaw(folder / "Cells",
+  testing_support::WriteRaw(folder / "Cells",
                         R"({"Items":[{"slotState":2,"unitType":7,"unitLevel":7},{"slotState":9,"unitType":7,"unitLevel":2}]})");
   engine::ScopedLogCapture cap;
   auto cells = Saver::Load<game::SlotStat>(
@@ -128,12 +128,12 @@ TEST_F(RecordFieldsTest, FilesThatAreNoRecordAreSetAsideAndReadAsMissing) {
     std::function<void(const std::filesystem::path&)> make;
   };
   const Case cases[] = {
-      {"not JSON", [](const auto& p) { testsupport::WriteRaw(p, R"({"dollarCount":3)"); }},
-      {"not an object", [](const auto& p) { testsupport::WriteRaw(p, "[800,3]"); }},
+      {"not JSON", [](const auto& p) { testing_support::WriteRaw(p, R"({"dollarCount":3)"); }},
+      {"not an object", [](const auto& p) { testing_support::WriteRaw(p, "[800,3]"); }},
       {"a folder", [](const auto& p) { std::filesystem::create_directory(p); }},
       {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
       {"larger than the limit",
-       [](const auto& p) { testsupport::WriteRaw(p, std::string(engine::MAX_RECORD_BYTES + 1, ' ') + "{}"); }},
+       [](const auto& p) { testing_support::WriteRaw(p, std::string(engine::MAX_RECORD_BYTES + 1, ' ') + "{}"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +151,7 @@ TEST_F(RecordFieldsTest, FilesThatAreNoRecordAreSetAsideAndReadAsMissing) {
     EXPECT_EQ(Saver::LoadRecord<game::MoneyAndGems>("MoneyAndGems")->dollarCount, 5);
   }
   // An empty object is a record with every field missing: each is logged.
-  testsupport::WriteRaw(folder / "Level", "{}");
+  testing_support::WriteRaw(folder / "Level", "{}");
   engine::ScopedLogCapture cap;
   EXPECT_EQ(engine::ToJson(Saver::LoadRecord<game::LevelSave>("Level").value()), engine::ToJson(game::LevelSave{}));
   for (const char* field : {"bonusMapType", "isBonusLevel", "level", "map"})
@@ -164,7 +164,7 @@ TEST_F(RecordFieldsTest, ARecordThatCannotBeReadOrSetAsideIsNeverWrittenOver) {
   std::filesystem::create_symlink(looped, looped);
   // Damaged, but every name it could be set aside as is taken by a folder that cannot be replaced.
   const auto stuck = folder / "ShopPrises";
-  testsupport::WriteRaw(stuck, "{oops");
+  testing_support::WriteRaw(stuck, "{oops");
   std::filesystem::create_directories(folder / "ShopPrises.corrupt" / "full");
   for (int copy = 1; copy <= 9; ++copy)
     std::filesystem::create_directories(folder / ("ShopPrises.corrupt." + std::to_string(copy)) / "full");
@@ -179,7 +179,7 @@ TEST_F(RecordFieldsTest, ARecordThatCannotBeReadOrSetAsideIsNeverWrittenOver) {
   Saver::Save(game::MoneyAndGems{600, 0}, "MoneyAndGems");
   Saver::Save(game::ShopPrises{}, "ShopPrises");
   EXPECT_TRUE(std::filesystem::is_symlink(looped));
-  EXPECT_EQ(testsupport::ReadRaw(stuck), "{oops");
+  EXPECT_EQ(testing_support::ReadRaw(stuck), "{oops");
   EXPECT_TRUE(cap.Contains("Not writing " + stuck.string(), engine::LogLevel::Error));
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/Enum.h"
 #include "engine/log/Debug.h"
 #include "game/core/JsonHelper.h"
-#include "tests/engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct LevelRecord {
 };
 SF_RECORD(LevelRecord, bonusMapType, isBonusLevel, level, map)
 
-class SaverTest : public testsupport::TempDataFolderTest {
+class SaverTest : public testing_support::TempDataFolderTest {
  protected:
   std::string PathOf(const std::string& name) const { return (folder / name).string(); }
 };
@@ -36,8 +36,8 @@ TEST_F(SaverTest, TheTwoFamiliesWriteDifferentFilesAndReadOnlyTheirOwn) {
   Saver::Save(LevelRecord{MapType::Desert, true, 4, 2}, "Level");
   Saver::SaveToJson(LevelRecord{MapType::Plains, false, 9, 1}, "Level");
 
-  EXPECT_EQ(testsupport::ReadRaw(folder / "Level"), R"({"bonusMapType":1,"isBonusLevel":true,"level":4,"map":2})");
-  EXPECT_EQ(testsupport::ReadRaw(folder / "Level.json"),
+  EXPECT_EQ(testing_support::ReadRaw(folder / "Level"), R"({"bonusMapType":1,"isBonusLevel":true,"level":4,"map":2})");
+  EXPECT_EQ(testing_support::ReadRaw(folder / "Level.json"),
             R"({"bonusMapType":0,"isBonusLevel":false,"level":9,"map":1})");
   EXPECT_EQ(Saver::LoadRecord<LevelRecord>("Level"), (LevelRecord{MapType::Desert, true, 4, 2}));
   EXPECT_EQ(Saver::TryLoadFromJson<LevelRecord>("Level").level, 9);
@@ -62,9 +62,9 @@ TEST_F(SaverTest, ListsSaveAsAnItemsObjectWithEnumNumbers) {
   Saver::SaveList(std::vector<Unit>{Unit::Rifleman, Unit::Tank}, "PurchasedUnits");
   Saver::SaveListToJson(std::vector<Unit>{Unit::Rifleman, Unit::Tank}, "PurchasedUnits");
 
-  for (const char* name : {"Empty", "Empty.json"}) EXPECT_EQ(testsupport::ReadRaw(folder / name), R"({"Items":[]})");
+  for (const char* name : {"Empty", "Empty.json"}) EXPECT_EQ(testing_support::ReadRaw(folder / name), R"({"Items":[]})");
   for (const char* name : {"PurchasedUnits", "PurchasedUnits.json"})
-    EXPECT_EQ(testsupport::ReadRaw(folder / name), R"({"Items":[1,7]})");
+    EXPECT_EQ(testing_support::ReadRaw(folder / name), R"({"Items":[1,7]})");
 
   EXPECT_EQ(Saver::Load<Unit>("Empty"), std::vector<Unit>{});
   EXPECT_TRUE(Saver::TryLoadListFromJson<Unit>("Empty").empty());
@@ -139,19 +139,19 @@ TEST_F(SaverTest, DamagedFilesAreLoggedKeptAsideAndReadAsDefaults) {
     std::string kept = ".corrupt";
     for (const std::string& text : {std::string(R"({"level":3,)"), std::string(c.notARecord)}) {
       const auto path = folder / c.file;
-      testsupport::WriteRaw(path, text);
+      testing_support::WriteRaw(path, text);
       engine::ScopedLogCapture cap;
 
       EXPECT_TRUE(c.givesDefaults()) << c.op << " " << text;
       EXPECT_TRUE(cap.Contains(path.string(), engine::LogLevel::Error)) << c.op << " " << text;
       EXPECT_FALSE(engine::FileExists(path)) << c.op;
-      EXPECT_EQ(testsupport::ReadRaw(path.string() + kept), text) << c.op;
+      EXPECT_EQ(testing_support::ReadRaw(path.string() + kept), text) << c.op;
       EXPECT_TRUE(cap.Contains("kept as " + path.string() + kept, engine::LogLevel::Error)) << c.op;
       kept = ".corrupt.1";
     }
   }
   // The caller of LoadWithString parses for itself, so the text is handed over untouched.
-  testsupport::WriteRaw(folder / "Raw", "{oops");
+  testing_support::WriteRaw(folder / "Raw", "{oops");
   EXPECT_EQ(Saver::LoadWithString("Raw"), "{oops");
 }
 
@@ -159,10 +159,10 @@ TEST_F(SaverTest, InterruptedWriteKeepsThePreviousRecord) {
   Saver::Save(LevelRecord{MapType::Plains, false, 1, 1}, "Level");
   Saver::SaveToJson(LevelRecord{MapType::Plains, false, 1, 1}, "Level");
 
-  testsupport::SimulateCrashBeforeRename(true);
+  testing_support::SimulateCrashBeforeRename(true);
   Saver::Save(LevelRecord{MapType::Desert, true, 2, 2}, "Level");
   Saver::SaveToJson(LevelRecord{MapType::Desert, true, 2, 2}, "Level");
-  testsupport::SimulateCrashBeforeRename(false);
+  testing_support::SimulateCrashBeforeRename(false);
 
   EXPECT_EQ(Saver::LoadRecord<LevelRecord>("Level")->level, 1);
   EXPECT_EQ(Saver::TryLoadFromJson<LevelRecord>("Level").level, 1);

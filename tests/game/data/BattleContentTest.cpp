@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/storage/FileIO.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/data/BattleContent.h"
 #include "game/data/Content.h"
 
@@ -42,7 +42,7 @@ class BattleContentTest : public ::testing::Test {
     }
     game::BattleContent::Load(folder, Units(), game::Content::Get());
   }
-  std::filesystem::path folder = testsupport::UniqueTempFolder();
+  std::filesystem::path folder = testing_support::UniqueTempFolder();
   engine::Engine eng;  // the shipped content is the running engine's
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/data/Content.h"
 
 namespace {
@@ -15,13 +15,13 @@ using game::ContentError;
 class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = testsupport::UniqueTempFolder();
+    dir = testing_support::UniqueTempFolder();
     std::filesystem::create_directories(dir);
     for (const auto& f : std::filesystem::directory_iterator(Content::DefaultFolder()))
       if (f.path().extension() == ".json") std::filesystem::copy_file(f.path(), dir / f.path().filename());
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
-  void Write(const char* name, const std::string& text) { testsupport::WriteRaw(dir / name, text); }
+  void Write(const char* name, const std::string& text) { testing_support::WriteRaw(dir / name, text); }
   std::string LoadError() {
     try {
       Content::Load(dir);
@@ -65,7 +65,7 @@ TEST_F(ContentTest, ProblemsAreStartUpErrorsNamingTheFile) {
   };
   std::vector<Case> all(std::begin(cases), std::end(cases));
   // A save key that would lead out of the data folder.
-  const std::string board = testsupport::ReadRaw(Content::DefaultFolder() / "board.json");
+  const std::string board = testing_support::ReadRaw(Content::DefaultFolder() / "board.json");
   for (const char* key : {"../escape", "/tmp/abs", "sub/dir", "..", ".hidden"}) {
     std::string text = board;
     const auto at = text.find("\"saveKey\"");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/storage/FileIO.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/data/Content.h"
 
 namespace {
@@ -15,7 +15,7 @@ using Json = nlohmann::ordered_json;
 class TutorialContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = testsupport::UniqueTempFolder();
+    dir = testing_support::UniqueTempFolder();
     std::filesystem::create_directories(dir);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
@@ -27,7 +27,7 @@ class TutorialContentTest : public ::testing::Test {
   std::string Error(const char* name, Load load, const std::function<void(Json&)>& edit) {
     Json j = Shipped(name);
     edit(j);
-    testsupport::WriteRaw(dir / name, j.dump());
+    testing_support::WriteRaw(dir / name, j.dump());
     try {
       load(dir);
     } catch (const game::ContentError& e) {

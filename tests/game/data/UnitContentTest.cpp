@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Random.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/data/Content.h"
 #include "game/data/UnitContent.h"
 
@@ -20,16 +20,16 @@ const char* const FILES[] = {"units.json", "enemy_tiers.json", "projectiles.json
 class UnitContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = testsupport::UniqueTempFolder();
+    dir = testing_support::UniqueTempFolder();
     std::filesystem::create_directories(dir);
     for (const char* f : FILES) std::filesystem::copy_file(game::Content::DefaultFolder() / f, dir / f);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   /// Edits one file's JSON, then returns the load error ("" when it loads).
   std::string ErrorAfter(const char* file, const std::function<void(Json&)>& edit) {
-    Json json = Json::parse(testsupport::ReadRaw(dir / file));
+    Json json = Json::parse(testing_support::ReadRaw(dir / file));
     edit(json);
-    testsupport::WriteRaw(dir / file, json.dump(2));
+    testing_support::WriteRaw(dir / file, json.dump(2));
     try {
       UnitContent::Load(dir, game::Content::Get().sounds);
     } catch (const game::ContentError& e) {

@@ -7,7 +7,7 @@
 
 #include "engine/input/Pointer.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -34,7 +34,7 @@ constexpr float RADIUS = 100;
 
 class JoystickTest : public testing_support::EngineTest {
  protected:
-  JoystickTest() : folder(testsupport::UniqueTempFolder()) {
+  JoystickTest() : folder(testing_support::UniqueTempFolder()) {
     engine::DataFolder::Set(folder);
     engine::Screen::SetResolution(1080, 1920);
     state = &Make("state").AddComponent<game::GameStateManager>();

@@ -7,7 +7,7 @@
 
 #include "engine/input/Pointer.h"
 #include "engine/storage/FileIO.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
@@ -40,7 +40,7 @@ class RewardOffers : public testing_support::ServicesTest {
     if (settle) Advance(2.1);
   }
   RewardCountButton& Offer() { return *engine::FindFirstObjectOfType<RewardCountButton>(); }
-  std::string Read(const std::string& name) const { return testsupport::ReadRaw(folder / name); }
+  std::string Read(const std::string& name) const { return testing_support::ReadRaw(folder / name); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(folder / name); }
   int Dollars() const { return game::MoneyWallet::Instance()->DollarCount(); }
 };
@@ -131,7 +131,7 @@ TEST_F(RewardOffers, TheBonusLevelIsFreeTheFirstTimeThenCostsAVideoAndTheCurtain
   EXPECT_FALSE(bonus->adState->activeSelf());
   bonus->OnClickReward();
   EXPECT_EQ(mediation->rewarded()->shows, 0);
-  EXPECT_EQ(testsupport::ReadRaw(folder / "BonusLevelSave.json"), R"({"isNotFirstBonusLevel":true})");
+  EXPECT_EQ(testing_support::ReadRaw(folder / "BonusLevelSave.json"), R"({"isNotFirstBonusLevel":true})");
   EXPECT_TRUE(game::LevelManager::Instance()->GetLevelSave().isBonusLevel);
   engine::Ref<game::LevelManager> old(game::LevelManager::Instance());
   Advance(1);

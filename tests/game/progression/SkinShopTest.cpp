@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/core/MoneyAndGems.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/Saver.h"
@@ -73,7 +73,7 @@ class SkinShop : public testing_support::ServicesTest {
     return out;
   }
   std::string Worn() { return paint->materials()[1].name(); }
-  std::string Read(const std::string& file) { return testsupport::ReadRaw(folder / file); }
+  std::string Read(const std::string& file) { return testing_support::ReadRaw(folder / file); }
   bool Exists(const std::string& file) { return std::filesystem::exists(folder / file); }
   int Dollars() { return game::MoneyWallet::Instance()->DollarCount(); }
   std::string Skin(int i) { return content().progression.skins[i].skinMaterial.name(); }
@@ -218,8 +218,8 @@ TEST_F(SkinShop, StoredRecordsOutsideTheCardsLoadSafely) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buttons);
-    testsupport::WriteRaw(folder / "SkinButtonSave.json", c.buttons);
-    testsupport::WriteRaw(folder / "SkinSave.json", c.skin);
+    testing_support::WriteRaw(folder / "SkinButtonSave.json", c.buttons);
+    testing_support::WriteRaw(folder / "SkinSave.json", c.skin);
     Load();
     EXPECT_EQ(States(), c.states);
     EXPECT_TRUE(log.Contains(c.logged));
@@ -228,7 +228,7 @@ TEST_F(SkinShop, StoredRecordsOutsideTheCardsLoadSafely) {
 }
 
 TEST_F(SkinShop, AllSkinsPurchasedOnceNoCardIsOnSale) {
-  testsupport::WriteRaw(folder / "SkinButtonSave.json", R"({"Items":[2,1,0,1]})");
+  testing_support::WriteRaw(folder / "SkinButtonSave.json", R"({"Items":[2,1,0,1]})");
   Load();
   EXPECT_FALSE(shop->IsAllSkinPurchased());
   EXPECT_EQ(shop->SkinButtonToUnlock(), &Card(2));

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/core/LevelSave.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/Saver.h"
@@ -93,7 +93,7 @@ TEST_F(TrofyRoadSlide, TheFirstVisitOfALevelSlidesOncePaysGemsBeforeTheCardAndAR
   EXPECT_TRUE(road->gemRewardCard->IsShown());
   EXPECT_EQ(road->gemRewardCard->text->text, "70");
   EXPECT_EQ(Record().trofyGettedOnLevel, 2);
-  EXPECT_NE(testsupport::ReadRaw(folder / road->saveKey).find(R"("trofyGettedOnLevel":2)"), std::string::npos);
+  EXPECT_NE(testing_support::ReadRaw(folder / road->saveKey).find(R"("trofyGettedOnLevel":2)"), std::string::npos);
   road->getGemButton->onClick();
   EXPECT_FALSE(road->gemRewardCard->IsShown());
   EXPECT_EQ(Gems(), 70);
@@ -144,7 +144,7 @@ TEST_F(TrofyRoadSlide, ASkinLevelGivesTheSkinAndItsCardOnlyShowsItSoAQuitWithThe
 TEST_F(TrofyRoadSlide, WithEverySkinBoughtASkinLevelGrantsGems) {
   std::string all = R"({"Items":[2)";
   for (std::size_t i = 1; i < content().progression.skins.size(); ++i) all += ",1";
-  testsupport::WriteRaw(folder / "SkinButtonSave.json", all + "]}");
+  testing_support::WriteRaw(folder / "SkinButtonSave.json", all + "]}");
   Load(3);
   EXPECT_EQ(road->trofyPoints[1]->GetTrofyType(), TrofyType::Gem);
   EXPECT_FALSE(road->skinRewardCard->IsShown());

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/storage/DataFolder.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/core/Saver.h"
 #include "support/EngineFixture.h"
 
@@ -22,7 +22,7 @@ constexpr const char* RECORD = "Trofy";
 
 class TrofyRoadTest : public testing_support::EngineTest {
  protected:
-  TrofyRoadTest() : folder(testsupport::UniqueTempFolder()) { engine::DataFolder::Set(folder); }
+  TrofyRoadTest() : folder(testing_support::UniqueTempFolder()) { engine::DataFolder::Set(folder); }
   ~TrofyRoadTest() override {
     eng.reset();
     std::error_code ec;
@@ -40,8 +40,8 @@ class TrofyRoadTest : public testing_support::EngineTest {
     return road;
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(folder / name); }
-  std::string Read(const std::string& name) const { return testsupport::ReadRaw(folder / name); }
-  void Write(const std::string& name, const std::string& text) const { testsupport::WriteRaw(folder / name, text); }
+  std::string Read(const std::string& name) const { return testing_support::ReadRaw(folder / name); }
+  void Write(const std::string& name, const std::string& text) const { testing_support::WriteRaw(folder / name, text); }
 
   std::filesystem::path folder;
 };

@@ -159,7 +159,7 @@ TEST_F(AFAttributionSetupTest, ACampaignPutsItsRulesInForceAndReplacesTheLimits)
   EXPECT_FALSE(setup.CheckAFRevenueSendConditions("netC"));
   ASSERT_EQ(analytics->events.size(), 1u);
   EXPECT_EQ(analytics->events[0].name, "af_campaign");
-  EXPECT_EQ(testsupport::ParamsOf(analytics->events[0]).dump(),
+  EXPECT_EQ(testing_support::ParamsOf(analytics->events[0]).dump(),
             R"({"icd_data":"ICD_60_20_40","media_source":"paid_net","rof_data":"ROFS_netA_netB_ROFE"})");
   EXPECT_TRUE(log.Contains("cooldownGeneral = 60, cooldownSession = 20, cooldownBetween = 40"));
 
@@ -171,7 +171,7 @@ TEST_F(AFAttributionSetupTest, ACampaignPutsItsRulesInForceAndReplacesTheLimits)
   EXPECT_FALSE(later.HasSomeROFData());
   EXPECT_FALSE(AFAttributionSetup::ROF_SAVED()->HasNames());
   EXPECT_EQ(game::AdsManager::GetCooldownBetweenInters(), 40);
-  EXPECT_EQ(testsupport::ParamsOf(analytics->events.back()).dump(), R"({"icd_data":"not_set","media_source":null,"rof_data":"null"})");
+  EXPECT_EQ(testing_support::ParamsOf(analytics->events.back()).dump(), R"({"icd_data":"not_set","media_source":null,"rof_data":"null"})");
 }
 
 TEST_F(AFAttributionSetupTest, ACampaignWithoutAnAdsManagerChangesNothing) {

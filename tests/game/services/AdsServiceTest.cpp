@@ -345,7 +345,7 @@ TEST_F(MediationWrapper, StartFailuresRetryEveryTenSecondsAndReportOnce) {
   // One failure event, then the success.
   std::vector<std::string> reports;
   for (const auto& e : analytics->events)
-    if (e.name == "LevelPlayInit") reports.push_back(testsupport::ParamsOf(e).begin().key());
+    if (e.name == "LevelPlayInit") reports.push_back(testing_support::ParamsOf(e).begin().key());
   EXPECT_EQ(reports, (std::vector<std::string>{"init_failed", "init_success"}));
 }
 

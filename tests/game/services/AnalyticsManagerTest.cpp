@@ -55,7 +55,7 @@ TEST_F(AnalyticsManagerTest, ParametersReachTheLocalFileInOrderAsExactJson) {
   AnalyticsManager::CustomEvent("banner_shown", {}, true);
   AnalyticsManager::CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"time", 2.5}}, false);
 
-  EXPECT_EQ(testsupport::ReadRaw(platform::LocalProductAnalytics::FilePath()),
+  EXPECT_EQ(testing_support::ReadRaw(platform::LocalProductAnalytics::FilePath()),
             R"({"event":"level_finish","params":{"level":13,"difficulty":"MINIBOSS","ratio":0.1,)"
             R"("won":true,"map":"Desert","odd":"9"},"flush":false})"
             "\n"
@@ -86,7 +86,7 @@ TEST_F(AnalyticsManagerTest, ASecondManagerDestroysItsOwnObjectAndTheFirstKeepsS
   EXPECT_EQ(first->activateCount, 1);
   ASSERT_EQ(first->events.size(), 1u);
   EXPECT_EQ(first->events[0].name, "rate_us");
-  EXPECT_EQ(testsupport::ParamsOf(first->events[0]).dump(), R"({"rate_result":5})");
+  EXPECT_EQ(testing_support::ParamsOf(first->events[0]).dump(), R"({"rate_result":5})");
   EXPECT_TRUE(first->events[0].flush);
 }
 
@@ -99,7 +99,7 @@ TEST_F(AnalyticsManagerTest, EveryParameterGivesValidJson) {
                          {"bad\xff", "text \xc3 cut"},
                          {"quote", "a \"b\"\n"}};
   AnalyticsManager::CustomEvent("odd", params, false);
-  std::string line = testsupport::ReadRaw(platform::LocalProductAnalytics::FilePath());
+  std::string line = testing_support::ReadRaw(platform::LocalProductAnalytics::FilePath());
   auto json = nlohmann::json::parse(line);
   EXPECT_EQ(json["params"].dump(),
             "{\"bad\xEF\xBF\xBD\":\"text \xEF\xBF\xBD cut\","

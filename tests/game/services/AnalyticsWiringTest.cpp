@@ -27,7 +27,7 @@ class AnalyticsWiring : public testing_support::ServicesTest {
   std::vector<std::string> EventsSince(std::size_t from) const {
     std::vector<std::string> out;
     for (std::size_t i = from; i < analytics->events.size(); ++i)
-      out.push_back(analytics->events[i].name + " " + testsupport::ParamsOf(analytics->events[i]).dump());
+      out.push_back(analytics->events[i].name + " " + testing_support::ParamsOf(analytics->events[i]).dump());
     return out;
   }
 };

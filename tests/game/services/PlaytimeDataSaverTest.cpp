@@ -37,7 +37,7 @@ class PlaytimeDataSaverTest : public testing_support::DataEngineTest {
   std::vector<std::pair<int, bool>> Milestones() const {
     std::vector<std::pair<int, bool>> out;
     for (const auto& e : analytics->events)
-      if (e.name == "playtime") out.emplace_back(testsupport::ParamsOf(e)["time"].get<int>(), e.flush);
+      if (e.name == "playtime") out.emplace_back(testing_support::ParamsOf(e)["time"].get<int>(), e.flush);
     return out;
   }
   void AwayFor(double seconds) {
@@ -114,7 +114,7 @@ TEST_F(PlaytimeDataSaverTest, AdCountsGoUpToTwentyThenTwentyPlus) {
   std::vector<std::string> names;
   for (const auto& e : analytics->events) names.push_back(e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"rewarded_20", "rewarded_20+", "rewarded_20+", "inter_1"}));
-  EXPECT_EQ(testsupport::ParamsOf(analytics->events[0]).dump(), R"({"playtime_range":"[60..180]","internet":true})");
+  EXPECT_EQ(testing_support::ParamsOf(analytics->events[0]).dump(), R"({"playtime_range":"[60..180]","internet":true})");
   EXPECT_FALSE(analytics->events[0].flush);
   EXPECT_EQ(saver->Data()->rewardsCounter, 22);
 }

@@ -225,7 +225,7 @@ TEST_F(ScreenFlow, RateUsAnswersSendTheirResultAndOnlyExcellentOpensTheStore) {
     gsm->ChangeState(GameState::Fail);
     (Find<game::RateUsPanel>()->*row.answer)();
     EXPECT_EQ(analytics->events.back().name, "rate_us");
-    EXPECT_EQ(testsupport::ParamsOf(analytics->events.back()).value("rate_result", -1), row.result);
+    EXPECT_EQ(testing_support::ParamsOf(analytics->events.back()).value("rate_result", -1), row.result);
     EXPECT_EQ(engine::Prefs::GetInt("rate_us"), 1);
     ASSERT_EQ(engine::Application::OpenedLinks().size(), row.opensStore ? 1u : 0u);
     if (row.opensStore) {

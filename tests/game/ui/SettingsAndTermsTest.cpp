@@ -3,7 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/core/WindowsManager.h"
 #include "game/ui/GDPRManager.h"
 #include "game/ui/Settings.h"
@@ -29,7 +29,7 @@ TEST_F(SettingsTest, FirstRunIsSoundOnWithoutAFileAndAToggleSurvivesAReload) {
   EXPECT_EQ(engine::AudioListener::volume(), 1);
   EXPECT_FALSE(std::filesystem::exists(folder / "Settings"));
   s.ToggleSound();
-  EXPECT_EQ(testsupport::ReadRaw(folder / "Settings"), R"({"sound":false,"vibration":true,"isInitialized":true})");
+  EXPECT_EQ(testing_support::ReadRaw(folder / "Settings"), R"({"sound":false,"vibration":true,"isInitialized":true})");
   auto& again = Load();
   EXPECT_FALSE(again.Stats().sound);
   EXPECT_EQ(again.soundIcon->sprite, again.off);
@@ -38,7 +38,7 @@ TEST_F(SettingsTest, FirstRunIsSoundOnWithoutAFileAndAToggleSurvivesAReload) {
 
 TEST_F(SettingsTest, UninitialisedOrUnreadableRecordGivesTheDefaults) {
   for (const char* text : {R"({"sound":false,"vibration":false,"isInitialized":false})", "{broken"}) {
-    testsupport::WriteRaw(folder / "Settings", text);
+    testing_support::WriteRaw(folder / "Settings", text);
     auto& s = Load();
     EXPECT_TRUE(s.Stats().sound) << text;
   }

@@ -17,7 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/storage/FileIO.h"
 #include "engine/log/Debug.h"
-#include "engine/storage/TempDataFolder.h"
+#include "support/TempDataFolder.h"
 #include "game/camera/CameraHandler.h"
 #include "game/camera/VirtualCamera.h"
 #include "game/core/GameStateManager.h"
@@ -174,7 +174,7 @@ TEST_F(Vehicle, FilesThatAreNoRecordAreSetAsideAndWhatIsBoughtIsKept) {
     const char* what;
     std::function<void(const std::filesystem::path&)> make;
   };
-  const auto outside = testsupport::UniqueTempFolder();
+  const auto outside = testing_support::UniqueTempFolder();
   std::filesystem::create_directories(outside);
   const Case cases[] = {
       {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
@@ -366,7 +366,7 @@ TEST_F(Vehicle, FiringCycleOrderAndPacing) {
 
 // The content loaded with one change to vehicle.json: the error it gives, empty when it loads.
 std::string VehicleContentError(const std::function<void(nlohmann::ordered_json&)>& change) {
-  auto folder = testsupport::UniqueTempFolder();
+  auto folder = testing_support::UniqueTempFolder();
   std::filesystem::create_directories(folder);
   for (const auto& entry : std::filesystem::directory_iterator(game::Content::DefaultFolder()))
     std::filesystem::copy_file(entry.path(), folder / entry.path().filename());

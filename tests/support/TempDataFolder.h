@@ -17,7 +17,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileIO.h"
 
-namespace testsupport {
+namespace testing_support {
 
 inline std::filesystem::path UniqueTempFolder() {
   static std::atomic<unsigned> counter{0};
@@ -101,4 +101,4 @@ class TempDataFolderTest : public ::testing::Test {
   std::filesystem::path folder;
 };
 
-}  // namespace testsupport
+}  // namespace testing_support
