@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Screen.h"
 #include "support/EngineFixture.h"
+#include "support/Near.h"
 
 namespace {
 
@@ -12,11 +13,7 @@ using engine::Screen;
 using engine::Vector2;
 using engine::Vector3;
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 class CameraTest : public testing_support::EngineTest {
  protected:
@@ -60,20 +57,20 @@ TEST_F(CameraTest, PerspectiveWorkedValues) {
   cam.transform().SetPosition({0, 0, -10});
   EXPECT_FLOAT_EQ(cam.aspect(), 1080.0f / 1920.0f);
 
-  ExpectNear(cam.WorldToScreenPoint({0, 0, 0}), {540, 960, 10});
+  ExpectNear(cam.WorldToScreenPoint({0, 0, 0}), {540, 960, 10}, 1e-3f);
   // At depth 10 the view is 20 high and 11.25 wide.
-  ExpectNear(cam.WorldToScreenPoint({0, 5, 0}), {540, 1440, 10});
-  ExpectNear(cam.WorldToScreenPoint({2.8125f, 0, 0}), {810, 960, 10});
-  ExpectNear(cam.WorldToScreenPoint({-5.625f, -10, 0}), {0, 0, 10});
-  ExpectNear(cam.ScreenToWorldPoint({1080, 1920, 20}), {11.25f, 20, 10});
-  ExpectNear(cam.WorldToViewportPoint({0, 5, 0}), {0.5f, 0.75f, 10});
-  ExpectNear(cam.ViewportToWorldPoint({0.5f, 0.75f, 10}), {0, 5, 0});
+  ExpectNear(cam.WorldToScreenPoint({0, 5, 0}), {540, 1440, 10}, 1e-3f);
+  ExpectNear(cam.WorldToScreenPoint({2.8125f, 0, 0}), {810, 960, 10}, 1e-3f);
+  ExpectNear(cam.WorldToScreenPoint({-5.625f, -10, 0}), {0, 0, 10}, 1e-3f);
+  ExpectNear(cam.ScreenToWorldPoint({1080, 1920, 20}), {11.25f, 20, 10}, 1e-3f);
+  ExpectNear(cam.WorldToViewportPoint({0, 5, 0}), {0.5f, 0.75f, 10}, 1e-3f);
+  ExpectNear(cam.ViewportToWorldPoint({0.5f, 0.75f, 10}), {0, 5, 0}, 1e-3f);
 
   // Looking along +x after a yaw of 90: a point ahead is at the centre, one to
   // the camera's right (world -z) is right of centre.
   cam.transform().SetPosition({0, 0, 0});
   cam.transform().SetEulerAngles({0, 90, 0});
-  ExpectNear(cam.WorldToScreenPoint({10, 0, 0}), {540, 960, 10});
+  ExpectNear(cam.WorldToScreenPoint({10, 0, 0}), {540, 960, 10}, 1e-3f);
   EXPECT_GT(cam.WorldToScreenPoint({10, 0, -2}).x, 540);
   EXPECT_LT(cam.WorldToScreenPoint({-10, 0, 0}).z, 0);  // behind
 }
@@ -103,19 +100,19 @@ TEST_F(CameraTest, RaysStartOnTheNearPlaneAndPassThroughThePoint) {
 
   engine::Ray centre = cam.ScreenPointToRay(Vector2(540, 960));
   ExpectNear(centre.direction, forward, 1e-5f);
-  ExpectNear(centre.origin, cam.transform().position() + forward * 0.5f);
+  ExpectNear(centre.origin, cam.transform().position() + forward * 0.5f, 1e-3f);
 
   engine::Ray corner = cam.ScreenPointToRay(Vector2(100, 1800));
   Vector3 far = cam.ScreenToWorldPoint({100, 1800, 50});
   ExpectNear(engine::Normalized(far - corner.origin), corner.direction, 1e-4f);
-  ExpectNear(corner.origin, cam.ScreenToWorldPoint({100, 1800, 0.5f}));
+  ExpectNear(corner.origin, cam.ScreenToWorldPoint({100, 1800, 0.5f}), 1e-3f);
 
   // Orthographic rays are parallel to the forward, offset across the view.
   cam.orthographic = true;
   cam.orthographicSize = 4;
   engine::Ray side = cam.ScreenPointToRay(Vector2(1080, 960));
   ExpectNear(side.direction, forward, 1e-5f);
-  ExpectNear(side.origin, cam.transform().position() + forward * 0.5f + cam.transform().right() * 2.25f);
+  ExpectNear(side.origin, cam.transform().position() + forward * 0.5f + cam.transform().right() * 2.25f, 1e-3f);
 }
 
 TEST_F(CameraTest, MatricesAgreeWithThePointConversions) {

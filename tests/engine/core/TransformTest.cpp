@@ -2,16 +2,13 @@
 
 #include "engine/core/Transform.h"
 #include "support/EngineFixture.h"
+#include "support/Near.h"
 
 namespace {
 
 using engine::Vector3;
 
-void ExpectNear(Vector3 a, Vector3 b, const char* what) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
-  EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
-  EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
-}
+using testing_support::ExpectNear;
 
 using TransformTest = testing_support::EngineTest;
 

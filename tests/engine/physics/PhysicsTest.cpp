@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "support/Near.h"
 
 namespace {
 
@@ -14,11 +15,7 @@ using engine::Vector3;
 
 class PhysicsQueries : public physics_test::PhysicsFixture {};
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance) << engine::ToString(actual);
-  EXPECT_NEAR(actual.y, expected.y, tolerance) << engine::ToString(actual);
-  EXPECT_NEAR(actual.z, expected.z, tolerance) << engine::ToString(actual);
-}
+using testing_support::ExpectNear;
 
 TEST_F(PhysicsQueries, RaycastHitsEachShapeAtItsSurface) {
   struct Row {

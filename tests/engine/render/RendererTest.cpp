@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "support/EngineFixture.h"
+#include "support/Near.h"
 
 namespace {
 
@@ -14,11 +15,7 @@ using engine::Material;
 using engine::Mesh;
 using engine::Vector3;
 
-void ExpectNear(Vector3 a, Vector3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+using testing_support::ExpectNear;
 
 class RendererTest : public testing_support::EngineTest {};
 

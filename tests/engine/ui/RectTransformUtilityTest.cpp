@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
 #include "support/EngineFixture.h"
+#include "support/Near.h"
 
 namespace {
 
@@ -14,10 +15,7 @@ using engine::RectTransformUtility;
 using engine::Screen;
 using engine::Vector2;
 
-void ExpectNear(Vector2 actual, Vector2 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-}
+using testing_support::ExpectNear;
 
 class RectTransformUtilityTest : public testing_support::EngineTest {
  protected:
@@ -54,7 +52,7 @@ TEST_F(RectTransformUtilityTest, CentredRectUnderACanvasScaledByTwo) {
   for (const Case& c : {Case{{640, 760}, {0, 0}}, Case{{440, 660}, {-100, -50}}, Case{{840, 860}, {100, 50}},
                         Case{{0, 0}, {-320, -380}}}) {
     SCOPED_TRACE(engine::ToString(c.screen));
-    ExpectNear(Local(centred, c.screen), c.local);
+    ExpectNear(Local(centred, c.screen), c.local, 1e-3f);
   }
   EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(centred, {441, 661}));
   EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(centred, {840, 760}));  // far edge is outside
@@ -62,8 +60,8 @@ TEST_F(RectTransformUtilityTest, CentredRectUnderACanvasScaledByTwo) {
 
   // A mirrored element reads mirrored local points about the same pivot.
   centred.SetLocalScale({-1, 0.5f, 1});
-  ExpectNear(Local(centred, {740, 760}), {-50, 0});
-  ExpectNear(Local(centred, {640, 810}), {0, 50});
+  ExpectNear(Local(centred, {740, 760}), {-50, 0}, 1e-3f);
+  ExpectNear(Local(centred, {640, 810}), {0, 50}, 1e-3f);
 }
 
 TEST_F(RectTransformUtilityTest, StretchedRectAndPivotOffsets) {
@@ -71,23 +69,23 @@ TEST_F(RectTransformUtilityTest, StretchedRectAndPivotOffsets) {
   auto& stretched = Child(root, "stretched");
   stretched.SetAnchors(Vector2(0, 0), Vector2(1, 1));
   stretched.SetSizeDelta(Vector2(-20, -40));  // on screen: 20..1060 x 40..1880
-  ExpectNear(Local(stretched, {540, 960}), {0, 0});
-  ExpectNear(Local(stretched, {20, 40}), {-260, -460});
-  ExpectNear(Local(stretched, {1060, 1880}), {260, 460});
+  ExpectNear(Local(stretched, {540, 960}), {0, 0}, 1e-3f);
+  ExpectNear(Local(stretched, {20, 40}), {-260, -460}, 1e-3f);
+  ExpectNear(Local(stretched, {1060, 1880}), {260, 460}, 1e-3f);
 
   // With the pivot at the bottom-left the size delta is all taken off the
   // top and right: the element now covers 0..1040 x 0..1840.
   stretched.SetPivot(Vector2(0, 0));
-  ExpectNear(Local(stretched, {0, 0}), {0, 0});
-  ExpectNear(Local(stretched, {540, 960}), {270, 480});
+  ExpectNear(Local(stretched, {0, 0}), {0, 0}, 1e-3f);
+  ExpectNear(Local(stretched, {540, 960}), {270, 480}, 1e-3f);
 
   // A scaled child pinned to the stretched element's top-right corner.
   auto& badge = Child(stretched, "badge");
   badge.SetAnchors(Vector2(1, 1), Vector2(1, 1));
   badge.SetSizeDelta(Vector2(40, 40));
   badge.SetLocalScale({2, 2, 1});
-  ExpectNear(Local(badge, {1040, 1840}), {0, 0});
-  ExpectNear(Local(badge, {1000, 1840}), {-10, 0});  // 4 pixels per unit
+  ExpectNear(Local(badge, {1040, 1840}), {0, 0}, 1e-3f);
+  ExpectNear(Local(badge, {1000, 1840}), {-10, 0}, 1e-3f);  // 4 pixels per unit
 }
 
 TEST_F(RectTransformUtilityTest, ACameraCanvasMapsLikeAnOverlay) {
@@ -95,8 +93,8 @@ TEST_F(RectTransformUtilityTest, ACameraCanvasMapsLikeAnOverlay) {
   auto& root = CanvasRoot(2, engine::RenderMode::ScreenSpaceCamera);
   auto& centred = Child(root, "centred");
   centred.SetSizeDelta(Vector2(200, 100));
-  ExpectNear(Local(centred, {640, 960}, &cam), {50, 0});
-  ExpectNear(Local(centred, {640, 960}, nullptr), {50, 0});
+  ExpectNear(Local(centred, {640, 960}, &cam), {50, 0}, 1e-3f);
+  ExpectNear(Local(centred, {640, 960}, nullptr), {50, 0}, 1e-3f);
   EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(centred, {540, 960}, &cam));
 }
 
@@ -121,15 +119,15 @@ TEST_F(RectTransformUtilityTest, AWorldCanvasIsHitThroughTheCamera) {
   root.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
 
   // At depth 10 the screen is 11.25 x 20 world units.
-  ExpectNear(Local(root, {540, 960}, &cam), {0, 0});
-  ExpectNear(Local(root, {810, 1440}, &cam), {281.25f, 500});
+  ExpectNear(Local(root, {540, 960}, &cam), {0, 0}, 1e-3f);
+  ExpectNear(Local(root, {810, 1440}, &cam), {281.25f, 500}, 1e-3f);
   EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(root, {540, 960}, &cam));
   EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(root, {540, 1900}, &cam));
   Vector2 local;
   EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(root, {540, 960}, nullptr, local));
 
   EXPECT_EQ(RectTransformUtility::WorldToScreenPoint(nullptr, {3, 4, 5}), Vector2(3, 4));
-  ExpectNear(RectTransformUtility::WorldToScreenPoint(&cam, {0, 5, 10}), {540, 1440});
+  ExpectNear(RectTransformUtility::WorldToScreenPoint(&cam, {0, 5, 10}), {540, 1440}, 1e-3f);
 }
 
 }  // namespace

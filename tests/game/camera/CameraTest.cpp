@@ -8,6 +8,7 @@
 #include "game/camera/VirtualCamera.h"
 #include "game/core/GameStateManager.h"
 #include "game/vehicle/PlayerController.h"
+#include "support/Near.h"
 #include "tests/game/vehicle/VehicleFixture.h"
 
 namespace {
@@ -22,11 +23,7 @@ class Cameras : public vehicle_test::Vehicle {
   void Attack() { game::GameStateManager::Instance()->ChangeState(game::GameState::Battle); }
 };
 
-void ExpectNear(Vector3 a, Vector3 b, float tolerance, const char* what) {
-  EXPECT_NEAR(a.x, b.x, tolerance) << what;
-  EXPECT_NEAR(a.y, b.y, tolerance) << what;
-  EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
+using testing_support::ExpectNear;
 
 TEST_F(Cameras, OneCameraLiveAndShakesEndAfterTheFirst) {
   Start();

@@ -18,6 +18,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/input/VariableJoystick.h"
 #include "support/EngineFixture.h"
+#include "support/Near.h"
 
 namespace {
 
@@ -95,10 +96,7 @@ class JoystickTest : public testing_support::EngineTest {
   int presses = 0;
 };
 
-void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
-}
+using testing_support::ExpectNear;
 
 TEST_F(JoystickTest, DeadZoneLimitAxesAndSnapping) {
   struct Row {
@@ -134,7 +132,7 @@ TEST_F(JoystickTest, DeadZoneLimitAxesAndSnapping) {
     stick.snapX = row.snapX;
     stick.snapY = row.snapY;
     Press(CENTRE + row.offset * RADIUS);
-    ExpectNear(stick.Direction(), row.direction, "direction");
+    ExpectNear(stick.Direction(), row.direction, 1e-3f, "direction");
     EXPECT_EQ(stick.IsDragging(), row.dragging);
     Release();
   }
@@ -172,7 +170,7 @@ TEST_F(JoystickTest, DraggingStaysOnWhenTheFingerReturnsToTheDeadZone) {
   EXPECT_TRUE(stick.IsDragging());
   Move(CENTRE + Vector2(0.1f * RADIUS, 0));
   EXPECT_TRUE(stick.IsDragging());
-  ExpectNear(stick.Direction(), {0, 0}, "back in the dead zone");
+  ExpectNear(stick.Direction(), {0, 0}, 1e-3f, "back in the dead zone");
   Release();
   EXPECT_FALSE(stick.IsDragging());
 }
@@ -181,14 +179,14 @@ TEST_F(JoystickTest, DragOutsideTheTouchAreaKeepsSteeringAndReleaseThereStops) {
   auto& stick = Build([](game::FixedJoystick& s) { s.handleRange = -0.5f; });
   Press(CENTRE);
   Move({1000, CENTRE.y});  // right of the touch area
-  ExpectNear(stick.Direction(), {1, 0}, "right");
-  ExpectNear(handle->anchoredPosition(), {0.5f * RADIUS, 0}, "handle at half the range");
+  ExpectNear(stick.Direction(), {1, 0}, 1e-3f, "right");
+  ExpectNear(handle->anchoredPosition(), {0.5f * RADIUS, 0}, 1e-3f, "handle at half the range");
   Move({CENTRE.x, -300});  // below the screen
-  ExpectNear(stick.Direction(), {0, -1}, "down");
+  ExpectNear(stick.Direction(), {0, -1}, 1e-3f, "down");
   Release();
-  ExpectNear(stick.Direction(), {0, 0}, "released");
+  ExpectNear(stick.Direction(), {0, 0}, 1e-3f, "released");
   EXPECT_FALSE(stick.IsDragging());
-  ExpectNear(handle->anchoredPosition(), {0, -0.5f * RADIUS}, "the handle waits for the next drag");
+  ExpectNear(handle->anchoredPosition(), {0, -0.5f * RADIUS}, 1e-3f, "the handle waits for the next drag");
   EXPECT_EQ(presses, 1);
 }
 
@@ -198,19 +196,19 @@ TEST_F(JoystickTest, BlockedInputIgnoresDragsButStillReportsThePress) {
   EXPECT_FALSE(stick.EnableInput());
   Press(CENTRE + Vector2(50, 0));
   Move(CENTRE + Vector2(80, 0));
-  ExpectNear(stick.Direction(), {0, 0}, "blocked");
+  ExpectNear(stick.Direction(), {0, 0}, 1e-3f, "blocked");
   EXPECT_FALSE(stick.IsDragging());
   EXPECT_EQ(presses, 1);
   Release();
 
   state->ChangeState(GameState::Battle);
   Press(CENTRE + Vector2(50, 0));
-  ExpectNear(stick.Direction(), {0.5f, 0}, "battle");
+  ExpectNear(stick.Direction(), {0.5f, 0}, 1e-3f, "battle");
   state->InputBlock(true);  // as the level's end raises it, mid-drag
-  ExpectNear(stick.Direction(), {0, 0}, "cut off at once");
+  ExpectNear(stick.Direction(), {0, 0}, 1e-3f, "cut off at once");
   EXPECT_FALSE(stick.IsDragging());
   Move(CENTRE + Vector2(80, 0));
-  ExpectNear(stick.Direction(), {0, 0}, "stays cut off");
+  ExpectNear(stick.Direction(), {0, 0}, 1e-3f, "stays cut off");
   EXPECT_EQ(presses, 2);
 }
 
@@ -259,7 +257,7 @@ TEST_F(JoystickTest, ZeroSizeOrScaleNeverDividesByZero) {
     Vector2 d = stick.Direction();
     Vector2 h = handle->anchoredPosition();
     ASSERT_TRUE(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(h.x) && std::isfinite(h.y));
-    ExpectNear(d, row.direction, "direction");
+    ExpectNear(d, row.direction, 1e-3f, "direction");
     Release();
   }
 }
@@ -269,10 +267,10 @@ TEST_F(JoystickTest, FloatingAndDynamicBasesComeToTheFingerAndHideOnRelease) {
   EXPECT_FALSE(background->gameObject().activeSelf());
   Press({100, 200});
   EXPECT_TRUE(background->gameObject().activeSelf());
-  ExpectNear(BaseCentre(*background), {100, 200}, "base under the finger");
-  ExpectNear(floating.Direction(), {0, 0}, "pressed at the centre");
+  ExpectNear(BaseCentre(*background), {100, 200}, 1e-3f, "base under the finger");
+  ExpectNear(floating.Direction(), {0, 0}, 1e-3f, "pressed at the centre");
   Move({150, 200});
-  ExpectNear(floating.Direction(), {0.5f, 0}, "drag");
+  ExpectNear(floating.Direction(), {0.5f, 0}, 1e-3f, "drag");
   Release();
   EXPECT_FALSE(background->gameObject().activeSelf());
   floating.gameObject().parent()->SetActive(false);
@@ -281,8 +279,8 @@ TEST_F(JoystickTest, FloatingAndDynamicBasesComeToTheFingerAndHideOnRelease) {
   EXPECT_FLOAT_EQ(dynamic.MoveThreshold(), 1);
   Press({200, 300});
   Move({500, 300});  // three radii: the base follows by two
-  ExpectNear(BaseCentre(*background), {400, 300}, "base followed");
-  ExpectNear(dynamic.Direction(), {1, 0}, "full pull");
+  ExpectNear(BaseCentre(*background), {400, 300}, 1e-3f, "base followed");
+  ExpectNear(dynamic.Direction(), {1, 0}, 1e-3f, "full pull");
   Release();
   EXPECT_FALSE(background->gameObject().activeSelf());
 }
@@ -291,18 +289,18 @@ TEST_F(JoystickTest, VariableStickSwitchesBetweenFixedAndFloating) {
   auto& stick = Build<game::VariableJoystick>();
   ASSERT_EQ(stick.Mode(), game::JoystickType::Fixed);
   Press({100, 200});
-  ExpectNear(BaseCentre(*background), CENTRE, "a fixed base stays");
+  ExpectNear(BaseCentre(*background), CENTRE, 1e-3f, "a fixed base stays");
   Release();
   EXPECT_TRUE(background->gameObject().activeSelf());
 
   stick.SetMode(game::JoystickType::Floating);
   EXPECT_FALSE(background->gameObject().activeSelf());
   Press({100, 200});
-  ExpectNear(BaseCentre(*background), {100, 200}, "floating base");
+  ExpectNear(BaseCentre(*background), {100, 200}, 1e-3f, "floating base");
   Release();
   stick.SetMode(game::JoystickType::Fixed);
   EXPECT_TRUE(background->gameObject().activeSelf());
-  ExpectNear(BaseCentre(*background), CENTRE, "back in its place");
+  ExpectNear(BaseCentre(*background), CENTRE, 1e-3f, "back in its place");
 }
 
 TEST_F(JoystickTest, OutsideACanvasItSaysSoAndDoesNothing) {
@@ -319,7 +317,7 @@ TEST_F(JoystickTest, OutsideACanvasItSaysSoAndDoesNothing) {
   data.position = {500, 500};
   stick.OnPointerDown(data);
   stick.OnDrag(data);
-  ExpectNear(stick.Direction(), {0, 0}, "no input");
+  ExpectNear(stick.Direction(), {0, 0}, 1e-3f, "no input");
 }
 
 }  // namespace
