@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "engine/core/Enum.h"
+#include "support/LevelRecord.h"
 
 namespace {
 
-SF_ENUM(MapType, Plains = 0, Desert = 1, Snow = 2)
-
-struct LevelRecord {
-  MapType bonusMapType = MapType::Plains;
-  bool isBonusLevel = false;
-  int level = 0;
-  int map = 0;
-  bool operator==(const LevelRecord&) const = default;
-};
-SF_RECORD(LevelRecord, bonusMapType, isBonusLevel, level, map)
+using testing_support::LevelRecord;
+using testing_support::MapType;
 
 // Fields deliberately not in alphabetical order: the text must follow the declaration.
 struct Mixed {

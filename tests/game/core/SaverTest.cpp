@@ -9,23 +9,17 @@
 #include "engine/core/Enum.h"
 #include "engine/log/Debug.h"
 #include "game/core/JsonHelper.h"
+#include "support/LevelRecord.h"
 #include "support/TempDataFolder.h"
 
 namespace {
 
 using game::Saver;
 
-SF_ENUM(MapType, Plains = 0, Desert = 1)
-SF_ENUM(Unit, Scout = 0, Rifleman = 1, Grenadier = 2, Tank = 7)
+using testing_support::LevelRecord;
+using testing_support::MapType;
 
-struct LevelRecord {
-  MapType bonusMapType = MapType::Plains;
-  bool isBonusLevel = false;
-  int level = 0;
-  int map = 0;
-  bool operator==(const LevelRecord&) const = default;
-};
-SF_RECORD(LevelRecord, bonusMapType, isBonusLevel, level, map)
+SF_ENUM(Unit, Scout = 0, Rifleman = 1, Grenadier = 2, Tank = 7)
 
 class SaverTest : public testing_support::TempDataFolderTest {
  protected:
