@@ -7,10 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/storage/DataFolder.h"
 #include "support/TempDataFolder.h"
 #include "game/core/Saver.h"
-#include "support/EngineFixture.h"
+#include "support/DataEngineFixture.h"
 
 namespace {
 
@@ -20,15 +19,8 @@ using game::UnitType;
 
 constexpr const char* RECORD = "Trofy";
 
-class TrofyRoadTest : public testing_support::EngineTest {
+class TrofyRoadTest : public testing_support::DataEngineTest {
  protected:
-  TrofyRoadTest() : folder(testing_support::UniqueTempFolder()) { engine::DataFolder::Set(folder); }
-  ~TrofyRoadTest() override {
-    eng.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
-
   /// A road as a scene load creates it: editor values first, then its creation step.
   TrofyRoad& Spawn(std::function<void(TrofyRoad&)> configure = {}) {
     auto root = std::make_unique<engine::GameObject>("road");
@@ -42,8 +34,6 @@ class TrofyRoadTest : public testing_support::EngineTest {
   bool Exists(const std::string& name) const { return std::filesystem::exists(folder / name); }
   std::string Read(const std::string& name) const { return testing_support::ReadRaw(folder / name); }
   void Write(const std::string& name, const std::string& text) const { testing_support::WriteRaw(folder / name, text); }
-
-  std::filesystem::path folder;
 };
 
 TEST_F(TrofyRoadTest, FirstStartTakesTheDefaultsAndWritesNothing) {
