@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <type_traits>
 
 #include "engine/input/Pointer.h"
-#include "engine/storage/DataFolder.h"
-#include "support/TempDataFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -17,7 +14,7 @@
 #include "game/input/FloatingJoystick.h"
 #include "game/core/GameStateManager.h"
 #include "game/input/VariableJoystick.h"
-#include "support/EngineFixture.h"
+#include "support/DataEngineFixture.h"
 #include "support/Near.h"
 
 namespace {
@@ -33,17 +30,11 @@ using game::GameState;
 const Vector2 CENTRE{270, 480};
 constexpr float RADIUS = 100;
 
-class JoystickTest : public testing_support::EngineTest {
+class JoystickTest : public testing_support::DataEngineTest {
  protected:
-  JoystickTest() : folder(testing_support::UniqueTempFolder()) {
-    engine::DataFolder::Set(folder);
+  JoystickTest() {
     engine::Screen::SetResolution(1080, 1920);
     state = &Make("state").AddComponent<game::GameStateManager>();
-  }
-  ~JoystickTest() override {
-    eng.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
 
   /// Builds the stick under a canvas, runs its start and opens the battle.
@@ -88,7 +79,6 @@ class JoystickTest : public testing_support::EngineTest {
   }
   static Vector2 BaseCentre(RectTransform& r) { return r.ScreenRect().center(); }
 
-  std::filesystem::path folder;
   game::GameStateManager* state = nullptr;
   engine::Canvas* canvas = nullptr;
   RectTransform* background = nullptr;
