@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
-#include "support/EngineFixture.h"
+#include "CanvasFixture.h"
 
 namespace {
 
@@ -12,22 +9,7 @@ using engine::RectTransform;
 using engine::Screen;
 using engine::Vector2;
 
-class RectTransformTest : public testing_support::EngineTest {
- protected:
-  void SetUp() override { Screen::SetResolution(1080, 1920); }
-  void TearDown() override { Screen::SetResolution(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
-
-  RectTransform& CanvasRoot(float scale, engine::RenderMode mode = engine::RenderMode::ScreenSpaceOverlay) {
-    auto& g = Make("canvas");
-    auto& canvas = g.AddComponent<engine::Canvas>();
-    canvas.scaleFactor = scale;
-    canvas.renderMode = mode;
-    return g.AddComponent<RectTransform>();
-  }
-  static RectTransform& Child(RectTransform& parent, const char* name) {
-    return parent.gameObject().CreateChild(name).AddComponent<RectTransform>();
-  }
-};
+using RectTransformTest = ui_test::CanvasFixture;
 
 TEST_F(RectTransformTest, StretchedAndCentredElementsUnderAScaledCanvas) {
   auto& root = CanvasRoot(2);

@@ -1,37 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "CanvasFixture.h"
 #include "engine/camera/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/Screen.h"
-#include "support/EngineFixture.h"
 #include "support/Near.h"
 
 namespace {
 
 using engine::RectTransform;
 using engine::RectTransformUtility;
-using engine::Screen;
 using engine::Vector2;
 
 using testing_support::ExpectNear;
 
-class RectTransformUtilityTest : public testing_support::EngineTest {
+class RectTransformUtilityTest : public ui_test::CanvasFixture {
  protected:
-  void SetUp() override { Screen::SetResolution(1080, 1920); }
-  void TearDown() override { Screen::SetResolution(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
-
-  RectTransform& CanvasRoot(float scale, engine::RenderMode mode = engine::RenderMode::ScreenSpaceOverlay) {
-    auto& g = Make("canvas");
-    auto& canvas = g.AddComponent<engine::Canvas>();
-    canvas.scaleFactor = scale;
-    canvas.renderMode = mode;
-    return g.AddComponent<RectTransform>();
-  }
-  static RectTransform& Child(RectTransform& parent, const char* name) {
-    return parent.gameObject().CreateChild(name).AddComponent<RectTransform>();
-  }
   static Vector2 Local(RectTransform& rect, Vector2 screen, engine::Camera* cam = nullptr) {
     Vector2 local(-999, -999);
     EXPECT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screen, cam, local));
