@@ -7,13 +7,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/storage/FileIO.h"
-#include "support/TempDataFolder.h"
+#include "ContentFolder.h"
 #include "game/data/BattleContent.h"
 #include "game/data/Content.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using data_test::Json;
 
 const game::UnitContent& Units() {
   static const game::UnitContent units =
@@ -21,28 +21,17 @@ const game::UnitContent& Units() {
   return units;
 }
 
-Json ReadShipped(const char* name) {
-  auto text = engine::ReadTextFile(game::Content::DefaultFolder() / name);
-  return Json::parse(text.value_or("{}"));
-}
-
-class BattleContentTest : public ::testing::Test {
+class BattleContentTest : public data_test::ContentFolderTest {
  protected:
-  void SetUp() override { std::filesystem::create_directories(folder); }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }
   /// Loads the shipped files with one of them changed by `edit`.
   void LoadEdited(const char* file, const std::function<void(Json&)>& edit) {
     for (const char* name : {"weapons.json", "level_layouts.json"}) {
-      Json j = ReadShipped(name);
+      Json j = Shipped(name);
       if (std::string(name) == file) edit(j);
-      std::ofstream(folder / name) << j.dump(2);
+      Write(name, j.dump(2));
     }
-    game::BattleContent::Load(folder, Units(), game::Content::Get());
+    game::BattleContent::Load(dir, Units(), game::Content::Get());
   }
-  std::filesystem::path folder = testing_support::UniqueTempFolder();
   engine::Engine eng;  // the shipped content is the running engine's
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDataFolder.h"
+#include "ContentFolder.h"
 #include "game/data/Content.h"
 
 namespace {
@@ -12,25 +12,10 @@ namespace {
 using game::Content;
 using game::ContentError;
 
-class ContentTest : public ::testing::Test {
+class ContentTest : public data_test::ContentFolderTest {
  protected:
-  void SetUp() override {
-    dir = testing_support::UniqueTempFolder();
-    std::filesystem::create_directories(dir);
-    for (const auto& f : std::filesystem::directory_iterator(Content::DefaultFolder()))
-      if (f.path().extension() == ".json") std::filesystem::copy_file(f.path(), dir / f.path().filename());
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  void Write(const char* name, const std::string& text) { testing_support::WriteRaw(dir / name, text); }
-  std::string LoadError() {
-    try {
-      Content::Load(dir);
-    } catch (const ContentError& e) {
-      return e.what();
-    }
-    return "";
-  }
-  std::filesystem::path dir;
+  void SetUp() override { CopyShipped(); }
+  std::string LoadError() { return ErrorOf([&] { Content::Load(dir); }); }
 };
 
 TEST_F(ContentTest, ShippedContentIsValid) {

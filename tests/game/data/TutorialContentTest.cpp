@@ -4,38 +4,24 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "ContentFolder.h"
 #include "engine/storage/FileIO.h"
-#include "support/TempDataFolder.h"
 #include "game/data/Content.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using data_test::Json;
 
-class TutorialContentTest : public ::testing::Test {
+class TutorialContentTest : public data_test::ContentFolderTest {
  protected:
-  void SetUp() override {
-    dir = testing_support::UniqueTempFolder();
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  static Json Shipped(const char* name) {
-    return Json::parse(*engine::ReadTextFile(game::Content::DefaultFolder() / name));
-  }
   /// The load error of `name` changed by `edit`, or "" when it loads.
   template <class Load>
   std::string Error(const char* name, Load load, const std::function<void(Json&)>& edit) {
     Json j = Shipped(name);
     edit(j);
-    testing_support::WriteRaw(dir / name, j.dump());
-    try {
-      load(dir);
-    } catch (const game::ContentError& e) {
-      return e.what();
-    }
-    return "";
+    Write(name, j.dump());
+    return ErrorOf([&] { load(dir); });
   }
-  std::filesystem::path dir;
 };
 
 TEST_F(TutorialContentTest, TheShippedFilesLoadWithTheSwitchOff) {

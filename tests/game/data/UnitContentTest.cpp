@@ -6,38 +6,29 @@
 
 #include "engine/core/Engine.h"
 #include "engine/math/Random.h"
-#include "support/TempDataFolder.h"
+#include "ContentFolder.h"
 #include "game/data/Content.h"
 #include "game/data/UnitContent.h"
 
 namespace {
 
 using game::UnitContent;
-using Json = nlohmann::ordered_json;
+using data_test::Json;
 
 const char* const FILES[] = {"units.json", "enemy_tiers.json", "projectiles.json", "animators.json", "sounds.json"};
 
-class UnitContentTest : public ::testing::Test {
+class UnitContentTest : public data_test::ContentFolderTest {
  protected:
   void SetUp() override {
-    dir = testing_support::UniqueTempFolder();
-    std::filesystem::create_directories(dir);
-    for (const char* f : FILES) std::filesystem::copy_file(game::Content::DefaultFolder() / f, dir / f);
+    for (const char* f : FILES) CopyShipped({f});
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   /// Edits one file's JSON, then returns the load error ("" when it loads).
   std::string ErrorAfter(const char* file, const std::function<void(Json&)>& edit) {
-    Json json = Json::parse(testing_support::ReadRaw(dir / file));
+    Json json = Shipped(file);
     edit(json);
-    testing_support::WriteRaw(dir / file, json.dump(2));
-    try {
-      UnitContent::Load(dir, game::Content::Get().sounds);
-    } catch (const game::ContentError& e) {
-      return e.what();
-    }
-    return "";
+    Write(file, json.dump(2));
+    return ErrorOf([&] { UnitContent::Load(dir, game::Content::Get().sounds); });
   }
-  std::filesystem::path dir;
   engine::Engine eng;  // the shipped content is the running engine's
 };
 
@@ -89,8 +80,7 @@ TEST_F(UnitContentTest, FaultsNameTheFileAndTheEntry) {
       {"enemy_tiers.json", [](Json& j) { j["tiers"] = Json::array(); }, "'tiers' is empty"},
   };
   for (const auto& row : rows) {
-    TearDown();  // fresh copies of the shipped files for each fault
-    SetUp();
+    SetUp();  // fresh copies of the shipped files for each fault
     std::string error = ErrorAfter(row.file, row.edit);
     EXPECT_NE(error.find(row.message), std::string::npos) << "got: " << error;
     EXPECT_NE(error.find(".json: "), std::string::npos) << "names the file: " << error;

@@ -2,45 +2,37 @@
 // controller that exists and plays the states the body uses.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/storage/FileIO.h"
+#include "ContentFolder.h"
 #include "game/data/Content.h"
 #include "game/data/VehicleContent.h"
-#include "support/TempDataFolder.h"
 
 namespace {
 
-// The content loaded with one change to vehicle.json: the error it gives, empty when it loads.
-std::string VehicleContentError(const std::function<void(nlohmann::ordered_json&)>& change) {
-  auto folder = testing_support::UniqueTempFolder();
-  std::filesystem::create_directories(folder);
-  for (const auto& entry : std::filesystem::directory_iterator(game::Content::DefaultFolder()))
-    std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
-  auto json = nlohmann::ordered_json::parse(engine::ReadTextFile(folder / "vehicle.json").value());
-  change(json);
-  engine::WriteTextFileAtomic(folder / "vehicle.json", json.dump());
-  std::string error;
-  try {
-    game::Content::Load(folder);
-  } catch (const game::ContentError& e) {
-    error = e.what();
-  }
-  std::filesystem::remove_all(folder);
-  return error;
-}
+using data_test::Json;
 
-TEST(VehicleContent, TheCameraListNeedsTen) {
+class VehicleContent : public data_test::ContentFolderTest {
+ protected:
+  void SetUp() override { CopyShipped(); }
+  /// The content loaded with one change to vehicle.json: the error it gives, empty when it loads.
+  std::string VehicleContentError(const std::function<void(Json&)>& change) {
+    Json json = Shipped("vehicle.json");
+    change(json);
+    Write("vehicle.json", json.dump());
+    return ErrorOf([&] { game::Content::Load(dir); });
+  }
+};
+
+TEST_F(VehicleContent, TheCameraListNeedsTen) {
   const std::string error = VehicleContentError([](auto& json) { json["cameras"]["list"].erase(json["cameras"]["list"].size() - 1); });
   EXPECT_NE(error.find("one per camera type"), std::string::npos) << "nine cameras loaded: " << error;
 }
 
-TEST(VehicleContent, EachBodyNamesAControllerWithTheStatesItPlays) {
+TEST_F(VehicleContent, EachBodyNamesAControllerWithTheStatesItPlays) {
   struct Case {
-    std::function<void(nlohmann::ordered_json&)> change;
+    std::function<void(Json&)> change;
     const char* message;
   };
   const Case cases[] = {
