@@ -208,7 +208,6 @@ int RunHeadless(const RunOptions& options) {
   const int failedBefore = engine::FailedWrites();
   // The levels' navigation meshes are built once and read back at later starts.
   engine::NavMeshCache::SetFolder(engine::NavMeshCache::DefaultFolder());
-  engine::Random::InitState(options.seed);
   game::GameContent content;
   try {
     content = game::Content::Load(options.contentDir.empty() ? game::Content::DefaultFolder() : options.contentDir);
@@ -230,8 +229,9 @@ int RunHeadless(const RunOptions& options) {
 
   int status = 0;
   {
-    // The content, the templates and every by-name table belong to this engine.
+    // The content, the templates, every by-name table and the random state belong to this engine.
     engine::Engine eng;
+    engine::Random::InitState(options.seed);
     game::Content::Set(std::move(content));
     game::RegisterTemplates(game::Content::Get());
     eng.SetBuildList(game::BuildList(options.platforms));
