@@ -21,8 +21,6 @@ void ExpectNear(Vector2 actual, Vector2 expected) {
 
 class RectTransformUtilityTest : public testing_support::EngineTest {
  protected:
-  void SetUp() override { Screen::SetResolution(1080, 1920); }
-  void TearDown() override { Screen::SetResolution(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
 
   RectTransform& CanvasRoot(float scale, engine::RenderMode mode = engine::RenderMode::ScreenSpaceOverlay) {
     auto& g = Make("canvas");

@@ -11,7 +11,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "game/input/DynamicJoystick.h"
 #include "game/input/FixedJoystick.h"
 #include "game/input/FloatingJoystick.h"
@@ -27,7 +26,7 @@ using engine::Vector2;
 using game::AxisOptions;
 using game::GameState;
 
-// Screen 1080x1920, scale 1: the touch area is the screen's lower-left quarter,
+// The default screen, 1080x1920, scale 1: the touch area is the screen's lower-left quarter,
 // (0, 0)-(540, 960); the base (radius 100) sits at its centre, (270, 480).
 const Vector2 CENTRE{270, 480};
 constexpr float RADIUS = 100;
@@ -36,7 +35,6 @@ class JoystickTest : public testing_support::EngineTest {
  protected:
   JoystickTest() : folder(testsupport::UniqueTempFolder()) {
     engine::DataFolder::Set(folder);
-    engine::Screen::SetResolution(1080, 1920);
     state = &Make("state").AddComponent<game::GameStateManager>();
   }
   ~JoystickTest() override {
