@@ -163,8 +163,8 @@ class Engine {
 
   /// This engine's own instance of a piece of state that no object carries
   /// (the by-name tables, the loaded content, the random state, the screen),
-  /// made on first use; it goes
-  /// with the engine, after the engine's objects.  One per type.
+  /// made on first use; it goes with the engine, after the engine's objects.
+  /// One per type.
   template <class T>
   T& Owned() {
     // Asked for on every random draw: after the first ask, T's own place answers.
