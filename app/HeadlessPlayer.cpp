@@ -1,5 +1,7 @@
 #include "app/HeadlessPlayer.h"
 
+#include "app/SceneSearch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "game/bosses/Live.h"
 #include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
+#include "game/core/Level.h"
 #include "game/core/LevelManager.h"
 #include "game/board/SlotManager.h"
 #include "game/services/AdsManager.h"
@@ -52,7 +55,7 @@ constexpr float STANDOFF_NEAR = 0.7f;
 
 // What a person sees of the board: the cells and what stands on them.
 game::SlotManager* VisibleBoard() {
-  auto* board = engine::FindFirstObjectOfType<game::SlotManager>();
+  auto* board = ShownService<game::SlotManager>();
   return board && board->Loaded() ? board : nullptr;
 }
 
@@ -394,8 +397,8 @@ void HeadlessPlayer::ReleaseStick() {
 bool HeadlessPlayer::Steer() {
   engine::GameObject* area = FindUnique("Joystick");
   auto* rect = area ? area->GetComponent<engine::RectTransform>() : nullptr;
-  game::PlayerController* car = game::PlayerController::Instance();
-  game::UnitManager* units = game::UnitManager::Instance();
+  game::PlayerController* car = Service<game::PlayerController>();
+  game::UnitManager* units = Service<game::UnitManager>();
   if (!rect || !car || car->IsDead() || !units) return false;
   // The nearest living enemy, measured on the ground.
   const engine::Vector3 self = car->transform().position();
@@ -430,7 +433,7 @@ bool HeadlessPlayer::Steer() {
   // Fight at the edge of the vehicle's reach: most enemies reach less far, so
   // they spend their shots on the army in front. Closer in it backs away; in
   // the band between it holds still and lets the guns work.
-  const game::PlayerModel* model = game::PlayerModel::Instance();
+  const game::PlayerModel* model = car->GetPlayerModel();
   const float reach = model ? static_cast<float>(model->GetUnitData().attackDistance) : 0;
   const engine::Vector2 towards = OnScreen(nearest->TargetTransform()) - OnScreen(car->transform());
   engine::Vector2 push{0, 0};
@@ -445,8 +448,8 @@ bool HeadlessPlayer::Steer() {
 bool HeadlessPlayer::Upgrade() {
   engine::Vector2 at;
   if (!FindUniqueButton("TierUpgradeButton", at) && !FindUniqueButton("HealthBarButton", at)) return false;
-  game::UpgradeMenu* menu = game::UpgradeMenu::Instance();
-  auto* wallet = engine::FindFirstObjectOfType<game::MoneyWallet>();
+  game::UpgradeMenu* menu = Service<game::UpgradeMenu>();
+  auto* wallet = ShownService<game::MoneyWallet>();
   // The next tier takes the damage bar's price in gems and has no video step:
   // pressed only when the gems cover it, else the window would hold the player.
   if (menu && wallet && FindUniqueButton("TierUpgradeButton", at) &&
@@ -472,16 +475,17 @@ bool HeadlessPlayer::Upgrade() {
 }
 
 bool HeadlessPlayer::Aim() {
-  game::LevelManager* levels = game::LevelManager::Instance();
-  game::GameStateManager* state = game::GameStateManager::Instance();
+  game::LevelManager* levels = Service<game::LevelManager>();
+  game::GameStateManager* state = Service<game::GameStateManager>();
   // The monster and the aim are looked for only in the bonus battle: the
-  // search walks the whole scene.
+  // monster in the level the level manager runs.
   const bool bonusBattle =
       levels && levels->IsBonusLevel() && state && state->CurrentState() == game::GameState::Battle;
-  auto* monster = bonusBattle ? monsters_.First() : nullptr;
-  auto* aim = bonusBattle ? aims_.First() : nullptr;
+  const game::Level* level = bonusBattle ? levels->CurrentLevel() : nullptr;
+  auto* monster = level ? level->gameObject().GetComponentInChildren<game::BonusLevelKaiju>() : nullptr;
+  auto* aim = bonusBattle ? ShownService<game::ProjectileTarget>() : nullptr;
   const game::Live* live = monster ? monster->GetLive() : nullptr;
-  game::CameraHandler* cameras = game::CameraHandler::Instance();
+  game::CameraHandler* cameras = Service<game::CameraHandler>();
   const bool fighting = bonusBattle && aim && live && !live->IsDead() && cameras;
   if (!fighting) {
     if (aiming_) engine::Pointer::Release();
@@ -494,7 +498,7 @@ bool HeadlessPlayer::Aim() {
     return true;
   }
   if (aimWait_ > 0) return --aimWait_, true;
-  game::PlayerController* car = game::PlayerController::Instance();
+  game::PlayerController* car = Service<game::PlayerController>();
   if (!car) return true;
   // The miss as the player judges it: how far short or long the landing
   // point is of the monster, and how far to the side.
@@ -552,11 +556,12 @@ void HeadlessPlayer::Play() {
     videoUpgraded_ = false;
     LevelOutcome seen;
     seen.won = won;
-    if (game::PlayerModel* model = game::PlayerModel::Instance()) seen.health = model->HealthPoints();
-    if (game::UpgradeMenu* menu = game::UpgradeMenu::Instance()) seen.tier = menu->TierStats().tier;
+    game::PlayerController* car = Service<game::PlayerController>();
+    if (game::PlayerModel* model = car ? car->GetPlayerModel() : nullptr) seen.health = model->HealthPoints();
+    if (game::UpgradeMenu* menu = Service<game::UpgradeMenu>()) seen.tier = menu->TierStats().tier;
     seen.road = std::exchange(roadCard_, "");
     // The gold body stands in for the tier body once the video paid.
-    auto* tiers = engine::FindFirstObjectOfType<game::PlayerTierManager>();
+    auto* tiers = car ? car->gameObject().GetComponentInChildren<game::PlayerTierManager>() : nullptr;
     if (tiers && tiers->CurrentBody() && tiers->CurrentBody() != tiers->CurrentTier()) seen.gold = goldAsked_;
     goldAsked_.clear();
     outcome_ = seen;
@@ -604,7 +609,7 @@ void HeadlessPlayer::Play() {
     return Tap(to);
   }
   // The bonus level has no board: straight to the battle.
-  game::LevelManager* levels = game::LevelManager::Instance();
+  game::LevelManager* levels = Service<game::LevelManager>();
   if (VisibleBoard() || (levels && levels->IsBonusLevel())) Tap(at);
 }
 

@@ -8,16 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/SceneSearch.h"
 #include "app/TutorialFollower.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
-
-namespace game {
-class BonusLevelKaiju;
-class ProjectileTarget;
-}  // namespace game
 
 namespace app {
 
@@ -123,8 +117,6 @@ class HeadlessPlayer {
   std::unordered_map<std::string, Search> handles_;
   engine::Ref<engine::GameObject> sceneMark_;
   TutorialFollower tutorial_;
-  SceneComponents<game::BonusLevelKaiju> monsters_;
-  SceneComponents<game::ProjectileTarget> aims_;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/HeadlessPlayer.h"
 #include "app/InputScript.h"
+#include "app/SceneSearch.h"
 #include "game/core/WindowsManager.h"
 #include <cstdio>
 #include <optional>
@@ -35,15 +36,15 @@ double lastRunGameSeconds = 0;
 void PrintSummary(engine::Engine& eng) {
   std::printf("squadforge: %.2f s of game time, %ld frames, scene '%s'", eng.time(), eng.frameCount(),
               eng.activeScene().name().c_str());
-  if (auto* levels = game::LevelManager::Instance())
+  if (auto* levels = Service<game::LevelManager>())
     std::printf(", level %d", levels->GetLevel());
-  if (auto* state = game::GameStateManager::Instance())
+  if (auto* state = Service<game::GameStateManager>())
     std::printf(", state %s", std::string(engine::EnumName(state->CurrentState())).c_str());
-  if (auto* windows = game::WindowsManager::Instance())
+  if (auto* windows = Service<game::WindowsManager>())
     std::printf(", window %s", std::string(engine::EnumName(windows->CurrentWindow())).c_str());
-  if (auto* wallet = game::MoneyWallet::Instance())
+  if (auto* wallet = Service<game::MoneyWallet>())
     std::printf(", dollars %d, gems %d", wallet->DollarCount(), wallet->GemCount());
-  if (auto* units = game::UnitManager::Instance()) {
+  if (auto* units = Service<game::UnitManager>()) {
     auto alive = [](const auto& list) {
       int n = 0;
       for (auto& u : list) n += u && !u->IsDead();
@@ -53,6 +54,15 @@ void PrintSummary(engine::Engine& eng) {
   }
   std::printf("\n");
 }
+
+// The complete window's reward multiplier, while it is in view.
+game::RewardCountButton* CompleteOffer() {
+  auto* windows = Service<game::WindowsManager>();
+  const auto complete = static_cast<std::size_t>(game::WindowType::Complete);
+  if (!windows || complete >= windows->windows.size() || !windows->windows[complete]) return nullptr;
+  return windows->windows[complete]->gameObject().GetComponentInChildren<game::RewardCountButton>();
+}
+
 struct LevelStart {
   int level = 0;
   std::string type;
@@ -61,8 +71,8 @@ struct LevelStart {
 };
 
 std::optional<LevelStart> Observe(engine::Engine& eng) {
-  auto* levels = game::LevelManager::Instance();
-  auto* wallet = game::MoneyWallet::Instance();
+  auto* levels = Service<game::LevelManager>();
+  auto* wallet = Service<game::MoneyWallet>();
   if (!levels || !wallet || !levels->CurrentLevel()) return std::nullopt;
   return LevelStart{levels->GetLevel(), std::string(engine::EnumName(levels->CurrentLevel()->levelType)),
                     wallet->DollarCount(), eng.time()};
@@ -89,8 +99,8 @@ struct LevelLine {
   void Follow(game::MoneyWallet& wallet) {
     follow.emplace_back(wallet.DollarPerLevelChanged.Subscribe([this](int n) {
       reward = n;
-      // Paid by the multiplier: the offer knows what it paid.
-      if (auto* offer = engine::FindFirstObjectOfType<game::RewardCountButton>())
+      // Paid by the multiplier: the offer on the complete window knows what it paid.
+      if (auto* offer = CompleteOffer())
         if (offer->Taken()) multiplier = offer->TakenMultiplier();
     }));
     follow.emplace_back(wallet.DollarCountChanged.Subscribe([this](int n) { dollars = n; }));
@@ -115,14 +125,14 @@ LevelLine Finished(engine::Engine& eng, const LevelStart& start, const LevelOutc
   line.road = outcome.road;
   line.gold = outcome.gold;
   line.seconds = eng.time() - start.time;
-  if (auto* wallet = game::MoneyWallet::Instance()) {
+  if (auto* wallet = Service<game::MoneyWallet>()) {
     line.reward = wallet->DollarPerLevel();
     line.dollars = wallet->DollarCount();
     line.gems = wallet->GemCount();
   }
-  if (auto* road = game::TrofyRoad::Instance())
+  if (auto* road = Service<game::TrofyRoad>())
     line.units = std::string(engine::EnumName(road->GetTrofySave().currentUnit));
-  if (auto* shop = game::SkinPageManager::Instance()) line.skin = shop->SelectedSkin().id;
+  if (auto* shop = Service<game::SkinPageManager>()) line.skin = shop->SelectedSkin().id;
   return line;
 }
 
@@ -143,14 +153,14 @@ int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& op
         finished.reset();
         if (++played == options.levels) break;
       }
-      if (eng.activeScene().name() == "Game" && (start = Observe(eng))) current = game::LevelManager::Instance();
+      if (eng.activeScene().name() == "Game" && (start = Observe(eng))) current = Service<game::LevelManager>();
     }
     if (!start) continue;
     if (auto outcome = player.TakeOutcome()) {
       won += outcome->won;
       finished.emplace(Finished(eng, *start, *outcome));
       // Followed from where it stays: the listeners hold its address.
-      if (auto* wallet = game::MoneyWallet::Instance()) finished->Follow(*wallet);
+      if (auto* wallet = Service<game::MoneyWallet>()) finished->Follow(*wallet);
       start.reset();
       if (played + 1 == options.levels) {
         finished->Print();
@@ -198,7 +208,6 @@ int RunHeadless(const RunOptions& options) {
   const int failedBefore = engine::FailedWrites();
   // The levels' navigation meshes are built once and read back at later starts.
   engine::NavMeshCache::SetFolder(engine::NavMeshCache::DefaultFolder());
-  engine::Random::InitState(options.seed);
   game::GameContent content;
   try {
     content = game::Content::Load(options.contentDir.empty() ? game::Content::DefaultFolder() : options.contentDir);
@@ -220,8 +229,9 @@ int RunHeadless(const RunOptions& options) {
 
   int status = 0;
   {
-    // The content, the templates and every by-name table belong to this engine.
+    // The content, the templates, every by-name table and the random state belong to this engine.
     engine::Engine eng;
+    engine::Random::InitState(options.seed);
     game::Content::Set(std::move(content));
     game::RegisterTemplates(game::Content::Get());
     eng.SetBuildList(game::BuildList(options.platforms));

@@ -1,5 +1,7 @@
 #include "app/TutorialFollower.h"
 
+#include "app/SceneSearch.h"
+
 #include <utility>
 
 #include "engine/camera/Camera.h"
@@ -128,10 +130,11 @@ std::optional<TutorialFollower::Gesture> TutorialFollower::FollowHint() {
 // The merge step's hands: drag an equal squad onto a squad a hand points at,
 // or buy one to drag when there is none.
 std::optional<TutorialFollower::Gesture> TutorialFollower::FollowHands() {
-  auto* board = boards_.First();
+  auto* board = ShownService<game::SlotManager>();
   if (!board || !board->Loaded()) return std::nullopt;
+  // The hands stand over the board's cells.
   std::vector<game::Slot*> pointed;
-  for (game::MergeHand* hand : hands_.Active())
+  for (game::MergeHand* hand : board->gameObject().GetComponentsInChildren<game::MergeHand>())
     if (hand->Shown() && hand->GetSlot()) pointed.push_back(hand->GetSlot());
   if (pointed.empty()) return std::nullopt;
 

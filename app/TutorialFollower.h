@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneSearch.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -18,11 +17,6 @@ namespace engine {
 class Button;
 class CanvasGroup;
 }  // namespace engine
-
-namespace game {
-class MergeHand;
-class SlotManager;
-}  // namespace game
 
 namespace app {
 
@@ -55,8 +49,6 @@ class TutorialFollower {
   std::vector<engine::Ref<engine::Button>> attackButtons_, buyUnitButtons_;
   std::uint64_t seenVersion_ = 0;
   bool seen_ = false;
-  SceneComponents<game::SlotManager> boards_;
-  SceneComponents<game::MergeHand> hands_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/board/ShopPrises.h"
 #include "game/board/SlotStat.h"
@@ -31,6 +32,7 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text = fuzzing::Text(data, size);
   fuzzing::Folder();
+  engine::Engine eng;  // the saver runs in one
   if (auto r = LoadOne<game::LevelSave>(text)) Check(r->level >= 1 && r->map >= 1);
   if (auto r = LoadOne<game::MoneyAndGems>(text)) Check(r->dollarCount >= 0 && r->gemCount >= 0);
   if (auto r = LoadOne<game::ShopPrises>(text)) Check(r->_unitPrise >= 0 && r->_slotPrise >= 0);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 
 extern char** environ;
@@ -21,10 +22,16 @@ namespace {
 // Far below the kernel's limit for one argument; no real link comes close.
 constexpr std::size_t MAX_URL_LENGTH = 8192;
 
-std::mutex linkMutex;
-bool headlessMode = true;
-std::vector<std::string> openedLinks;
-std::vector<pid_t> openers;  // spawned openers not yet reaped
+// The running engine's link mode and what it recorded: each engine starts
+// headless with none.
+struct Links {
+  bool headless = true;
+  std::vector<std::string> opened;
+};
+Links& Current() { return Engine::Current().Owned<Links>(); }
+
+std::mutex openerMutex;
+std::vector<pid_t> openers;  // spawned openers not yet reaped, of the whole process
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -80,7 +87,7 @@ bool Spawn(const std::string& url) {
   pid_t pid = 0;
   int error;
   {
-    std::lock_guard lock(linkMutex);
+    std::lock_guard lock(openerMutex);
     ReapFinishedOpeners();
     error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (error == 0) openers.push_back(pid);
@@ -99,15 +106,8 @@ bool Application::OpenURL(const std::string& url) {
     Debug::LogError(Format("Application.OpenURL refused '{0}': {1}", Printable(url), reason));
     return false;
   }
-  bool recorded = false;
-  {
-    std::lock_guard lock(linkMutex);
-    if (headlessMode) {
-      openedLinks.push_back(url);
-      recorded = true;
-    }
-  }
-  if (recorded) {
+  if (Links& links = Current(); links.headless) {
+    links.opened.push_back(url);
     Debug::Log(Format("Application.OpenURL (headless): {0}", url));
     return true;
   }
@@ -115,24 +115,10 @@ bool Application::OpenURL(const std::string& url) {
   return Spawn(url);
 }
 
-bool Application::headless() {
-  std::lock_guard lock(linkMutex);
-  return headlessMode;
-}
+bool Application::headless() { return Current().headless; }
 
-void Application::SetHeadless(bool headless) {
-  std::lock_guard lock(linkMutex);
-  headlessMode = headless;
-}
+void Application::SetHeadless(bool headless) { Current().headless = headless; }
 
-std::vector<std::string> Application::OpenedLinks() {
-  std::lock_guard lock(linkMutex);
-  return openedLinks;
-}
-
-void Application::ClearOpenedLinks() {
-  std::lock_guard lock(linkMutex);
-  openedLinks.clear();
-}
+std::vector<std::string> Application::OpenedLinks() { return Current().opened; }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // What the game asks of the platform it runs on.  Links open only over http
 // and https; a headless run (the default) only records and logs them, so tests
-// and unattended runs never start a browser.
+// and unattended runs never start a browser.  The mode and the record belong
+// to the running engine: each engine starts headless with no links.  Main
+// thread only.
 #include <string>
 #include <vector>
 
@@ -19,7 +21,6 @@ class Application {
   static void SetHeadless(bool headless);
   /// The links a headless run accepted, oldest first.
   static std::vector<std::string> OpenedLinks();
-  static void ClearOpenedLinks();
 };
 
 }  // namespace engine

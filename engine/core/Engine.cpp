@@ -61,6 +61,7 @@ Engine::~Engine() {
   systems_.clear();
   moduleSlots_.clear();
   modules_.clear();
+  ownedSlots_.clear();
   owned_.clear();
   current = nullptr;
 }

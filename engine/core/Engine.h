@@ -30,7 +30,7 @@
 namespace engine {
 
 namespace detail {
-/// A place of its own for each module type, numbered as types are first asked for.
+/// A place of its own for each module or owned type, numbered as types are first asked for.
 std::size_t NextModuleSlot();
 template <class T>
 std::size_t ModuleSlot() {
@@ -162,13 +162,19 @@ class Engine {
   }
 
   /// This engine's own instance of a piece of state that no object carries
-  /// (the by-name tables, the loaded content), made on first use; it goes
-  /// with the engine, after the engine's objects.  One per type.
+  /// (the by-name tables, the loaded content, the random state, the screen),
+  /// made on first use; it goes with the engine, after the engine's objects.
+  /// One per type.
   template <class T>
   T& Owned() {
-    std::shared_ptr<void>& slot = owned_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+    // Asked for on every random draw: after the first ask, T's own place answers.
+    const std::size_t slot = detail::ModuleSlot<T>();
+    if (slot < ownedSlots_.size() && ownedSlots_[slot]) return *static_cast<T*>(ownedSlots_[slot]);
+    std::shared_ptr<void>& made = owned_[std::type_index(typeid(T))];
+    if (!made) made = std::make_shared<T>();
+    if (slot >= ownedSlots_.size()) ownedSlots_.resize(slot + 1, nullptr);
+    ownedSlots_[slot] = made.get();
+    return *static_cast<T*>(made.get());
   }
 
   // --- routines (used by Component) ---
@@ -255,6 +261,8 @@ class Engine {
   /// Each module type's module once asked for (by detail::ModuleSlot), null before.
   std::vector<void*> moduleSlots_;
   std::map<std::type_index, std::shared_ptr<void>> owned_;
+  /// Each owned type's instance once asked for (by detail::ModuleSlot), null before.
+  std::vector<void*> ownedSlots_;
   MainThreadQueue mainThread_;
   bool tearingDown_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 namespace {
@@ -47,21 +49,27 @@ Vector3 SignedUnit3() {
   return Vector3(x, y, z);
 }
 
+// The running engine's generator.
+struct Source {
+  Random::State state = SeedState(Random::DEFAULT_SEED);
+};
+
+Random::State& Current() { return Engine::Current().Owned<Source>().state; }
+
 }  // namespace
 
-Random::State Random::state_ = SeedState(Random::DEFAULT_SEED);
+void Random::InitState(uint32_t seed) { Current() = SeedState(seed); }
 
-void Random::InitState(uint32_t seed) { state_ = SeedState(seed); }
-
-Random::State Random::GetState() { return state_; }
+Random::State Random::GetState() { return Current(); }
 
 void Random::SetState(const State& state) {
-  state_ = state;
-  if ((state_.words[0] | state_.words[1] | state_.words[2] | state_.words[3]) == 0) state_ = SeedState(DEFAULT_SEED);
+  State& s = Current();
+  s = state;
+  if ((s.words[0] | s.words[1] | s.words[2] | s.words[3]) == 0) s = SeedState(DEFAULT_SEED);
 }
 
 uint32_t Random::NextUInt() {
-  auto& s = state_.words;
+  auto& s = Current().words;
   uint32_t result = RotateLeft(s[1] * 5u, 7) * 9u;
   uint32_t t = s[1] << 9;
   s[2] ^= s[0];

@@ -1,7 +1,8 @@
 #pragma once
 // The game's one random source.  It is seeded (the executable takes the seed as
 // an option) and uses its own generator and arithmetic, so a seed replays the
-// same sequence on every machine and standard library.  Main thread only.
+// same sequence on every machine and standard library.  Its state belongs to
+// the running engine: each engine starts from DEFAULT_SEED.  Main thread only.
 #include <array>
 #include <cstdint>
 
@@ -40,9 +41,6 @@ class Random {
 
   /// The raw 32-bit output of the generator.
   static uint32_t NextUInt();
-
- private:
-  static State state_;
 };
 
 }  // namespace engine

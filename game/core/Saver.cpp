@@ -1,10 +1,22 @@
 #include "game/core/Saver.h"
 
+#include "engine/core/Engine.h"
 #include "engine/storage/DataFolder.h"
 
 namespace game {
 
-std::string Saver::savePath;
+namespace {
+// Family 1's last path in the running engine.
+struct LastPath {
+  std::string path;
+};
+
+std::string& Last() { return engine::Engine::Current().Owned<LastPath>().path; }
+}  // namespace
+
+const std::string& Saver::savePath() { return Last(); }
+
+const std::string& Saver::SetSavePath(const std::string& fileName) { return Last() = PathOf(fileName); }
 
 std::string Saver::PathOf(const std::string& fileName) { return (engine::DataFolder::Get() / fileName).string(); }
 
@@ -14,13 +26,13 @@ std::string Saver::JsonPathOf(const std::string& fileName) {
 }
 
 bool Saver::IsFileExists(const std::string& fileName) {
-  savePath = PathOf(fileName);
-  return engine::FileExists(savePath);
+  const std::string path = SetSavePath(fileName);
+  return engine::FileExists(path);
 }
 
 std::optional<std::string> Saver::LoadWithString(const std::string& fileName) {
-  savePath = PathOf(fileName);
-  return engine::ReadTextFile(savePath);
+  const std::string path = SetSavePath(fileName);
+  return engine::ReadTextFile(path);
 }
 
 void Saver::SetAside(const std::string& path, const std::string& problem) {

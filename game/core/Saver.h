@@ -2,7 +2,8 @@
 // Every record the game keeps between runs is a small JSON file in the data
 // folder, written whole at each change and read whole at start.  There are two
 // families, differing in how the path is formed and what a missing file gives:
-//   1. data folder / fileName (no extension); each call first sets savePath.
+//   1. data folder / fileName (no extension); each call first sets savePath
+//      (kept by the running engine, so each engine starts with none).
 //   2. data folder + "/" + fileName + ".json"; savePath is left alone.
 // Reading checks every field (engine/storage/Record.h): a field that is
 // missing, of the wrong type or out of its range is logged by file and field
@@ -27,8 +28,8 @@ namespace game {
 class Saver {
  public:
   static inline const std::string FILES_TYPE = ".json";
-  /// The full path of the most recent family-1 call.
-  static std::string savePath;
+  /// The full path of the most recent family-1 call in the running engine; empty before one.
+  static const std::string& savePath();
 
   // Family 1.
   static bool IsFileExists(const std::string& fileName);
@@ -66,6 +67,8 @@ class Saver {
   static std::vector<T> TryLoadListFromJson(const std::string& fileName);
 
  private:
+  /// Family 1's path for `fileName`, noted as savePath.
+  static const std::string& SetSavePath(const std::string& fileName);
   static std::string PathOf(const std::string& fileName);
   static std::string JsonPathOf(const std::string& fileName);
   static void SetAside(const std::string& path, const std::string& problem);
@@ -136,37 +139,37 @@ std::optional<std::vector<T>> Saver::ReadList(const std::string& path,
 
 template <class T>
 void Saver::Save(const T& saveData, const std::string& fileName) {
-  savePath = PathOf(fileName);
-  Write(savePath, saveData);
+  const std::string path = SetSavePath(fileName);
+  Write(path, saveData);
 }
 
 template <class T>
 void Saver::SaveList(const std::vector<T>& saveData, const std::string& fileName) {
-  savePath = PathOf(fileName);
-  Write(savePath, JsonHelper::Wrapper<T>{saveData});
+  const std::string path = SetSavePath(fileName);
+  Write(path, JsonHelper::Wrapper<T>{saveData});
 }
 
 template <class T>
 std::optional<std::vector<T>> Saver::Load(const std::string& fileName, const std::function<T(std::size_t)>& fill) {
-  savePath = PathOf(fileName);
-  return ReadList<T>(savePath, fill);
+  const std::string path = SetSavePath(fileName);
+  return ReadList<T>(path, fill);
 }
 
 template <class T>
 T Saver::LoadStruct(const std::string& fileName) {
-  savePath = PathOf(fileName);
-  if (!engine::FileExists(savePath)) {
-    engine::Debug::LogError(engine::Format("Save file {0} is missing; using defaults", savePath));
+  const std::string path = SetSavePath(fileName);
+  if (!engine::FileExists(path)) {
+    engine::Debug::LogError(engine::Format("Save file {0} is missing; using defaults", path));
     return T{};
   }
-  auto record = Read<T>(savePath, T{});
+  auto record = Read<T>(path, T{});
   return record ? std::move(*record) : T{};
 }
 
 template <class T>
 std::optional<T> Saver::LoadRecord(const std::string& fileName, const T& defaults) {
-  savePath = PathOf(fileName);
-  return Read<T>(savePath, defaults);
+  const std::string path = SetSavePath(fileName);
+  return Read<T>(path, defaults);
 }
 
 template <class T>

@@ -6,25 +6,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "engine/app/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 
 namespace {
 
 using engine::Application;
 
+// Each test's own engine keeps the link mode and the links, headless with none at first.
 class Links : public ::testing::Test {
  protected:
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() {
-    Application::SetHeadless(true);
-    Application::ClearOpenedLinks();
-  }
+  std::unique_ptr<engine::Engine> eng = std::make_unique<engine::Engine>();
   engine::ScopedLogCapture log;
 };
 
@@ -39,6 +37,15 @@ TEST_F(Links, HttpAndHttpsLinksAreRecordedInAHeadlessRun) {
   for (const auto& url : accepted) EXPECT_TRUE(Application::OpenURL(url)) << url;
   EXPECT_EQ(Application::OpenedLinks(), std::vector<std::string>(std::begin(accepted), std::end(accepted)));
   EXPECT_TRUE(log.Contains("https://example.com/privacy", engine::LogLevel::Info));
+}
+
+TEST_F(Links, EachEngineStartsHeadlessWithNoLinks) {
+  EXPECT_TRUE(Application::OpenURL("https://example.com"));
+  Application::SetHeadless(false);
+  eng.reset();
+  eng = std::make_unique<engine::Engine>();
+  EXPECT_TRUE(Application::headless());
+  EXPECT_TRUE(Application::OpenedLinks().empty());
 }
 
 TEST_F(Links, EverythingElseIsRefusedWithAnErrorAndNeverRecorded) {
@@ -86,7 +93,6 @@ TEST_F(Links, EverythingElseIsRefusedWithAnErrorAndNeverRecorded) {
 class DesktopLinks : public Links {
  protected:
   void SetUp() override {
-    Links::SetUp();
     dir = std::filesystem::temp_directory_path() /
           ("sf-links-" + std::to_string(getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
@@ -103,7 +109,6 @@ class DesktopLinks : public Links {
   void TearDown() override {
     setenv("PATH", oldPath.c_str(), 1);
     std::filesystem::remove_all(dir);
-    Links::TearDown();
   }
   // What the opener wrote, once it has run (empty if it never does).
   std::string OpenerOutput() {

@@ -17,8 +17,6 @@ using testing_support::ExpectNear;
 
 class CameraTest : public testing_support::EngineTest {
  protected:
-  void SetUp() override { Screen::SetResolution(1080, 1920); }
-  void TearDown() override { Screen::SetResolution(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
 
   Camera& MakeCamera(const char* name, const char* tag = Camera::MAIN_CAMERA_TAG) {
     auto& g = Make(name);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Format.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
@@ -112,10 +113,11 @@ TEST(MathRotation, EulerAnglesReadBackTheAnglesInZeroTo360) {
 
 TEST(MathRotation, EulerAnglesRebuildTheSameRotationEvenAtGimbalLock) {
   std::vector<Quaternion> rotations = {Euler(90, 30, 40), Euler(-90, 30, 40), Euler(89.99f, 10, 70)};
-  Random::State saved = Random::GetState();
-  Random::InitState(7);
-  for (int i = 0; i < 200; ++i) rotations.push_back(Random::rotation());
-  Random::SetState(saved);
+  {
+    Engine eng;  // the random source belongs to an engine
+    Random::InitState(7);
+    for (int i = 0; i < 200; ++i) rotations.push_back(Random::rotation());
+  }
 
   for (const auto& q : rotations) {
     Vector3 angles = EulerAngles(q);

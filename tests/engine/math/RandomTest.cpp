@@ -4,8 +4,10 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
 
@@ -13,14 +15,9 @@ using namespace engine;
 
 namespace {
 
-// The generator is global; each test seeds it and leaves it as it found it.
+// The generator belongs to the running engine: each test's own starts from the default seed.
 class RandomTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved = Random::GetState();
-    Random::InitState(Random::DEFAULT_SEED);
-  }
-  void TearDown() override { Random::SetState(saved); }
 
   // A mix of every kind of draw, so any of them drifting shows up.
   static std::vector<float> Draws(uint32_t seed) {
@@ -38,7 +35,7 @@ class RandomTest : public ::testing::Test {
     return out;
   }
 
-  Random::State saved;
+  std::unique_ptr<Engine> eng = std::make_unique<Engine>();
 };
 
 }  // namespace
@@ -55,6 +52,17 @@ TEST_F(RandomTest, SameSeedSameSequence) {
   Random::SetState(mark);
   for (int i = 0; i < 10; ++i) replay.push_back(Random::Range(0, 1000));
   EXPECT_EQ(first, replay);
+}
+
+// What one engine drew does not carry over to the next.
+TEST_F(RandomTest, EachEngineStartsFromTheDefaultSeed) {
+  Random::InitState(99);
+  Random::NextUInt();
+  eng.reset();
+  eng = std::make_unique<Engine>();
+  const Random::State fresh = Random::GetState();
+  Random::InitState(Random::DEFAULT_SEED);
+  EXPECT_EQ(fresh, Random::GetState());
 }
 
 // Pinned outputs: a change of generator, seeding or arithmetic would break

@@ -8,7 +8,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -19,7 +18,6 @@ using engine::EventSystem;
 using engine::GameObject;
 using engine::Image;
 using engine::RectTransform;
-using engine::Screen;
 using engine::Vector2;
 
 // Two screen canvases; the first holds a panel with two images, "below" and
@@ -27,14 +25,12 @@ using engine::Vector2;
 class EventSystemTest : public testing_support::EngineTest {
  public:
   void SetUp() override {
-    Screen::SetResolution(1080, 1920);
     first = &CanvasRoot("first", 0);
     second = &CanvasRoot("second", 0);
     panel = &Element(*first, "panel");
     below = &Element(*panel, "below");
     above = &Element(*panel, "above");
   }
-  void TearDown() override { Screen::SetResolution(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
 
   GameObject& CanvasRoot(const char* name, int sortingOrder) {
     GameObject& g = Make(name);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CanvasFixture.h"
+#include "engine/ui/Screen.h"
 
 namespace {
 
@@ -106,6 +107,19 @@ TEST_F(RectTransformTest, TheScreenSizeDrivesScreenSpaceCanvasesOnly) {
   EXPECT_EQ(fill.rect(), (Rect{-400, -300, 800, 600}));
   EXPECT_EQ(fill.ScreenRect(), Rect{});
   EXPECT_FALSE(fill.ContainsScreenPoint(Vector2(0, 0)));
+}
+
+// The screen belongs to the running engine: a new one starts from the defaults.
+TEST_F(RectTransformTest, EachEngineStartsWithTheDefaultScreen) {
+  Screen::SetResolution(720, 1280);
+  Screen::sleepTimeout = engine::SleepTimeout::NEVER_SLEEP;
+  EXPECT_EQ(Screen::sleepTimeout, engine::SleepTimeout::NEVER_SLEEP);
+  eng.reset();
+  eng = std::make_unique<engine::Engine>();
+  EXPECT_EQ(Screen::width(), Screen::DEFAULT_WIDTH);
+  EXPECT_EQ(Screen::height(), Screen::DEFAULT_HEIGHT);
+  EXPECT_EQ(Screen::sleepTimeout, engine::SleepTimeout::SYSTEM_SETTING);
+  EXPECT_EQ(CanvasRoot(1).rect().size(), Vector2(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT));
 }
 
 }  // namespace

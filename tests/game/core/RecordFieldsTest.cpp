@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "game/board/ShopPrises.h"
 #include "game/board/SlotStat.h"
@@ -69,6 +70,8 @@ class RecordFieldsTest : public testing_support::TempDataFolderTest {
       }
     }
   }
+
+  engine::Engine eng;  // the saver runs in one
 };
 
 TEST_F(RecordFieldsTest, EachRecordKeepsItsGoodFieldsAndDefaultsTheBadOne) {

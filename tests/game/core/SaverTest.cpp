@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Enum.h"
 #include "engine/log/Debug.h"
 #include "game/core/JsonHelper.h"
@@ -24,6 +26,8 @@ SF_ENUM(Unit, Scout = 0, Rifleman = 1, Grenadier = 2, Tank = 7)
 class SaverTest : public testing_support::TempDataFolderTest {
  protected:
   std::string PathOf(const std::string& name) const { return (folder / name).string(); }
+
+  std::unique_ptr<engine::Engine> eng = std::make_unique<engine::Engine>();  // keeps savePath
 };
 
 TEST_F(SaverTest, TheTwoFamiliesWriteDifferentFilesAndReadOnlyTheirOwn) {
@@ -90,14 +94,18 @@ TEST_F(SaverTest, SavePathIsSetByFamilyOneOnly) {
   char expected = 'A';
   for (const auto& [name, call] : familyOne) {
     call();
-    EXPECT_EQ(Saver::savePath, PathOf(std::string(1, expected++))) << name;
+    EXPECT_EQ(Saver::savePath(), PathOf(std::string(1, expected++))) << name;
   }
 
   Saver::SaveToJson(LevelRecord{}, "X");
   Saver::TryLoadFromJson<LevelRecord>("X");
   Saver::SaveListToJson(std::vector<int>{}, "Y");
   Saver::TryLoadListFromJson<int>("Y");
-  EXPECT_EQ(Saver::savePath, PathOf("H"));
+  EXPECT_EQ(Saver::savePath(), PathOf("H"));
+
+  eng.reset();
+  eng = std::make_unique<engine::Engine>();
+  EXPECT_EQ(Saver::savePath(), "") << "a new engine has made no call yet";
 }
 
 TEST_F(SaverTest, LoadStructReadsAFileThatExists) {

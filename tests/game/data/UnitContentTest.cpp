@@ -96,6 +96,7 @@ TEST(EnemyTierDataTest, LevelLoopsPastTheLastTierUseTheLastOne) {
   };
   // The spawn point hands over the level number divided by 5.
   const Row rows[] = {{27, '3'}, {7, '1'}, {1, '0'}, {4, '0'}, {15, '3'}, {10, '2'}};
+  engine::Engine eng;  // whose random source picks the group
   engine::Random::InitState(3);
   for (const auto& row : rows) {
     engine::ScopedLogCapture cap;

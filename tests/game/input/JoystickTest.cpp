@@ -8,7 +8,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "game/input/DynamicJoystick.h"
 #include "game/input/FixedJoystick.h"
 #include "game/input/FloatingJoystick.h"
@@ -25,7 +24,7 @@ using engine::Vector2;
 using game::AxisOptions;
 using game::GameState;
 
-// Screen 1080x1920, scale 1: the touch area is the screen's lower-left quarter,
+// The default screen, 1080x1920, scale 1: the touch area is the screen's lower-left quarter,
 // (0, 0)-(540, 960); the base (radius 100) sits at its centre, (270, 480).
 const Vector2 CENTRE{270, 480};
 constexpr float RADIUS = 100;
@@ -33,7 +32,6 @@ constexpr float RADIUS = 100;
 class JoystickTest : public testing_support::DataEngineTest {
  protected:
   JoystickTest() {
-    engine::Screen::SetResolution(1080, 1920);
     state = &Make("state").AddComponent<game::GameStateManager>();
   }
 

@@ -57,7 +57,7 @@ TEST_F(TrofyRoadTest, FirstPurchaseIsRecordedOnceRecordFirstThenList) {
   EXPECT_EQ(Read(RECORD),
             R"({"currentUnit":3,"unitForBuy":1,"gemCount":0,"trofyGettedOnLevel":0,"NewUnitIsReadyToBuy":false})");
   EXPECT_EQ(Read(TrofyRoad::PURCHASED_UNITS_KEY), R"({"Items":[1,14,14,14,14,14,14,14,14,14,14,14,14]})");
-  EXPECT_EQ(std::filesystem::path(game::Saver::savePath).filename(), TrofyRoad::PURCHASED_UNITS_KEY)
+  EXPECT_EQ(std::filesystem::path(game::Saver::savePath()).filename(), TrofyRoad::PURCHASED_UNITS_KEY)
       << "the list is written after the record";
 
   auto& reloaded = Spawn();

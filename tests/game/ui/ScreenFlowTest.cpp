@@ -220,7 +220,6 @@ TEST_F(ScreenFlow, RateUsAnswersSendTheirResultAndOnlyExcellentOpensTheStore) {
                       {&game::RateUsPanel::RateUs, 5, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.result);
-    engine::Application::ClearOpenedLinks();
     Start();
     gsm->ChangeState(GameState::Fail);
     (Find<game::RateUsPanel>()->*row.answer)();
@@ -235,7 +234,6 @@ TEST_F(ScreenFlow, RateUsAnswersSendTheirResultAndOnlyExcellentOpensTheStore) {
     eng = std::make_unique<engine::Engine>();
     engine::Prefs::DeleteKey("rate_us");
   }
-  engine::Application::ClearOpenedLinks();
 }
 
 TEST_F(ScreenFlow, TheUnitCardShowsStarsIconAndLabelsOfTheSquad) {

@@ -47,14 +47,12 @@ TEST_F(SettingsTest, UninitialisedOrUnreadableRecordGivesTheDefaults) {
 }
 
 TEST_F(SettingsTest, PrivacyButtonOpensTheSettingsLink) {
-  engine::Application::ClearOpenedLinks();
   auto& s = Load();
   EXPECT_FALSE(s.privacyPolicyButton->Click());  // the window is closed
   ASSERT_TRUE(s.openButton->Click());
   EXPECT_TRUE(s.privacyPolicyButton->Click());
   ASSERT_EQ(engine::Application::OpenedLinks().size(), 1u);
   EXPECT_EQ(engine::Application::OpenedLinks()[0], content().links.settingsPrivacy);
-  engine::Application::ClearOpenedLinks();
 }
 
 TEST_F(SettingsTest, APauseSilencesAndItsEndRestoresTheSoundSetting) {
@@ -99,7 +97,6 @@ TEST_F(TermsScreen, FirstRunWaitsForAcceptThenLoadsTheGame) {
   // Both open the publisher's privacy page.
   EXPECT_EQ(engine::Application::OpenedLinks(),
             (std::vector<std::string>{content().links.privacyPolicy, content().links.privacyPolicy}));
-  engine::Application::ClearOpenedLinks();
   terms->acceptButton->Click();
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::GAME_SCENE);
   EXPECT_EQ(engine::Prefs::GetInt(game::GDPRManager::GDPR_SAVE), 1);
