@@ -1,8 +1,11 @@
 #include "engine/nav/NavigationWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include "DetourAlloc.h"
 #include "DetourCrowd.h"
@@ -103,13 +106,44 @@ struct NavigationWorld::Detour {
   }
 
   bool Nearest(Vector3 p, float reachXZ, float reachY, dtPolyRef& ref, Vector3& at) const {
+    const NearestKey key{Bits(p.x), Bits(p.y), Bits(p.z), Bits(reachXZ), Bits(reachY)};
+    if (auto it = nearest.find(key); it != nearest.end()) {
+      ref = it->second.ref;
+      at = it->second.at;
+      return ref != 0;
+    }
     float centre[3], ext[3] = {reachXZ, reachY, reachXZ}, out[3];
     Put(centre, p);
     ref = 0;
-    if (dtStatusFailed(query->findNearestPoly(centre, ext, &filter, &ref, out)) || !ref) return false;
-    at = V(out);
-    return true;
+    if (dtStatusFailed(query->findNearestPoly(centre, ext, &filter, &ref, out))) ref = 0;
+    if (ref) at = V(out);
+    if (nearest.size() >= NEAREST_KEPT) nearest.clear();
+    nearest.emplace(key, NearestAnswer{ref, ref ? at : Vector3Zero()});
+    return ref != 0;
   }
+
+  // The answers of the nearest-polygon searches made on this mesh, by the
+  // exact point and reach asked about.  Fighters chasing the same enemy ask
+  // about the same point, in the same frame and while it stands still; the
+  // mesh never changes under a Detour, so an answer stays true.
+  struct NearestKey {
+    std::uint32_t p[5];
+    bool operator==(const NearestKey&) const = default;
+  };
+  struct NearestKeyHash {
+    std::size_t operator()(const NearestKey& k) const {
+      std::uint64_t h = 1469598103934665603ull;
+      for (std::uint32_t v : k.p) h = (h ^ v) * 1099511628211ull;
+      return static_cast<std::size_t>(h);
+    }
+  };
+  struct NearestAnswer {
+    dtPolyRef ref;
+    Vector3 at;
+  };
+  static std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+  static constexpr std::size_t NEAREST_KEPT = 4096;
+  mutable std::unordered_map<NearestKey, NearestAnswer, NearestKeyHash> nearest;
 
   dtCrowdAgent& Agent(const NavMeshAgent& a) const { return *crowd->getEditableAgent(a.crowdIndex_); }
 

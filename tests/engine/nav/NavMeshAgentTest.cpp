@@ -97,6 +97,27 @@ TEST_F(NavMeshAgentTest, QueriesFindTheGroundAndPathsAroundTheWall) {
   EXPECT_TRUE(corners.empty());
 }
 
+// Answers to the same question are kept for the mesh they were found on; a
+// mesh built since answers afresh, either way round.
+TEST_F(NavMeshAgentTest, TheSameQuestionAgainIsAnsweredByTheMeshBuiltSince) {
+  const Vector3 inWall(0, 1, 0), beside(8, 1, 0);
+  Vector3 hit;
+  ASSERT_TRUE(NavMesh::Build(Field(true)));
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_FALSE(NavMesh::SamplePosition(inWall, 1, hit)) << again;
+    ASSERT_TRUE(NavMesh::SamplePosition(beside, 1, hit)) << again;
+    EXPECT_NEAR(hit.x, 8, 0.01f);
+  }
+  const Vector3 above(8, 1.5f, 10);
+  EXPECT_FALSE(NavMesh::SamplePosition(above, 0.5f, hit)) << "the ground is out of a short reach";
+  EXPECT_TRUE(NavMesh::SamplePosition(above, 2, hit)) << "and within a longer one";
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  ASSERT_TRUE(NavMesh::SamplePosition(inWall, 1, hit)) << "no wall there any more";
+  EXPECT_NEAR(hit.y, 0, 0.15f);
+  ASSERT_TRUE(NavMesh::Build(Field(true)));
+  EXPECT_FALSE(NavMesh::SamplePosition(inWall, 1, hit)) << "the wall is back";
+}
+
 // The underside of a ground box is a roof: the ground under a low deck (less
 // headroom than an agent's height) is not walkable, while the deck's top and
 // the ground beside it are.  One lone box has nothing under it to roof over.
