@@ -106,26 +106,33 @@ struct NavigationWorld::Detour {
   }
 
   bool Nearest(Vector3 p, float reachXZ, float reachY, dtPolyRef& ref, Vector3& at) const {
+    float centre[3], ext[3] = {reachXZ, reachY, reachXZ}, out[3];
+    Put(centre, p);
+    ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(centre, ext, &filter, &ref, out)) || !ref) return false;
+    at = V(out);
+    return true;
+  }
+
+  // Nearest for a destination, whose answer is kept (see `nearest`).
+  bool NearestDestination(Vector3 p, float reachXZ, float reachY, dtPolyRef& ref, Vector3& at) const {
     const NearestKey key{Bits(p.x), Bits(p.y), Bits(p.z), Bits(reachXZ), Bits(reachY)};
     if (auto it = nearest.find(key); it != nearest.end()) {
       ref = it->second.ref;
       at = it->second.at;
       return ref != 0;
     }
-    float centre[3], ext[3] = {reachXZ, reachY, reachXZ}, out[3];
-    Put(centre, p);
-    ref = 0;
-    if (dtStatusFailed(query->findNearestPoly(centre, ext, &filter, &ref, out))) ref = 0;
-    if (ref) at = V(out);
+    const bool found = Nearest(p, reachXZ, reachY, ref, at);
     if (nearest.size() >= NEAREST_KEPT) nearest.clear();
-    nearest.emplace(key, NearestAnswer{ref, ref ? at : Vector3Zero()});
-    return ref != 0;
+    nearest.emplace(key, found ? NearestAnswer{ref, at} : NearestAnswer{0, Vector3Zero()});
+    return found;
   }
 
-  // The answers of the nearest-polygon searches made on this mesh, by the
-  // exact point and reach asked about.  Fighters chasing the same enemy ask
-  // about the same point, in the same frame and while it stands still; the
-  // mesh never changes under a Detour, so an answer stays true.
+  // The answers of the destination searches made on this mesh, by the exact
+  // point and reach asked about.  Fighters chasing the same enemy ask about
+  // the same point, in the same frame and while it stands still; the mesh
+  // never changes under a Detour, so an answer stays true.  (Where agents
+  // are placed every point is another, so those searches are not kept.)
   struct NearestKey {
     std::uint32_t p[5];
     bool operator==(const NearestKey&) const = default;
@@ -515,8 +522,9 @@ bool NavigationWorld::Plan(NavMeshAgent& a, Vector3 target) {
   if (a.hasDestination_ && target == a.requested_) return true;
   dtPolyRef ref;
   Vector3 at;
-  if (!detour_->Nearest(target, 1.0f, settings_.agentHeight, ref, at) &&
-      !detour_->Nearest(target, DESTINATION_REACH, std::max(DESTINATION_REACH * 0.5f, settings_.agentHeight), ref, at))
+  if (!detour_->NearestDestination(target, 1.0f, settings_.agentHeight, ref, at) &&
+      !detour_->NearestDestination(target, DESTINATION_REACH,
+                                   std::max(DESTINATION_REACH * 0.5f, settings_.agentHeight), ref, at))
     return false;
   a.requested_ = target;
   // A destination that has only drifted a little (a chased enemy) moves the route's end.
@@ -549,8 +557,8 @@ void NavigationWorld::SetLeg(NavMeshAgent& a, float along) {
   a.legTarget_ = a.finalLeg_ ? a.route_.back() : RoutePoint(a.legAt_, a.route_, a.routeLeft_);
   dtPolyRef ref;
   Vector3 at;
-  if (!detour_->Nearest(a.legTarget_, 0.5f, settings_.agentHeight, ref, at) &&
-      !detour_->Nearest(a.legTarget_, PLACE_REACH, settings_.agentHeight, ref, at))
+  if (!detour_->NearestDestination(a.legTarget_, 0.5f, settings_.agentHeight, ref, at) &&
+      !detour_->NearestDestination(a.legTarget_, PLACE_REACH, settings_.agentHeight, ref, at))
     return;
   dtCrowdAgent& ag = detour_->Agent(a);
   float p[3];

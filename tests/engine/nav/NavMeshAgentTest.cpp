@@ -97,25 +97,25 @@ TEST_F(NavMeshAgentTest, QueriesFindTheGroundAndPathsAroundTheWall) {
   EXPECT_TRUE(corners.empty());
 }
 
-// Answers to the same question are kept for the mesh they were found on; a
-// mesh built since answers afresh, either way round.
-TEST_F(NavMeshAgentTest, TheSameQuestionAgainIsAnsweredByTheMeshBuiltSince) {
-  const Vector3 inWall(0, 1, 0), beside(8, 1, 0);
-  Vector3 hit;
+// The answers to where a destination lies on the mesh are kept for the mesh
+// they were found on: the same point asked again, with a wider reach, or on a
+// mesh built since is answered afresh.
+TEST_F(NavMeshAgentTest, ADestinationAskedAgainIsFoundOnTheMeshBuiltSince) {
+  const Vector3 inWall(0, 1, 0);
   ASSERT_TRUE(NavMesh::Build(Field(true)));
-  for (int again = 0; again < 2; ++again) {
-    EXPECT_FALSE(NavMesh::SamplePosition(inWall, 1, hit)) << again;
-    ASSERT_TRUE(NavMesh::SamplePosition(beside, 1, hit)) << again;
-    EXPECT_NEAR(hit.x, 8, 0.01f);
+  NavMeshAgent& first = Spawn(Vector3(8, 0, -8));
+  NavMeshAgent& second = Spawn(Vector3(-8, 0, -8));
+  Frame();
+  for (NavMeshAgent* a : {&first, &second}) {
+    ASSERT_TRUE(a->SetDestination(inWall)) << "the wider reach finds the ground beside the wall";
+    EXPECT_FALSE(InsideWall(a->destination(), 0.3f)) << engine::ToString(a->destination());
   }
-  const Vector3 above(8, 1.5f, 10);
-  EXPECT_FALSE(NavMesh::SamplePosition(above, 0.5f, hit)) << "the ground is out of a short reach";
-  EXPECT_TRUE(NavMesh::SamplePosition(above, 2, hit)) << "and within a longer one";
+  EXPECT_EQ(first.destination(), second.destination());
   ASSERT_TRUE(NavMesh::Build(Field(false)));
-  ASSERT_TRUE(NavMesh::SamplePosition(inWall, 1, hit)) << "no wall there any more";
-  EXPECT_NEAR(hit.y, 0, 0.15f);
-  ASSERT_TRUE(NavMesh::Build(Field(true)));
-  EXPECT_FALSE(NavMesh::SamplePosition(inWall, 1, hit)) << "the wall is back";
+  NavMeshAgent& third = Spawn(Vector3(8, 0, 8));
+  Frame();
+  ASSERT_TRUE(third.SetDestination(inWall));
+  EXPECT_LT(Flat(third.destination(), inWall), 0.01f) << "no wall there any more";
 }
 
 // The underside of a ground box is a roof: the ground under a low deck (less
