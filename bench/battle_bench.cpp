@@ -22,7 +22,11 @@
 //
 // BM_AttackStart is the attack start itself: every fighter told to walk and
 // its navigation agent switched on, as the squads' attack does, timed alone
-// ("attack_us") and with the first frame after it ("first_frame_us").
+// ("attack_us") and with the first frame after it ("first_frame_us").  Its
+// library floor ("attack_floor_us") is measured in the same run: a bare
+// Detour crowd of the same capacity and agent radius, on a mesh built from
+// the same ground, adding an agent at each place ours were put, one after
+// another as ours were; "attack_ratio" is the start over that floor.
 //
 // Per size it prints the frame time (processor time of the thread, so a busy
 // machine disturbs it less) and, measured inside the same frames, the
@@ -42,7 +46,8 @@
 // (one command line)
 // and `callgrind_annotate --inclusive=yes` gives the frame's total beside
 // `dtCrowd::update` and `btDiscreteDynamicsWorld::stepSimulation` (the floor).
-// The attack start the same way with --toggle-collect='*StartAttack*'.
+// The attack start the same way with --toggle-collect='*StartAttack*', its
+// floor with --toggle-collect='*BareCrowdAdds*'.
 //
 // What it leaves out: no board, UI, camera, HUD bars or headless player (they
 // do not grow with the fighters), no level template (the ground, its
@@ -56,12 +61,18 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "DetourAlloc.h"
+#include "DetourCrowd.h"
+#include "DetourNavMesh.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -119,6 +130,7 @@ constexpr double FRAME = 1.0 / 60;
 
 struct Battle {
   std::unique_ptr<engine::Engine> eng;
+  engine::NavMeshBuildInput field;
   std::vector<engine::Ref<game::BaseUnit>> units;
   engine::Ref<engine::GameObject> vehicle;
   engine::Ref<game::GameStateManager> state;
@@ -130,7 +142,7 @@ struct Battle {
     const game::GameContent& content = game::Content::Get();
     game::RegisterUnitTemplates(content.units, game::MakeBattleHooks(*content.battle, content.sounds));
     game::RegisterBattleTemplates(*content.battle);
-    const engine::NavMeshBuildInput field = Battlefield(count);
+    field = Battlefield(count);
     engine::NavMesh::Build(field);
     // The ground as a level has it: what the dead fall on and shells burst on.
     auto& ground = eng->CreateGameObject("Ground");
@@ -231,6 +243,74 @@ struct Battle {
   }
 }
 
+// The library floor of the attack start: Detour's own addAgent for the same
+// agents, at the places ours were put, into a bare crowd of the same capacity
+// and agent radius on a mesh of the same ground.  Returns processor seconds.
+[[gnu::noinline]] double BareCrowdAdds(const std::vector<float>& places, const dtCrowdAgentParams& params,
+                                       int capacity, float radius, dtNavMesh* mesh) {
+  dtCrowd* crowd = dtAllocCrowd();
+  if (!crowd || !crowd->init(capacity, radius, mesh)) {
+    dtFreeCrowd(crowd);
+    return 0;
+  }
+  const double start = engine::ThreadCpuSeconds();
+  for (std::size_t i = 0; i + 2 < places.size(); i += 3) benchmark::DoNotOptimize(crowd->addAgent(&places[i], &params));
+  const double seconds = engine::ThreadCpuSeconds() - start;
+  dtFreeCrowd(crowd);
+  return seconds;
+}
+
+// Where the start put the agents, and the widest of them.
+struct Placed {
+  std::vector<float> places;
+  float radius = 0;
+  const engine::NavMeshAgent* any = nullptr;
+};
+
+Placed AgentPlaces(Battle& battle) {
+  Placed out;
+  for (auto& u : battle.units)
+    if (const engine::NavMeshAgent* a = u->GetCharacterMovement()->Agent(); a && a->isActiveAndEnabled()) {
+      const Vector3 p = a->transform().position();
+      out.places.insert(out.places.end(), {p.x, p.y, p.z});
+      out.radius = std::max(out.radius, a->radius);
+      out.any = a;
+    }
+  return out;
+}
+
+double AttackFloorSeconds(const Battle& battle, const Placed& placed) {
+  if (!placed.any) return 0;
+  std::string error;
+  std::vector<unsigned char> data = engine::NavMeshBuilder::Build(battle.field, engine::NavMesh::settings(), error);
+  dtNavMesh* mesh = dtAllocNavMesh();
+  auto* owned = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+  double seconds = 0;
+  if (mesh && owned && !data.empty()) {
+    std::copy(data.begin(), data.end(), owned);
+    if (dtStatusSucceed(mesh->init(owned, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
+      owned = nullptr;  // the mesh has it
+      // The parameters the engine gives an agent (their values do not change
+      // what an add costs); the crowd's radius with the engine's headroom.
+      const engine::NavMeshAgent& a = *placed.any;
+      dtCrowdAgentParams params{};
+      params.radius = a.radius;
+      params.height = a.height;
+      params.maxAcceleration = a.acceleration;
+      params.maxSpeed = a.speed;
+      params.collisionQueryRange = params.radius * 3.0f;
+      params.pathOptimizationRange = params.radius * 30.0f;
+      params.separationWeight = 2.0f;
+      params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
+      seconds = BareCrowdAdds(placed.places, params, engine::NavigationWorld::Current()->crowdCapacity(),
+                              std::max(placed.radius, 0.1f) * 1.25f, mesh);
+    }
+  }
+  dtFree(owned);
+  dtFreeNavMesh(mesh);
+  return seconds;
+}
+
 // `frames` frames, or fewer when `untilOver` and the battle ends (one side has
 // nobody left) `settle` frames before; returns the frames stepped.
 [[gnu::noinline]] int MeasuredFrames(Battle& battle, int frames, bool untilOver, int settle) {
@@ -247,7 +327,7 @@ struct Battle {
 // What every case reports; each sets all of it, so the CSV has one column set.
 struct Figures {
   double fighters = 0, frames = 0, seconds = 0, librarySeconds = 0;
-  double attackUs = 0, firstFrameUs = 0, deaths = 0, battles = 0, shells = 0, placed = 0;
+  double attackUs = 0, attackFloorUs = 0, firstFrameUs = 0, deaths = 0, battles = 0, shells = 0, placed = 0;
 };
 
 void Report(benchmark::State& state, const Figures& f) {
@@ -266,6 +346,8 @@ void Report(benchmark::State& state, const Figures& f) {
   state.counters["battles"] = f.battles;
   state.counters["vehicle_shells"] = f.shells;
   state.counters["attack_us"] = f.attackUs;
+  state.counters["attack_floor_us"] = f.attackFloorUs;
+  state.counters["attack_ratio"] = f.attackFloorUs > 0 ? f.attackUs / f.attackFloorUs : 0;
   state.counters["first_frame_us"] = f.firstFrameUs;
   const engine::PhysicsWorld* physics = engine::Engine::TryCurrent() ? &engine::PhysicsWorld::Current() : nullptr;
   state.counters["colliders"] = physics ? static_cast<double>(physics->colliderCount()) : 0;
@@ -366,16 +448,22 @@ void BM_AttackStart(benchmark::State& state) {
     const double start = engine::ThreadCpuSeconds();
     StartAttack(battle);
     const double attacked = engine::ThreadCpuSeconds();
+    state.PauseTiming();
+    const Placed placed = AgentPlaces(battle);
+    state.ResumeTiming();
+    const double frameStart = engine::ThreadCpuSeconds();
     battle.eng->Step(FRAME);
     const double stepped = engine::ThreadCpuSeconds();
     state.PauseTiming();
+    f.attackFloorUs += AttackFloorSeconds(battle, placed) * 1e6;
     f.attackUs += (attacked - start) * 1e6;
-    f.firstFrameUs += (stepped - attacked) * 1e6;
+    f.firstFrameUs += (stepped - frameStart) * 1e6;
     f.fighters = count;
     f.placed = static_cast<double>(engine::NavigationWorld::Current()->placedAgentCount());
     f.battles += 1;
     if (f.battles == static_cast<double>(state.max_iterations)) {
       f.attackUs /= f.battles;
+      f.attackFloorUs /= f.battles;
       f.firstFrameUs /= f.battles;
       Report(state, f);
     }

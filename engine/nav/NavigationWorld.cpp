@@ -1,8 +1,11 @@
 #include "engine/nav/NavigationWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include "DetourAlloc.h"
 #include "DetourCrowd.h"
@@ -110,6 +113,44 @@ struct NavigationWorld::Detour {
     at = V(out);
     return true;
   }
+
+  // Nearest for a destination, whose answer is kept (see `nearest`).
+  bool NearestDestination(Vector3 p, float reachXZ, float reachY, dtPolyRef& ref, Vector3& at) const {
+    const NearestKey key{Bits(p.x), Bits(p.y), Bits(p.z), Bits(reachXZ), Bits(reachY)};
+    if (auto it = nearest.find(key); it != nearest.end()) {
+      ref = it->second.ref;
+      at = it->second.at;
+      return ref != 0;
+    }
+    const bool found = Nearest(p, reachXZ, reachY, ref, at);
+    if (nearest.size() >= NEAREST_KEPT) nearest.clear();
+    nearest.emplace(key, found ? NearestAnswer{ref, at} : NearestAnswer{0, Vector3Zero()});
+    return found;
+  }
+
+  // The answers of the destination searches made on this mesh, by the exact
+  // point and reach asked about.  Fighters chasing the same enemy ask about
+  // the same point, in the same frame and while it stands still; the mesh
+  // never changes under a Detour, so an answer stays true.  (Where agents
+  // are placed every point is another, so those searches are not kept.)
+  struct NearestKey {
+    std::uint32_t p[5];
+    bool operator==(const NearestKey&) const = default;
+  };
+  struct NearestKeyHash {
+    std::size_t operator()(const NearestKey& k) const {
+      std::uint64_t h = 1469598103934665603ull;
+      for (std::uint32_t v : k.p) h = (h ^ v) * 1099511628211ull;
+      return static_cast<std::size_t>(h);
+    }
+  };
+  struct NearestAnswer {
+    dtPolyRef ref;
+    Vector3 at;
+  };
+  static std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+  static constexpr std::size_t NEAREST_KEPT = 4096;
+  mutable std::unordered_map<NearestKey, NearestAnswer, NearestKeyHash> nearest;
 
   dtCrowdAgent& Agent(const NavMeshAgent& a) const { return *crowd->getEditableAgent(a.crowdIndex_); }
 
@@ -481,8 +522,9 @@ bool NavigationWorld::Plan(NavMeshAgent& a, Vector3 target) {
   if (a.hasDestination_ && target == a.requested_) return true;
   dtPolyRef ref;
   Vector3 at;
-  if (!detour_->Nearest(target, 1.0f, settings_.agentHeight, ref, at) &&
-      !detour_->Nearest(target, DESTINATION_REACH, std::max(DESTINATION_REACH * 0.5f, settings_.agentHeight), ref, at))
+  if (!detour_->NearestDestination(target, 1.0f, settings_.agentHeight, ref, at) &&
+      !detour_->NearestDestination(target, DESTINATION_REACH,
+                                   std::max(DESTINATION_REACH * 0.5f, settings_.agentHeight), ref, at))
     return false;
   a.requested_ = target;
   // A destination that has only drifted a little (a chased enemy) moves the route's end.
@@ -515,8 +557,8 @@ void NavigationWorld::SetLeg(NavMeshAgent& a, float along) {
   a.legTarget_ = a.finalLeg_ ? a.route_.back() : RoutePoint(a.legAt_, a.route_, a.routeLeft_);
   dtPolyRef ref;
   Vector3 at;
-  if (!detour_->Nearest(a.legTarget_, 0.5f, settings_.agentHeight, ref, at) &&
-      !detour_->Nearest(a.legTarget_, PLACE_REACH, settings_.agentHeight, ref, at))
+  if (!detour_->NearestDestination(a.legTarget_, 0.5f, settings_.agentHeight, ref, at) &&
+      !detour_->NearestDestination(a.legTarget_, PLACE_REACH, settings_.agentHeight, ref, at))
     return;
   dtCrowdAgent& ag = detour_->Agent(a);
   float p[3];

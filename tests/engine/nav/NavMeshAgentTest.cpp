@@ -97,6 +97,27 @@ TEST_F(NavMeshAgentTest, QueriesFindTheGroundAndPathsAroundTheWall) {
   EXPECT_TRUE(corners.empty());
 }
 
+// The answers to where a destination lies on the mesh are kept for the mesh
+// they were found on: the same point asked again, with a wider reach, or on a
+// mesh built since is answered afresh.
+TEST_F(NavMeshAgentTest, ADestinationAskedAgainIsFoundOnTheMeshBuiltSince) {
+  const Vector3 inWall(0, 1, 0);
+  ASSERT_TRUE(NavMesh::Build(Field(true)));
+  NavMeshAgent& first = Spawn(Vector3(8, 0, -8));
+  NavMeshAgent& second = Spawn(Vector3(-8, 0, -8));
+  Frame();
+  for (NavMeshAgent* a : {&first, &second}) {
+    ASSERT_TRUE(a->SetDestination(inWall)) << "the wider reach finds the ground beside the wall";
+    EXPECT_FALSE(InsideWall(a->destination(), 0.3f)) << engine::ToString(a->destination());
+  }
+  EXPECT_EQ(first.destination(), second.destination());
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& third = Spawn(Vector3(8, 0, 8));
+  Frame();
+  ASSERT_TRUE(third.SetDestination(inWall));
+  EXPECT_LT(Flat(third.destination(), inWall), 0.01f) << "no wall there any more";
+}
+
 // The underside of a ground box is a roof: the ground under a low deck (less
 // headroom than an agent's height) is not walkable, while the deck's top and
 // the ground beside it are.  One lone box has nothing under it to roof over.
