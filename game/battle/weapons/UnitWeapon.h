@@ -33,11 +33,12 @@ class UnitWeapon : public engine::Component {
 
   virtual void Shoot();
 
+  void Inject(engine::Container& c) override;
+
   int ShotsFired() const { return shotsFired; }
 
  protected:
   void Awake() override;
-  void Start() override;
 
   /// Takes a projectile at `muzzle` and launches it at the holder's nearest
   /// target for `side`; false when the pool gave none.

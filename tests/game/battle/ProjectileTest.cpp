@@ -289,6 +289,7 @@ TEST_F(ProjectileTest, OnTheBonusLevelASplashHasNoBuffer) {
   levels.bonusLevels = {bonus};
   levels.spawnBonusLevel = true;
   holder.SetActive(true);
+  InjectAll();
   ASSERT_TRUE(levels.IsBonusLevel());
   const Vector3 blast{0, 0, 10};
   std::vector<FakeFighter*> fighters;
