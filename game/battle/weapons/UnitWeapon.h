@@ -26,7 +26,6 @@ class UnitWeapon : public engine::Component {
   engine::Ref<engine::Transform> shootPoint;
   /// The named pool of the gun's projectiles.
   std::string projectilePool;
-  engine::Ref<AudioManager> audioManager;
   bool isBossGun = false;
   /// Played at every shot; no sound when its clip is empty.
   SoundSO shootSound;
@@ -48,6 +47,7 @@ class UnitWeapon : public engine::Component {
 
   engine::Ref<AnimationManager> animationManager;
   engine::Ref<Model> model;
+  engine::Ref<AudioManager> audioManager;  // the scene's sound service, injected
   int shotsFired = 0;
 };
 
