@@ -9,9 +9,9 @@
 
 namespace game {
 
-void DragManager::Start() {
-  stateManager = GameStateManager::Instance();
-  inputHandler = InputHandler::Instance();
+void DragManager::Inject(engine::Container& c) {
+  stateManager = c.Resolve<GameStateManager>();
+  inputHandler = c.Resolve<InputHandler>();
 }
 
 Slot* DragManager::SlotUnderTouch() const {

@@ -24,8 +24,9 @@ class DragManager : public Singleton<DragManager> {
   const UnitGroup* Carried() const { return carrying ? selectedGroup.get() : nullptr; }
   const Slot* CarriedFrom() const { return carrying ? previousSlot.get() : nullptr; }
 
+  void Inject(engine::Container& c) override;
+
  protected:
-  void Start() override;
   void Update() override;
 
  private:

@@ -13,36 +13,40 @@
 
 namespace game {
 
-UnitGroup* GroupManager::Create(const SquadTemplate& squad, bool inject) {
+void GroupManager::Inject(engine::Container& c) {
+  slotManager = c.Resolve<SlotManager>();
+  unitManager = c.Resolve<UnitManager>();
+  trofyRoad = c.Resolve<TrofyRoad>();
+}
+
+UnitGroup* GroupManager::Create(const SquadTemplate& squad) {
   if (squad.name.empty()) return nullptr;
   engine::Vector3 at = transform().position();
-  engine::GameObject* made =
-      inject ? gameObject().scene()->container().InstantiateTemplate(squad.name, nullptr, at)
-             : engine::Instantiate(squad.name, nullptr, at);
+  engine::GameObject* made = gameObject().scene()->container().InstantiateTemplate(squad.name, nullptr, at);
   UnitGroup* group = made ? made->GetComponent<UnitGroup>() : nullptr;
   if (group) group->SetLevel(squad.level);
   return group;
 }
 
 void GroupManager::PlaceInRandomCell(UnitType type) {
-  SlotManager* board = SlotManager::Instance();
-  UnitManager* units = UnitManager::Instance();
+  SlotManager* board = slotManager.get();
+  UnitManager* units = unitManager.get();
   if (!board || !units) return;
   const std::vector<int> free = board->FreeSlots();
   if (free.empty()) return;
   int i = free[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
   int b = board->EmptySlots()[i]->index;
   SquadTemplate squad = units->GetUnitGroupPrefab(static_cast<int>(type), 1);
-  if (UnitGroup* group = Create(squad, false)) board->AddGroup(*group, i, b);
+  if (UnitGroup* group = Create(squad)) board->AddGroup(*group, i, b);
 }
 
 void GroupManager::CreateUnitInRandomSlot() {
-  SlotManager* board = SlotManager::Instance();
-  UnitManager* units = UnitManager::Instance();
+  SlotManager* board = slotManager.get();
+  UnitManager* units = unitManager.get();
   if (!board || !units || board->FreeSlots().empty()) return;
   constexpr int first = static_cast<int>(unit_types::FIRST);
   int m = first;
-  if (TrofyRoad* road = TrofyRoad::Instance()) m = static_cast<int>(road->GetTrofySave().currentUnit);
+  if (TrofyRoad* road = trofyRoad.get()) m = static_cast<int>(road->GetTrofySave().currentUnit);
   m = std::clamp(m, first, static_cast<int>(unit_types::LAST));
   int t = limiter.Choose([m] { return engine::Random::Range(first, m + 1); });
   randomType = static_cast<UnitType>(t);
@@ -53,12 +57,11 @@ void GroupManager::CreateUnitInRandomSlot() {
 void GroupManager::CreateOpenedUnit(UnitType type) { PlaceInRandomCell(type); }
 
 void GroupManager::LoadUnitGroup(UnitType type, int level, int boardIndex) {
-  SlotManager* board = SlotManager::Instance();
-  UnitManager* units = UnitManager::Instance();
+  SlotManager* board = slotManager.get();
+  UnitManager* units = unitManager.get();
   if (!board || !units) return;
   SquadTemplate squad = units->GetUnitGroupPrefab(static_cast<int>(type), level);
-  // The player's squad needs its injected fields; the others are plain copies.
-  if (UnitGroup* group = Create(squad, type == UnitType::Player)) board->LoadGroup(*group, boardIndex);
+  if (UnitGroup* group = Create(squad)) board->LoadGroup(*group, boardIndex);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 namespace game {
 
 class SlotManager;
+class TrofyRoad;
 class UnitGroup;
 class UnitManager;
 
@@ -28,11 +29,16 @@ class GroupManager : public Singleton<GroupManager> {
   /// The type of the squad last created by CreateUnitInRandomSlot.
   UnitType RandomUnitType() const { return randomType; }
 
+  void Inject(engine::Container& c) override;
+
  private:
-  UnitGroup* Create(const SquadTemplate& squad, bool inject);
+  UnitGroup* Create(const SquadTemplate& squad);
   void PlaceInRandomCell(UnitType type);
   SquadTemplate randomUnitGroup;
   UnitType randomType = UnitType::Null;
+  engine::Ref<SlotManager> slotManager;
+  engine::Ref<UnitManager> unitManager;
+  engine::Ref<TrofyRoad> trofyRoad;
 };
 
 }  // namespace game

@@ -9,6 +9,14 @@
 
 namespace game {
 
+void Shop::Inject(engine::Container& c) {
+  moneyWallet = c.Resolve<MoneyWallet>();
+  slotManager = c.Resolve<SlotManager>();
+  groupManager = c.Resolve<GroupManager>();
+  trofyRoad = c.Resolve<TrofyRoad>();
+  adManager = c.Resolve<ADManager>();
+}
+
 void Shop::Awake() {
   Singleton<Shop>::Awake();
   Load();
@@ -32,9 +40,6 @@ void Shop::ShowPrices() {
 }
 
 void Shop::Start() {
-  moneyWallet = MoneyWallet::Instance();
-  slotManager = SlotManager::Instance();
-  groupManager = GroupManager::Instance();
   if (cellButton && cellButton->GetButton()) cellButton->GetButton()->onClick.Subscribe(*this, [this] { BuyCell(); });
   if (unitButton && unitButton->GetButton()) unitButton->GetButton()->onClick.Subscribe(*this, [this] { BuyUnit(); });
   if (moneyWallet) {
@@ -51,7 +56,7 @@ void Shop::CheckMoney(int dollars) {
 void Shop::BuyUnit() {
   if (!slotManager || slotManager->FreeSlots().empty() || !unitButton) return;
   if (unitButton->ButtonState() == MainBuyButton::ButtonBuyState::BuyWithADs) {
-    if (ADManager* ads = ADManager::Instance()) {
+    if (ADManager* ads = adManager.get()) {
       // The facade outlives the scene; a late answer must find the shop still there.
       engine::Ref<Shop> self(this);
       ads->ShowReward(
@@ -75,7 +80,7 @@ void Shop::BuyUnit() {
 
 bool Shop::SelectUnitToSpawn(bool success) {
   if (!success || !groupManager || !slotManager) return false;
-  TrofyRoad* road = TrofyRoad::Instance();
+  TrofyRoad* road = trofyRoad.get();
   const std::size_t before = slotManager->BusySlots().size();
   UnitType made = UnitType::Null;
   if (road && road->GetTrofySave().NewUnitIsReadyToBuy) {
@@ -105,7 +110,7 @@ void Shop::BuyCell() {
     return;
   }
   if (!withDollars)
-    if (ADManager* ads = ADManager::Instance()) {
+    if (ADManager* ads = adManager.get()) {
       engine::Ref<Shop> self(this);
       ads->ShowReward(
           [self](bool success) {

@@ -9,9 +9,11 @@
 
 namespace game {
 
+class ADManager;
 class GroupManager;
 class MoneyWallet;
 class SlotManager;
+class TrofyRoad;
 
 /// The preparation screen's two buy buttons, for a squad and for a locked
 /// cell, with prices that grow with every paid purchase.
@@ -33,6 +35,8 @@ class Shop : public Singleton<Shop> {
   /// Refunds the current squad price (the delete cell).
   void ReturnUnitPrise();
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -53,6 +57,8 @@ class Shop : public Singleton<Shop> {
   engine::Ref<MoneyWallet> moneyWallet;
   engine::Ref<SlotManager> slotManager;
   engine::Ref<GroupManager> groupManager;
+  engine::Ref<TrofyRoad> trofyRoad;
+  engine::Ref<ADManager> adManager;
   engine::ScopedConnection dollarConnection;
 };
 

@@ -9,9 +9,15 @@
 
 namespace game {
 
+void Slot::Inject(engine::Container& c) {
+  stateManager = c.Resolve<GameStateManager>();
+  unitManager = c.Resolve<UnitManager>();
+  windowsManager = c.Resolve<WindowsManager>();
+}
+
 void Slot::Awake() {
   slotManager = GetComponentInParent<SlotManager>();
-  if (auto* state = GameStateManager::Instance()) state->AttackStarted.Subscribe(*this, [this] { OnAttack(); });
+  if (auto* state = stateManager.get()) state->AttackStarted.Subscribe(*this, [this] { OnAttack(); });
 }
 
 void Slot::Start() {}
@@ -88,7 +94,7 @@ void Slot::Refresh(UnitGroup& group, Slot& previousSlot) {
 
 UnitGroup* Slot::Upgrade(UnitGroup& dropped) {
   UnitGroup* resident = unitGroup.get();
-  UnitManager* units = UnitManager::Instance();
+  UnitManager* units = unitManager.get();
   if (!resident || !units) return nullptr;
   const UnitType t = resident->unitType;
   const int recordedLevel = slotManager ? slotManager->RecordedLevel(index) : resident->currentLevel;
@@ -101,7 +107,7 @@ UnitGroup* Slot::Upgrade(UnitGroup& dropped) {
   if (!merged) return nullptr;
   merged->SetLevel(recordedLevel + 1);
   SetToPosition(*merged);
-  if (auto* windows = WindowsManager::Instance())
+  if (auto* windows = windowsManager.get())
     windows->SwapWindowToCardUpgrade(WindowType::UnitCard, t, merged->currentLevel, false, *merged);
   DisableMergeFX();
   MergeEvent(*this);
@@ -129,9 +135,13 @@ void Slot::OnAttack() {
   slotState = SlotState::Locked;
 }
 
+void DeleteSlot::Inject(engine::Container& c) {
+  Slot::Inject(c);
+  shop = c.Resolve<Shop>();
+}
+
 void DeleteSlot::Start() {
   Slot::Start();
-  shop = Shop::Instance();
   // Not one of the board's cells, so the board's load never sets it up:
   // it always takes drops and shows no lock.
   InitSlot(SlotState::Empty);

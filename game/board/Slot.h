@@ -8,8 +8,11 @@
 
 namespace game {
 
+class GameStateManager;
 class SlotManager;
 class Shop;
+class UnitManager;
+class WindowsManager;
 
 /// One cell of the board: at most one squad, a tint and a lock.
 class Slot : public engine::Component {
@@ -47,6 +50,8 @@ class Slot : public engine::Component {
   void DisableMergeFX();
   void SetToPosition(UnitGroup& group);
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -56,12 +61,17 @@ class Slot : public engine::Component {
   UnitGroup* Upgrade(UnitGroup& dropped);
   void OnAttack();
   engine::Ref<UnitGroup> unitGroup;
+  engine::Ref<GameStateManager> stateManager;
+  engine::Ref<UnitManager> unitManager;
+  engine::Ref<WindowsManager> windowsManager;
 };
 
 /// The delete cell: a squad dropped here is switched off for a refund.
 class DeleteSlot : public Slot {
  public:
   void Refresh(UnitGroup& group, Slot& previousSlot) override;
+
+  void Inject(engine::Container& c) override;
 
  protected:
   void Start() override;

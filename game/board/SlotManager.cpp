@@ -20,7 +20,12 @@ void Erase(std::vector<engine::Ref<Slot>>& list, const Slot& slot) {
 }
 }  // namespace
 
-void SlotManager::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+void SlotManager::Inject(engine::Container& c) {
+  levelManager = c.Resolve<LevelManager>();
+  dragManager = c.Resolve<DragManager>();
+  groupManager = c.Resolve<GroupManager>();
+  stateManager = c.Resolve<GameStateManager>();
+}
 
 void SlotManager::Awake() {
   Singleton<SlotManager>::Awake();
@@ -31,9 +36,6 @@ void SlotManager::Start() { StartRoutine(LoadLater()); }
 
 engine::Routine SlotManager::LoadLater() {
   co_await engine::WaitForSeconds{static_cast<float>(LOAD_DELAY)};
-  dragManager = DragManager::Instance();
-  groupManager = GroupManager::Instance();
-  stateManager = GameStateManager::Instance();
   if (stateManager) stateManager->HideUnits.Subscribe(*this, [this](bool flag) { OnHideUnits(flag); });
   Load();
   StartRoutine(MergeHint());

@@ -2,6 +2,7 @@
 
 #include "game/ui/HudCounters.h"
 
+#include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "engine/resources/Templates.h"
 #include "engine/tween/Tweens.h"
@@ -13,12 +14,30 @@
 
 namespace game {
 
+namespace {
+// A copy of the template under `parent` at a local pose (a parent scaled to
+// zero has no inverse), injected by `container` before its creation steps.
+engine::GameObject* InstantiateLocal(engine::Container& container, std::string_view templateName,
+                                     engine::Transform& parent, engine::Vector3 localPosition,
+                                     engine::Quaternion localRotation) {
+  auto root = engine::Templates::Build(templateName);
+  if (!root) return nullptr;
+  root->transform().SetLocalPosition(localPosition);
+  root->transform().SetLocalRotation(localRotation);
+  return &engine::Engine::Current().Spawn(std::move(root), &parent, &container);
+}
+}  // namespace
+
+void UnitGroup::Inject(engine::Container& c) {
+  stateManager = c.Resolve<GameStateManager>();
+  unitManager = c.Resolve<UnitManager>();
+}
+
 void UnitGroup::Awake() {
-  if (auto* state = GameStateManager::Instance()) state->AttackStarted.Subscribe(*this, [this] { OnAttack(); });
+  if (auto* state = stateManager.get()) state->AttackStarted.Subscribe(*this, [this] { OnAttack(); });
 }
 
 void UnitGroup::Start() {
-  unitManager = UnitManager::Instance();
   isGoldRank = currentLevel > 3;
   if (auto* stars = GetComponentInChildren<StarDisplay>(true)) stars->SetStars(currentLevel, isGoldRank);
   CreateUnits();
@@ -51,8 +70,8 @@ void UnitGroup::SpawnUnits(int count) {
     engine::Transform* at = positions[i].get();
     if (!at) continue;
     // Placed by its local pose: a squad still growing in from scale 0 has no inverse.
-    engine::GameObject* made =
-        engine::InstantiateLocal(unitTemplate, transform(), at->localPosition(), at->localRotation());
+    engine::GameObject* made = InstantiateLocal(gameObject().scene()->container(), unitTemplate, transform(),
+                                                at->localPosition(), at->localRotation());
     auto* unit = made ? made->GetComponent<BaseUnit>() : nullptr;
     if (!unit) continue;
     if (auto* movement = made->GetComponent<CharacterMovement>()) movement->SetTarget(at);

@@ -11,6 +11,7 @@
 namespace game {
 
 class BaseUnit;
+class GameStateManager;
 class UnitManager;
 
 /// A squad on the board: the units of one type at one level.
@@ -51,6 +52,8 @@ class UnitGroup : public engine::Component, public IUnitGroup {
   /// Switches the squad off (merged or deleted); its units leave the registry.
   void SwitchOff();
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -64,6 +67,7 @@ class UnitGroup : public engine::Component, public IUnitGroup {
  private:
   void OnAttack();
 
+  engine::Ref<GameStateManager> stateManager;
   bool isGoldRank = false;
   bool hidden = false;
   engine::Vector3 unitScale{1, 1, 1};

@@ -16,6 +16,8 @@ void Missing(const engine::Component& unit, const char* what) {
 }
 }  // namespace
 
+void BaseUnit::Inject(engine::Container& c) { stateManager = c.Resolve<GameStateManager>(); }
+
 void BaseUnit::Awake() {
   characterMovement = GetComponent<CharacterMovement>();
   animationManager = GetComponent<AnimationManager>();
@@ -33,7 +35,7 @@ void BaseUnit::Awake() {
 }
 
 void BaseUnit::Start() {
-  if (GameStateManager* state = GameStateManager::Instance()) {
+  if (GameStateManager* state = stateManager.get()) {
     state->AttackStarted.Subscribe(*this, [this] {
       if (fractionSide != FractionSide::Enemy) return;
       ChangeState(UnitState::Idle);

@@ -9,6 +9,7 @@ namespace game {
 
 class AnimationManager;
 class CharacterMovement;
+class GameStateManager;
 class MaterialSwapper;
 class UnitModel;
 
@@ -50,6 +51,8 @@ class BaseUnit : public engine::Component, public virtual IAlive {
   engine::Vector3 Position() const;
   engine::Quaternion StartRotation() const { return startRotation; }
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -78,6 +81,7 @@ class BaseUnit : public engine::Component, public virtual IAlive {
   engine::Ref<MaterialSwapper> materialSwapper;
   engine::Ref<ITargetHolder> targetHolder;
   engine::Ref<UnitModel> unitModel;
+  engine::Ref<GameStateManager> stateManager;
   engine::Quaternion startRotation = engine::QuaternionIdentity();
   Health healthState;
 };

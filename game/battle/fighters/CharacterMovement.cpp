@@ -15,8 +15,9 @@ void CharacterMovement::Awake() {
         engine::Format("CharacterMovement on '{0}': no NavMeshAgent on the object", gameObject().name()));
 }
 
+void CharacterMovement::Inject(engine::Container& c) { pauseManager = c.Resolve<PauseManager>(); }
+
 void CharacterMovement::Start() {
-  pauseManager = PauseManager::Instance();
   if (engine::NavMeshAgent* a = agent.get()) {
     if (Model* m = model.get()) a->speed = m->GetUnitData().moveSpeed;
     a->SetEnabled(false);

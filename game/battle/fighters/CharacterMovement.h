@@ -24,6 +24,8 @@ class CharacterMovement : public engine::Component, public IPauseHandler {
   void DisableAgent(bool flag);
   void SetPause(bool paused) override { isPaused = paused; }
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;

@@ -7,7 +7,7 @@ namespace game {
 
 void Helicopter::Start() {
   RecordStartRotation();
-  if (GameStateManager* state = GameStateManager::Instance()) {
+  if (GameStateManager* state = stateManager.get()) {
     state->AttackStarted.Subscribe(*this, [this] { FlyUp(); });
     state->Victory.Subscribe(*this, [this] {
       if (fractionSide == FractionSide::Support) ChangeState(UnitState::Victory);

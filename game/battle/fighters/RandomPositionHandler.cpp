@@ -1,5 +1,7 @@
 #include "game/battle/fighters/RandomPositionHandler.h"
 
+#include "engine/core/Scene.h"
+#include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "engine/resources/Templates.h"
 #include "game/battle/fighters/BaseUnit.h"
@@ -20,8 +22,8 @@ void RandomPositionHandler::Start() {
   for (const auto& unit : group->Units()) {
     BaseUnit* u = unit.get();
     if (!u) continue;
-    engine::GameObject* point =
-        engine::Instantiate(positionTemplate, &transform(), transform().position(), transform().rotation());
+    engine::GameObject* point = gameObject().scene()->container().InstantiateTemplate(
+        positionTemplate, &transform(), transform().position(), transform().rotation());
     if (!point) {
       engine::Debug::LogError(engine::Format("RandomPositionHandler on '{0}': no template '{1}'", gameObject().name(),
                                              positionTemplate));

@@ -20,8 +20,10 @@ std::ptrdiff_t IndexOf(const std::vector<engine::Ref<T>>& list, const T& item) {
 }
 }  // namespace
 
+void UnitManager::Inject(engine::Container& c) { stateManager = c.Resolve<GameStateManager>(); }
+
 void UnitManager::Start() {
-  if (GameStateManager* state = GameStateManager::Instance()) {
+  if (GameStateManager* state = stateManager.get()) {
     failConnection = state->Fail.Subscribe(*this, [this] { SwitchOffSquads(); });
     state->AttackStarted.Subscribe(*this, [this] { StartRoutine(FailWithoutFightersAfterAFrame()); });
   }
@@ -44,7 +46,7 @@ bool UnitManager::AnyFighterAlive() const {
 // of them): the battle is lost instead of left without an end.
 void UnitManager::FailWhenNobodyFights() {
   if (AnyFighterAlive()) return;
-  if (auto* state = GameStateManager::Instance(); state && state->CurrentState() == GameState::Battle)
+  if (auto* state = stateManager.get(); state && state->CurrentState() == GameState::Battle)
     state->ChangeState(GameState::Fail);
 }
 
@@ -96,7 +98,7 @@ void UnitManager::OnGroupDefeated(IEnemyGroup& group) {
   enemyGroups.erase(enemyGroups.begin() + i);
   groupConnections.erase(groupConnections.begin() + i);
   if (!enemyGroups.empty()) return;
-  if (GameStateManager* state = GameStateManager::Instance()) state->ChangeState(GameState::Victory);
+  if (GameStateManager* state = stateManager.get()) state->ChangeState(GameState::Victory);
 }
 
 // A snapshot: switching a unit off may kill it or take it off the list.

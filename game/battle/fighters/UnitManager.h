@@ -11,6 +11,8 @@
 
 namespace game {
 
+class GameStateManager;
+
 /// The battle's registry: the player's fighters and the enemies, the level's
 /// enemy groups (victory when the last one falls), the switch-off of the
 /// player's squads on a failure, and the unit and squad template tables.
@@ -48,6 +50,8 @@ class UnitManager : public Singleton<UnitManager> {
   /// gives an empty name (logged).
   SquadTemplate GetUnitGroupPrefab(int unitType, int level) const;
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Start() override;
 
@@ -67,6 +71,7 @@ class UnitManager : public Singleton<UnitManager> {
   /// Grows with every listing: the target grid's order of both lists.
   std::uint64_t nextListing = 0;
   engine::Connection failConnection;
+  engine::Ref<GameStateManager> stateManager;
 };
 
 }  // namespace game

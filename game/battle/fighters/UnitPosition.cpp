@@ -10,9 +10,12 @@
 
 namespace game {
 
+void UnitPosition::Inject(engine::Container& c) {
+  finishPoint = c.Resolve<FinishPoint>();
+  stateManager = c.Resolve<GameStateManager>();
+}
+
 void UnitPosition::Start() {
-  finishPoint = FinishPoint::Instance();
-  stateManager = GameStateManager::Instance();
   if (GameStateManager* state = stateManager.get())
     attackConnection = state->AttackStarted.Subscribe(*this, [this] { MovePointToFinish(); });
 }

@@ -19,6 +19,8 @@ class UnitPosition : public engine::Component {
 
   void MovePointToFinish();
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Start() override;
   void OnDisable() override;

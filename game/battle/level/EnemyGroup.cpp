@@ -10,10 +10,12 @@
 
 namespace game {
 
-void EnemyGroup::Inject(engine::Container& c) { unitManager = c.Resolve<UnitManager>(); }
+void EnemyGroup::Inject(engine::Container& c) {
+  unitManager = c.Resolve<UnitManager>();
+  stateManager = c.Resolve<GameStateManager>();
+}
 
 void EnemyGroup::Awake() {
-  if (!unitManager) unitManager = UnitManager::Instance();
   enemys.clear();
   members.clear();
   for (IAlive* alive : gameObject().GetComponentsInChildren<IAlive>()) {
@@ -33,7 +35,7 @@ void EnemyGroup::Awake() {
 }
 
 void EnemyGroup::MoveOnDamage() {
-  const GameStateManager* state = GameStateManager::Instance();
+  const GameStateManager* state = stateManager.get();
   if (!state || state->CurrentState() == GameState::PrepareToBattle) return;
   // A snapshot: a member's state change must not disturb the walk.
   const std::vector<engine::Ref<IAlive>> snapshot = enemys;

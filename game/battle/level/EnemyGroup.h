@@ -9,6 +9,7 @@
 
 namespace game {
 
+class GameStateManager;
 class UnitManager;
 
 /// A band of enemies: the fighters below it when it is created.  It
@@ -39,6 +40,7 @@ class EnemyGroup : public engine::Component, public IEnemyGroup, public engine::
     engine::Connection dead;
   };
   engine::Ref<UnitManager> unitManager;
+  engine::Ref<GameStateManager> stateManager;
   std::vector<engine::Ref<IAlive>> enemys;
   std::vector<Member> members;  // the living ones, with their death subscriptions
   engine::Event<IEnemyGroup&> groupDefeated;

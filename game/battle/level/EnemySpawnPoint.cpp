@@ -17,6 +17,8 @@ int EnemySpawnPoint::TierFor(int level, int tiersCount) {
   return std::clamp(tier, 0, std::max(tiersCount - 1, 0));
 }
 
+void EnemySpawnPoint::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+
 void EnemySpawnPoint::Start() {
   const EnemyTierData* tiers = &enemyTierData;
   if (tiers->TiersCount() == 0) tiers = engine::Resources::Load<EnemyTierData>(ENEMY_TIERS);
@@ -25,7 +27,7 @@ void EnemySpawnPoint::Start() {
     return;
   }
   int level = 1;
-  if (const LevelManager* levels = LevelManager::Instance())
+  if (const LevelManager* levels = levelManager.get())
     level = levels->GetLevel();
   else
     engine::Debug::LogWarning(

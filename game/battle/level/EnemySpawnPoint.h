@@ -5,6 +5,8 @@
 
 namespace game {
 
+class LevelManager;
+
 /// Creates, at its start, one random enemy group of the tier the level
 /// number selects (a harder tier every five levels, the last tier from then
 /// on), as its own child.
@@ -19,11 +21,14 @@ class EnemySpawnPoint : public engine::Component {
   static int TierFor(int level, int tiersCount);
   engine::GameObject* Spawned() const { return spawned.get(); }
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Start() override;
 
  private:
   engine::Ref<engine::GameObject> spawned;
+  engine::Ref<LevelManager> levelManager;
 };
 
 }  // namespace game

@@ -20,8 +20,10 @@ int KaijuSpawnPoint::KaijuIndexFor(int level, int count) {
   return index < count ? index : -1;
 }
 
+void KaijuSpawnPoint::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+
 void KaijuSpawnPoint::Start() {
-  const LevelManager* levels = LevelManager::Instance();
+  const LevelManager* levels = levelManager.get();
   const int level = levels ? levels->GetLevel() : 1;
   const int index = KaijuIndexFor(level, static_cast<int>(kaijus.size()));
   if (index < 0) {

@@ -7,6 +7,8 @@
 
 namespace game {
 
+class LevelManager;
+
 /// Creates the level's Kaiju at its start, as its own child: a fixed one on
 /// the early Kaiju levels, a random one of the later templates after level 20.
 class KaijuSpawnPoint : public engine::Component {
@@ -23,11 +25,14 @@ class KaijuSpawnPoint : public engine::Component {
   static int KaijuIndexFor(int level, int count);
   engine::GameObject* Spawned() const { return spawned.get(); }
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Start() override;
 
  private:
   engine::Ref<engine::GameObject> spawned;
+  engine::Ref<LevelManager> levelManager;
 };
 
 }  // namespace game

@@ -16,11 +16,6 @@ void PlayerTargetHolder::InitTrigger() {
   if (engine::SphereCollider* sphere = triggerCollider.get()) sphere->isTrigger = true;
 }
 
-void PlayerTargetHolder::Start() {
-  unitManager = UnitManager::Instance();
-  TargetHolder::Start();
-}
-
 void PlayerTargetHolder::AddTargets() {
   UnitManager* registry = unitManager.get();
   if (!registry) return;

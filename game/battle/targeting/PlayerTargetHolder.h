@@ -15,7 +15,6 @@ class PlayerTargetHolder : public TargetHolder {
   engine::SphereCollider* TriggerCollider() const { return triggerCollider.get(); }
 
  protected:
-  void Start() override;
   void InitTrigger() override;
   float BossRangeFactor() const override { return PLAYER_BOSS_RANGE_FACTOR; }
 

@@ -4,22 +4,15 @@
 namespace game {
 
 namespace {
-TargetGrid* currentGrid = nullptr;
 constexpr float MIN_CELL = 4.0f;
 }  // namespace
 
-TargetGrid::TargetGrid() { currentGrid = this; }
+TargetGrid& TargetGrid::Current() { return engine::Engine::Current().Module<TargetGrid>(); }
 
-TargetGrid::~TargetGrid() {
-  if (currentGrid == this) currentGrid = nullptr;
+TargetGrid* TargetGrid::TryCurrent() {
+  engine::Engine* e = engine::Engine::TryCurrent();
+  return e ? &e->Module<TargetGrid>() : nullptr;
 }
-
-TargetGrid& TargetGrid::Current() {
-  if (currentGrid) return *currentGrid;
-  return engine::Engine::Current().Module<TargetGrid>();
-}
-
-TargetGrid* TargetGrid::TryCurrent() { return currentGrid; }
 
 TargetGrid::Slot& TargetGrid::SlotFor(IAlive& alive) {
   auto [it, added] = index_.try_emplace(&alive, 0);

@@ -31,14 +31,13 @@ namespace game {
 
 class TargetGrid : public engine::EngineSystem {
  public:
-  TargetGrid();
-  ~TargetGrid() override;
+  TargetGrid() = default;
   TargetGrid(const TargetGrid&) = delete;
   TargetGrid& operator=(const TargetGrid&) = delete;
 
-  /// The running engine's grid, made on first use.
+  /// The running engine's grid (its module, the one owner), made on first use.
   static TargetGrid& Current();
-  /// The running engine's grid when one was made, else null.
+  /// The same, or null when no engine runs (or it is shutting down).
   static TargetGrid* TryCurrent();
 
   static constexpr std::uint64_t NOT_LISTED = std::numeric_limits<std::uint64_t>::max();

@@ -11,6 +11,11 @@
 
 namespace game {
 
+void TargetHolder::Inject(engine::Container& c) {
+  unitManager = c.Resolve<UnitManager>();
+  stateManager = c.Resolve<GameStateManager>();
+}
+
 void TargetHolder::Awake() {
   unit = gameObject().GetComponentInParent<IAlive>();
   model = gameObject().GetComponentInParent<Model>();
@@ -20,7 +25,7 @@ void TargetHolder::Awake() {
 }
 
 void TargetHolder::Start() {
-  if (GameStateManager* state = GameStateManager::Instance())
+  if (GameStateManager* state = stateManager.get())
     state->AttackStarted.Subscribe(*this, [this] { AddTargets(); });
   kaiju = IBoss::Find(BossKind::Kaiju);
   camp = IBoss::Find(BossKind::Camp);

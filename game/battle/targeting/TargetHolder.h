@@ -13,6 +13,7 @@
 
 namespace game {
 
+class GameStateManager;
 class Model;
 class UnitManager;
 
@@ -65,6 +66,8 @@ class TargetHolder : public engine::Component, public ITargetHolder {
   IBoss* Kaiju() const { return kaiju.get(); }
   IBoss* Camp() const { return camp.get(); }
 
+  void Inject(engine::Container& c) override;
+
  protected:
   /// Finds the owner and its model, then InitTrigger.
   void Awake() override;
@@ -99,6 +102,7 @@ class TargetHolder : public engine::Component, public ITargetHolder {
   engine::Ref<IBoss> kaiju;
   engine::Ref<IBoss> camp;
   engine::Ref<UnitManager> unitManager;
+  engine::Ref<GameStateManager> stateManager;
 
  private:
   template <class F>

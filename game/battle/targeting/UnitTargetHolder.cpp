@@ -18,11 +18,6 @@ void UnitTargetHolder::InitTrigger() {
   if (engine::BoxCollider* box = triggerCollider.get()) box->isTrigger = true;
 }
 
-void UnitTargetHolder::Start() {
-  unitManager = UnitManager::Instance();
-  TargetHolder::Start();
-}
-
 void UnitTargetHolder::AddTargets() {
   UnitManager* registry = unitManager.get();
   if (!registry) return;

@@ -18,7 +18,6 @@ class UnitTargetHolder : public TargetHolder {
   engine::BoxCollider* TriggerCollider() const { return triggerCollider.get(); }
 
  protected:
-  void Start() override;
   void InitTrigger() override;
   /// The Kaiju and camp kinds: the range and the trigger's length along z
   /// grow tenfold.

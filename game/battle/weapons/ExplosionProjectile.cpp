@@ -8,6 +8,8 @@
 
 namespace game {
 
+void ExplosionProjectile::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+
 void ExplosionProjectile::Awake() {
   Projectile::Awake();
   colliders.assign(static_cast<std::size_t>(std::max(collidersLength, 1)), nullptr);
@@ -38,7 +40,7 @@ void ExplosionProjectile::DoSplashDamage() {
     if (!c) return;
     if (IAlive* a = c->gameObject().GetComponent<IAlive>()) hits.emplace_back(a);
   };
-  const LevelManager* level = LevelManager::Instance();
+  const LevelManager* level = levelManager.get();
   if (level && level->IsBonusLevel()) {
     for (engine::Collider* c : engine::Physics::OverlapSphere(center, splash, layerMask,
                                                                engine::QueryTriggerInteraction::Ignore))

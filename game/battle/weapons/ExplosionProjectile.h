@@ -8,6 +8,8 @@
 
 namespace game {
 
+class LevelManager;
+
 /// A shell that explodes: on a fighter of the other side, and where its arc
 /// ends, it hurts everything with a fighter on it within
 /// projectileData.splashDamageRadius (whatever its side; the fighter hit
@@ -26,6 +28,8 @@ class ExplosionProjectile : public Projectile {
 
   void OnTriggerEnter(engine::Collider& other) override;
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void OnArcEnd() override { DoSplashDamage(); }
@@ -33,6 +37,7 @@ class ExplosionProjectile : public Projectile {
  private:
   std::vector<engine::Collider*> colliders;  // the splash query's buffer
   std::vector<engine::Ref<IAlive>> hits;     // reused, so a splash allocates nothing
+  engine::Ref<LevelManager> levelManager;
 };
 
 }  // namespace game

@@ -24,9 +24,7 @@ void UnitWeapon::Awake() {
                                            gameObject().name()));
 }
 
-void UnitWeapon::Start() {
-  if (!audioManager) audioManager = engine::FindFirstObjectOfType<AudioManager>();
-}
+void UnitWeapon::Inject(engine::Container& c) { audioManager = c.Resolve<AudioManager>(); }
 
 int UnitWeapon::Damage() const {
   const Model* m = model.get();

@@ -26,18 +26,18 @@ class UnitWeapon : public engine::Component {
   engine::Ref<engine::Transform> shootPoint;
   /// The named pool of the gun's projectiles.
   std::string projectilePool;
-  engine::Ref<AudioManager> audioManager;
   bool isBossGun = false;
   /// Played at every shot; no sound when its clip is empty.
   SoundSO shootSound;
 
   virtual void Shoot();
 
+  void Inject(engine::Container& c) override;
+
   int ShotsFired() const { return shotsFired; }
 
  protected:
   void Awake() override;
-  void Start() override;
 
   /// Takes a projectile at `muzzle` and launches it at the holder's nearest
   /// target for `side`; false when the pool gave none.
@@ -47,6 +47,7 @@ class UnitWeapon : public engine::Component {
 
   engine::Ref<AnimationManager> animationManager;
   engine::Ref<Model> model;
+  engine::Ref<AudioManager> audioManager;  // the scene's sound service, injected
   int shotsFired = 0;
 };
 

@@ -53,10 +53,11 @@ class BattleTest : public testing_support::GameTest {
     game::CreateFighterPools();
   }
 
-  /// A unit from its template, in the world at `position` (under `parent` when given).
+  /// A unit from its template, injected by the scene, in the world at
+  /// `position` (under `parent` when given).
   engine::GameObject& Spawn(const std::string& templateName, engine::Vector3 position = {0, 0, 0},
                             engine::Transform* parent = nullptr) {
-    engine::GameObject* made = engine::Instantiate(templateName, parent, position);
+    engine::GameObject* made = eng->activeScene().container().InstantiateTemplate(templateName, parent, position);
     EXPECT_NE(made, nullptr) << templateName;
     return *made;
   }

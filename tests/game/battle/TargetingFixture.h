@@ -71,6 +71,7 @@ class TargetingTest : public testing_support::GameTest {
   TargetingTest() {
     state = &Make("GameStateManager").AddComponent<game::GameStateManager>();
     registry = &Make("UnitManager").AddComponent<game::UnitManager>();
+    InjectAll();
   }
 
   /// A fighter at `position` (under `parent` when given), with a body of `bodyRadius`.
@@ -111,16 +112,23 @@ class TargetingTest : public testing_support::GameTest {
     root.AddComponent<FakeFighter>().side = side;
     engine::GameObject& holder = root.CreateChild("TargetHolder");
     holder.AddComponent<engine::BoxCollider>();
-    return holder.AddComponent<H>();
+    H& made = holder.AddComponent<H>();
+    InjectAll();
+    return made;
   }
-  /// An enemy group of `members`, registered with the registry.
+  /// An enemy group of `members`, injected before it wakes (as a loaded
+  /// scene's group is), so it registers with the registry.
   game::EnemyGroup& Group(const std::vector<engine::Vector3>& members, std::vector<FakeFighter*>* out = nullptr) {
     engine::GameObject& g = Make("EnemyGroup");
+    g.SetActive(false);
     for (auto p : members) {
       FakeFighter& f = Fighter(game::FractionSide::Enemy, p, &g.transform());
       if (out) out->push_back(&f);
     }
-    return g.AddComponent<game::EnemyGroup>();
+    auto& group = g.AddComponent<game::EnemyGroup>();
+    InjectAll();
+    g.SetActive(true);
+    return group;
   }
   void StartAttack() { state->ChangeState(game::GameState::Battle); }
   static int Taken(const std::string& pool) {

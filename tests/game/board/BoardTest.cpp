@@ -311,6 +311,17 @@ TEST_F(Board, AttackLocksTheCellsAndSendsTheUnitsWalking) {
   EXPECT_EQ(stickman->particle->emission.rateOverTime, game::StickmanUnit::WALK_DUST);
 }
 
+// The units a squad makes at run time follow the battle as the scene's own do.
+TEST_F(Board, ASquadsUnitsCheerWhenTheBattleIsWon) {
+  Start();
+  auto& g = Put(0, UnitType::Rifleman, 2);
+  ASSERT_EQ(g.Units().size(), 2u);
+  auto* state = game::GameStateManager::Instance();
+  state->ChangeState(game::GameState::Battle);
+  state->ChangeState(game::GameState::Victory);
+  for (auto& u : g.Units()) EXPECT_EQ(u->CurrentState(), game::UnitState::Victory);
+}
+
 TEST_F(Board, ABattleWithTheWholeArmyDeadIsLost) {
   Start();
   auto& g = Put(0, UnitType::Rifleman, 2);
@@ -355,6 +366,48 @@ TEST_F(Board, RewardedPurchaseCreatesOnlyWhenAVideoPaysAndNotAfterTheShopIsGone)
   Advance(0.3);
   // The late answer found no shop: nothing was added to the new board (and ASan saw no freed shop used).
   EXPECT_EQ(SlotManager::Instance()->BusySlots().size(), busy);
+}
+
+TEST_F(Board, AVideoThatPaysBuysASquadAndACellWithoutDollars) {
+  Start();
+  auto* wallet = game::MoneyWallet::Instance();
+  wallet->Get(wallet->DollarCount(), game::MoneyType::Dollar);  // no dollars: the video look
+  auto* shop = game::Shop::Instance();
+  const std::size_t busy = board->BusySlots().size(), locked = board->LockedSlots().size();
+  ASSERT_GT(locked, 0u);
+  mediation->rewarded()->MakeReady();
+  shop->BuyUnit();
+  mediation->FinishShow();
+  Advance(0.3);
+  EXPECT_EQ(board->BusySlots().size(), busy + 1);
+  mediation->rewarded()->MakeReady();
+  shop->BuyCell();
+  mediation->FinishShow();
+  Advance(0.3);
+  EXPECT_EQ(board->LockedSlots().size(), locked - 1);
+  EXPECT_EQ(wallet->DollarCount(), 0);
+}
+
+// The bought squad's type is drawn from every type the trophy road opened,
+// never one beyond it.
+TEST_F(Board, RandomPurchasesDrawFromTheTypesTheTrophyRoadOpened) {
+  Start();
+  ASSERT_NE(game::TrofyRoad::Instance(), nullptr);
+  // A record that has opened the first four types.
+  game::Saver::Save(game::TrofySave{UnitType::RPGman, UnitType::RPGman, 0, 0, false},
+                    game::TrofyRoad::Instance()->saveKey);
+  Reload();
+  auto* road = game::TrofyRoad::Instance();
+  const int highest = static_cast<int>(road->GetTrofySave().currentUnit);
+  ASSERT_GT(highest, static_cast<int>(UnitType::Rifleman));
+  auto* groups = game::GroupManager::Instance();
+  std::set<UnitType> drawn;
+  for (int i = 0; i < 20 && !board->FreeSlots().empty(); ++i) {
+    groups->CreateUnitInRandomSlot();
+    drawn.insert(groups->RandomUnitType());
+  }
+  EXPECT_GT(drawn.size(), 1u) << "more than the first type";
+  for (UnitType t : drawn) EXPECT_LE(static_cast<int>(t), highest) << static_cast<int>(t);
 }
 
 TEST_F(Board, ARewardedSquadLandsOnlyInATrulyEmptyCellBeforeTheAttack) {

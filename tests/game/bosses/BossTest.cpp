@@ -53,7 +53,9 @@ class BossTest : public targeting_test::TargetingTest {
   H& Holder(engine::GameObject& owner) {
     engine::GameObject& h = owner.CreateChild("TargetHolder");
     h.AddComponent<engine::BoxCollider>();
-    return h.AddComponent<H>();
+    H& made = h.AddComponent<H>();
+    InjectAll();
+    return made;
   }
   FakeFighter& Player(Vector3 at) {
     FakeFighter& f = Fighter(FractionSide::Support, at);

@@ -28,7 +28,7 @@ class FighterTest : public battle_test::BattleTest {
   BaseUnit& SpawnWithAttackSpeed(const char* name, float attackSpeed) {
     auto built = engine::Templates::Build(name);
     built->GetComponent<game::UnitModel>()->unitData.attackSpeed = attackSpeed;
-    return Unit(eng->Spawn(std::move(built), nullptr, nullptr));
+    return Unit(eng->Spawn(std::move(built), nullptr, &eng->activeScene().container()));
   }
 };
 

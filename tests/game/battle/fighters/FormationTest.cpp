@@ -34,6 +34,7 @@ TEST_F(FormationTest, PointsScatterAheadAtTheAttackThenRunToTheFinishLine) {
   auto& idle = Make("Idle");
   idle.transform().SetPosition({0, 2, -5});
   idle.AddComponent<game::UnitPosition>();
+  InjectAll();
   Frame();
   idle.SetActive(false);
   idle.SetActive(true);  // switched off before the attack: it no longer follows it
@@ -66,7 +67,7 @@ TEST_F(FormationTest, ASquadsRandomPositionHandlerGivesEachUnitAFreshPointOfItsO
   registry->units = content().units.UnitTemplateNames();
   registry->groups = content().units.SquadTemplateNames();
   const game::SquadTemplate rifles = registry->GetUnitGroupPrefab(static_cast<int>(game::UnitType::Rifleman), 3);
-  engine::GameObject* squad = engine::Instantiate(rifles.name, nullptr, {4, 0, -10}, engine::QuaternionIdentity());
+  engine::GameObject* squad = eng->activeScene().container().InstantiateTemplate(rifles.name, nullptr, {4, 0, -10});
   ASSERT_NE(squad, nullptr);
   auto* group = squad->GetComponent<game::UnitGroup>();
   group->SetLevel(rifles.level);

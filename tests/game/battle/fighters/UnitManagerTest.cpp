@@ -66,6 +66,7 @@ class UnitManagerTest : public testing_support::GameTest {
     units->groups = {"Squad_Rifleman", "Squad_Humvee", "Squad_MachineGunner", "Squad_RPGman", "Squad_Sniper",
                      "Squad_Carrier", "Squad_Tank"};
     state->Victory.Subscribe([this] { ++victories; });
+    InjectAll();
     Frame();
   }
   TestFighter& Fighter(const char* name, game::FractionSide side = game::FractionSide::Support) {

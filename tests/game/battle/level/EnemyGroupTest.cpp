@@ -8,6 +8,9 @@
 #include "game/battle/level/EnemyGroupTrigger.h"
 #include "game/battle/level/EnemySpawnPoint.h"
 #include "game/battle/level/KaijuSpawnPoint.h"
+#include "game/core/Level.h"
+#include "game/core/LevelManager.h"
+#include "game/core/Saver.h"
 #include "tests/game/battle/TargetingFixture.h"
 
 namespace targeting_test {
@@ -133,6 +136,35 @@ TEST_F(EnemyGroupTest, ASpawnPointCreatesAGroupOfItsTierThatRegistersItself) {
   EXPECT_EQ(spawner.Spawned()->transform().position(), Vector3(3, 0, 40));
   EXPECT_EQ(registry->EnemyGroups().size(), 1u);
   EXPECT_EQ(registry->EnemyUnits().size(), 1u);
+}
+
+// The spawn points take the level from the scene's level manager.
+TEST_F(EnemyGroupTest, SpawnPointsSpawnWhatTheLevelManagersLevelSelects) {
+  for (const char* name : {"Tier0", "Tier1", "Tier2", "Kaiju0", "Kaiju1", "Kaiju2"})
+    engine::Templates::Register(name, [name] { return std::make_unique<engine::GameObject>(name); });
+  engine::Templates::Register("TestLevel", [] {
+    auto level = std::make_unique<engine::GameObject>("TestLevel");
+    level->AddComponent<game::Level>();
+    return level;
+  });
+  game::Saver::Save(game::LevelSave{game::MapType::Green, false, 14, 1}, "Level");
+  auto& holder = Make("Levels");
+  holder.SetActive(false);  // set up before its creation step builds the level
+  auto& levels = holder.AddComponent<game::LevelManager>();
+  levels.levels = {{"TestLevel", {}}};
+  holder.SetActive(true);
+  ASSERT_EQ(levels.GetLevel(), 14);
+
+  auto& enemies = Make("EnemySpawnPoint").AddComponent<game::EnemySpawnPoint>();
+  enemies.enemyTierData.enemyTierLists = {{{"Tier0"}}, {{"Tier1"}}, {{"Tier2"}}};
+  auto& kaiju = Make("KaijuSpawnPoint").AddComponent<game::KaijuSpawnPoint>();
+  kaiju.kaijus = {"Kaiju0", "Kaiju1", "Kaiju2"};
+  InjectAll();
+  Frame();
+  ASSERT_NE(enemies.Spawned(), nullptr);
+  EXPECT_EQ(enemies.Spawned()->name(), "Tier2");
+  ASSERT_NE(kaiju.Spawned(), nullptr);
+  EXPECT_EQ(kaiju.Spawned()->name(), "Kaiju2");
 }
 
 }  // namespace

@@ -109,9 +109,12 @@ TEST_F(TargetHolderTest, AttackStartListsTheOtherSideAndADeathLeavesEveryHolderA
 
 TEST_F(TargetHolderTest, DisablingASharingHolderLeavesTheBossToEveryOtherFighter) {
   engine::GameObject& group = Make("BossGroup");
+  group.SetActive(false);  // injected before it wakes and registers
   FakeBoss& kaiju = Boss(game::BossKind::Kaiju, {0, 0, 6});
   kaiju.transform().SetParent(&group.transform());
   group.AddComponent<game::EnemyGroup>();
+  InjectAll();
+  group.SetActive(true);
   auto& first = Shooter<game::SupportTargetHolder>(FractionSide::Support, {0, 0, 0});
   auto& second = Shooter<game::SupportTargetHolder>(FractionSide::Support, {1, 0, 0});
   FakeFighter& ally = Fighter(FractionSide::Support, {0, 0, -3});

@@ -5,6 +5,8 @@
 #include <type_traits>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/battle/fighters/AnimationManager.h"
@@ -17,6 +19,7 @@
 #include "game/battle/weapons/MultipleWeapon.h"
 #include "game/battle/weapons/PhysicsProjectile.h"
 #include "game/battle/targeting/UnitTargetHolder.h"
+#include "game/core/AudioManager.h"
 #include "tests/game/battle/TargetingFixture.h"
 
 namespace targeting_test {
@@ -289,6 +292,7 @@ TEST_F(ProjectileTest, OnTheBonusLevelASplashHasNoBuffer) {
   levels.bonusLevels = {bonus};
   levels.spawnBonusLevel = true;
   holder.SetActive(true);
+  InjectAll();
   ASSERT_TRUE(levels.IsBonusLevel());
   const Vector3 blast{0, 0, 10};
   std::vector<FakeFighter*> fighters;
@@ -416,6 +420,27 @@ TEST_F(WeaponTest, ABossGunShootsForTheEnemyOnlyWhenItsOwnerCallsIt) {
   gun.Shoot();
   ASSERT_EQ(Taken(SHOT), 1);
   EXPECT_EQ(engine::Engine::Current().FindObjectsOfType<game::Projectile>().front()->Side(), FractionSide::Enemy);
+}
+
+// The gun plays its shot through the scene's one sound service, which it gets
+// injected; no shot, no sound.
+TEST_F(WeaponTest, EveryShotPlaysTheGunsSoundThroughTheScenesSoundService) {
+  engine::AudioClip::Register("gun", 0.2f);
+  Make("Audio").AddComponent<game::AudioManager>();
+  auto& gun = Gun<game::UnitWeapon>(1);
+  gun.shootSound = {"Gun", "gun", 0.4f, 1.1f};
+  Group({{0, 1, 12}});
+  InjectAll();
+  Frame();
+  auto& played = engine::AudioBackend::Current().played();
+  anim->Shoot();
+  EXPECT_TRUE(played.empty()) << "nothing in range before the attack, so no shot";
+  StartAttack();
+  anim->Shoot();
+  anim->Shoot();
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_FLOAT_EQ(played[0].volume, 0.4f);
+  EXPECT_FLOAT_EQ(played[0].pitch, 1.1f);
 }
 
 }  // namespace
