@@ -40,7 +40,7 @@ class AnalyticsManagerTest : public testing_support::DataEngineTest {
 };
 
 TEST_F(AnalyticsManagerTest, WithoutAManagerTheEventIsDroppedWithALine) {
-  AnalyticsManager::CustomEvent("level_start", {{"level", 1}}, true);
+  AnalyticsManager::Instance().CustomEvent("level_start", {{"level", 1}}, true);
   EXPECT_TRUE(log.Contains("[Quillfen] Analytics Manager doesn't exist!", engine::LogLevel::Error));
   EXPECT_FALSE(engine::FileExists(platform::LocalProductAnalytics::FilePath()));
 }
@@ -50,10 +50,10 @@ TEST_F(AnalyticsManagerTest, ParametersReachTheLocalFileInOrderAsExactJson) {
   AnalyticsParams params{{"level", 12}, {"difficulty", Difficulty::MINIBOSS}, {"ratio", 0.1f}};
   params.Set("won", true).Set("map", "Desert").Set("level", 13);  // a reused name keeps its place
   params.Set("odd", static_cast<Difficulty>(9));
-  AnalyticsManager::CustomEvent("level_finish", params, false);
+  AnalyticsManager::Instance().CustomEvent("level_finish", params, false);
   params.Clear();  // the event was copied during the call
-  AnalyticsManager::CustomEvent("banner_shown", {}, true);
-  AnalyticsManager::CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"time", 2.5}}, false);
+  AnalyticsManager::Instance().CustomEvent("banner_shown", {}, true);
+  AnalyticsManager::Instance().CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"time", 2.5}}, false);
 
   EXPECT_EQ(testsupport::ReadRaw(platform::LocalProductAnalytics::FilePath()),
             R"({"event":"level_finish","params":{"level":13,"difficulty":"MINIBOSS","ratio":0.1,)"
@@ -69,7 +69,7 @@ TEST_F(AnalyticsManagerTest, ParametersReachTheLocalFileInOrderAsExactJson) {
 TEST_F(AnalyticsManagerTest, AnUnwritableFileIsLoggedAndNothingThrows) {
   std::filesystem::create_directories(platform::LocalProductAnalytics::FilePath());  // a folder in its place
   MakeAnalytics();
-  AnalyticsManager::CustomEvent("level_start", {{"level", 1}}, false);
+  AnalyticsManager::Instance().CustomEvent("level_start", {{"level", 1}}, false);
   EXPECT_TRUE(log.Contains("Could not write analytics event level_start", engine::LogLevel::Error));
 }
 
@@ -82,7 +82,7 @@ TEST_F(AnalyticsManagerTest, ASecondManagerDestroysItsOwnObjectAndTheFirstKeepsS
   Frame();
   EXPECT_FALSE(duplicate);
 
-  AnalyticsManager::CustomEvent("rate_us", {{"rate_result", 5}}, true);
+  AnalyticsManager::Instance().CustomEvent("rate_us", {{"rate_result", 5}}, true);
   EXPECT_EQ(first->activateCount, 1);
   ASSERT_EQ(first->events.size(), 1u);
   EXPECT_EQ(first->events[0].name, "rate_us");
@@ -98,7 +98,7 @@ TEST_F(AnalyticsManagerTest, EveryParameterGivesValidJson) {
                          {"inf", -std::numeric_limits<float>::infinity()},
                          {"bad\xff", "text \xc3 cut"},
                          {"quote", "a \"b\"\n"}};
-  AnalyticsManager::CustomEvent("odd", params, false);
+  AnalyticsManager::Instance().CustomEvent("odd", params, false);
   std::string line = testsupport::ReadRaw(platform::LocalProductAnalytics::FilePath());
   auto json = nlohmann::json::parse(line);
   EXPECT_EQ(json["params"].dump(),
@@ -109,7 +109,7 @@ TEST_F(AnalyticsManagerTest, EveryParameterGivesValidJson) {
 
 TEST_F(AnalyticsManagerTest, WithoutTheProductAnalyticsAdapterTheEventIsDropped) {
   Make("AnalyticsManager").AddComponent<AnalyticsManager>();
-  AnalyticsManager::CustomEvent("level_start", {{"level", 1}}, false);
+  AnalyticsManager::Instance().CustomEvent("level_start", {{"level", 1}}, false);
   EXPECT_TRUE(log.Contains("[Quillfen] AppMetricaComp doesn't exist here!", engine::LogLevel::Error));
 }
 
@@ -129,7 +129,7 @@ TEST_F(AnalyticsManagerTest, InitStartsAttributionOnceAndSaysSoTheSecondTime) {
 TEST_F(AnalyticsManagerTest, DebugLinesListEachParameter) {
   auto& g = MakeAnalytics();
   g.GetComponent<game::AppMetricaComp>()->m_debugLogsOnDevice = true;
-  AnalyticsManager::CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"won", true}, {"ratio", 0.25}}, false);
+  AnalyticsManager::Instance().CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"won", true}, {"ratio", 0.25}}, false);
   EXPECT_TRUE(log.Contains("Event: LevelPlayInit and params: \ninit_success: null\nwon: True\nratio: 0.25"));
 }
 

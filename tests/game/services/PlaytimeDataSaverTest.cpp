@@ -26,6 +26,8 @@ class PlaytimeDataSaverTest : public testing_support::DataEngineTest {
     a.AddComponent<game::AppMetricaComp>(analytics);
     a.AddComponent<game::AnalyticsManager>();
     saver = &Make("AdsManager").AddComponent<PlaytimeDataSaver>();
+    InjectKept();
+    InjectAll();
     Frame();  // start: the record is read
   }
   static PlaytimeData Played(double seconds) {
@@ -81,11 +83,11 @@ TEST_F(PlaytimeDataSaverTest, PastTheLastThresholdNothingMoreIsReported) {
 TEST_F(PlaytimeDataSaverTest, TimeAwayIsNotPlayTime) {
   MakeSaver();
   Advance(10);
-  float before = PlaytimeDataSaver::TimeUnscaled();
+  float before = saver->TimeUnscaled();
   AwayFor(3600);
-  EXPECT_NEAR(PlaytimeDataSaver::TimeUnscaled(), before, 1e-4);
+  EXPECT_NEAR(saver->TimeUnscaled(), before, 1e-4);
   Frame();
-  EXPECT_NEAR(PlaytimeDataSaver::TimeUnscaled(), before + 1.0 / 60, 1e-4);
+  EXPECT_NEAR(saver->TimeUnscaled(), before + 1.0 / 60, 1e-4);
 }
 
 // Each save holds the loaded play time plus this run's whole clock.
