@@ -3,11 +3,12 @@
 // object that survives scene loads, together with the mediation wrapper
 // (LevelPlayComp), the terms-and-consent flow and the play clock.  At start it
 // runs the consent flow, then passes the consent on, applies the cooldown
-// rules, starts the mediation and reports ready.  Afterwards it answers the
-// show requests of the components it is injected into with result codes.  At most one caller waits for an ad:
-// a new successful show request replaces the waiting instigator and callback,
-// which are copied and cleared before the callback runs, once, when the ad
-// ends, and only if the instigator still exists.
+// rules, starts the mediation and reports ready.  Afterwards it answers, with
+// result codes, the show requests of the components it is injected into.  At
+// most one caller waits for an ad: a new successful show request replaces the
+// waiting instigator and callback, which are copied and cleared before the
+// callback runs, once, when the ad ends, and only if the instigator still
+// exists.
 //
 //   game::AdsManager::AddTo(scene.CreateGameObject("AdsManager"), platforms);
 #include <functional>
@@ -35,10 +36,6 @@ class TermsAndPrivacyPolicyFlow;
 
 class AdsManager : public engine::Component, public AdsService, public engine::ServiceProvider {
  public:
-  using EAdType = ads::EAdType;
-  using EResultCode = ads::EResultCode;
-  using Callback = std::function<void(bool)>;
-
   static constexpr const char* SETTINGS_FILE_NAME = "QuillfenCustomSettings";
   /// Key-value setting: 0 keeps a newly created banner hidden when it loads.
   static constexpr const char* DISPLAY_BANNER_ON_LOAD_KEY = "displayBannerOnLoad";

@@ -62,7 +62,8 @@ engine::Routine TermsAndPrivacyPolicyFlow::GatherRoutine() {
   };
   co_await engine::WaitUntil{[&] { return ready() || engine::Time::realtimeAsDouble() >= deadline; }};
   if (!ready()) engine::Debug::LogWarning("[Quillfen] Second analytics platform not ready in time, going on without it");
-  gather_.timeout = StartRoutine(StepTimeout(gather_, "[Quillfen] UMP GatherConsent timeout!", &TermsAndPrivacyPolicyFlow::OnUMPConsentGathered));
+  gather_.timeout = StartRoutine(
+      StepTimeout(gather_, "[Quillfen] UMP GatherConsent timeout!", &TermsAndPrivacyPolicyFlow::OnUMPConsentGathered));
   engine::Ref<TermsAndPrivacyPolicyFlow> self(this);
   consent_->RequestConsentInfoUpdate([self](std::optional<platform::ConsentError> error) {
     if (self) self->OnUMPConsentGathered(std::move(error));
@@ -95,7 +96,8 @@ void TermsAndPrivacyPolicyFlow::OnUMPConsentGathered(std::optional<platform::Con
     return;
   }
   form_.timeout.Stop();
-  form_.timeout = StartRoutine(StepTimeout(form_, "[Quillfen] UMP ConsentForm timeout!", &TermsAndPrivacyPolicyFlow::OnUMPConsentFormResult));
+  form_.timeout = StartRoutine(
+      StepTimeout(form_, "[Quillfen] UMP ConsentForm timeout!", &TermsAndPrivacyPolicyFlow::OnUMPConsentFormResult));
   engine::Ref<TermsAndPrivacyPolicyFlow> self(this);
   consent_->LoadAndShowConsentFormIfRequired(
       [self] {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
 #include "game/services/AdButtons.h"
 #include "game/services/LevelPlayComp.h"
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
@@ -280,7 +281,8 @@ TEST_F(AdsService, ANewShowReplacesTheWaitingCallback) {
   auto& first = Make("first");
   auto& second = Make("second");
   std::vector<bool> firstCalls;
-  ASSERT_EQ(AdsManager::Instance().ShowInter(&first, [&](bool r) { firstCalls.push_back(r); }, "level_end"), EResultCode::OK);
+  ASSERT_EQ(AdsManager::Instance().ShowInter(&first, [&](bool r) { firstCalls.push_back(r); }, "level_end"),
+            EResultCode::OK);
   ASSERT_TRUE(AdsManager::Instance().ShowRewardedWithSubstitution(&second, Record(), "revive"));
   mediation->rewarded()->FinishShow();
   mediation->interstitial()->FinishShow();  // the first ad's late close
@@ -439,6 +441,24 @@ TEST_F(ConsentFlow, SilencePastTheTimeOutShowsThePanelOnceAndALateAnswerRaisesNo
   EXPECT_TRUE(AdsManager::Instance().Ready());
   EXPECT_EQ(engine::Prefs::GetInt(game::TermsAndPrivacyPolicyFlow::TermsAcceptedKey), 1);
   EXPECT_EQ(panels(), 0);
+}
+
+// The flow is kept across loads; the scene loaded last names its canvas.
+TEST_F(ConsentFlow, ThePanelGoesOnTheCanvasOfTheSceneLoadedLast) {
+  consent->script.updateDelay = 1;
+  consent->script.statusAfterUpdate = platform::ConsentStatus::NotRequired;
+  MakeServices();
+  eng->SetBuildList({{"Game", [](engine::Scene& s) {
+                        auto& ui = s.CreateGameObject("UI");
+                        ui.AddComponent<engine::Canvas>();
+                        ui.AddComponent<game::UITermsPanelCanvas>();
+                      }}});
+  ASSERT_TRUE(eng->LoadScene(0));
+  Advance(1.5);
+  ASSERT_EQ(panels(), 1);
+  engine::Transform* parent = flow()->panel()->transform().parent();
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->gameObject().name(), "UI");
 }
 
 TEST_F(ConsentFlow, NotRequiredWithTermsAcceptedIsReadyAtTheEndOfTheFrameWithoutAPanel) {

@@ -15,6 +15,7 @@
 
 #include "game/services/AppMetricaComp.h"
 #include "game/services/AppsFlyerComp.h"
+#include "game/services/PlaytimeDataSaver.h"
 #include "platform/FakeAttribution.h"
 #include "support/DataEngineFixture.h"
 #include "support/SentParams.h"
@@ -39,9 +40,25 @@ class AnalyticsManagerTest : public testing_support::DataEngineTest {
   }
 };
 
-TEST_F(AnalyticsManagerTest, WithoutAManagerTheEventIsDroppedWithALine) {
-  AnalyticsManager::Instance().CustomEvent("level_start", {{"level", 1}}, true);
-  EXPECT_TRUE(log.Contains("[Quillfen] Analytics Manager doesn't exist!", engine::LogLevel::Error));
+// A component injected where no manager is bound gets the null service: its
+// events are dropped, the missing manager is reported once, and no manager is
+// made on demand.
+TEST_F(AnalyticsManagerTest, WithoutAManagerEventsAreDroppedWithOneLine) {
+  constexpr const char* MISSING = "[Quillfen] Analytics Manager doesn't exist!";
+  auto& saver = Make("Playtime").AddComponent<game::PlaytimeDataSaver>();
+  InjectAll();
+  Frame();
+  saver.OnAdWatched(true);
+  EXPECT_TRUE(log.Contains(MISSING, engine::LogLevel::Error));
+  saver.OnAdWatched(false);
+  game::AnalyticsService& analytics = AnalyticsManager::Instance();
+  EXPECT_EQ(&analytics, &game::AnalyticsService::Null());
+  analytics.CustomEvent("level_start", {{"level", 1}}, true);
+  analytics.SendRateUs(5);
+  int missing = 0;
+  for (const auto& line : log.lines()) missing += line.text == MISSING;
+  EXPECT_EQ(missing, 1);
+  EXPECT_FALSE(AnalyticsManager::Exist());
   EXPECT_FALSE(engine::FileExists(platform::LocalProductAnalytics::FilePath()));
 }
 
@@ -129,7 +146,8 @@ TEST_F(AnalyticsManagerTest, InitStartsAttributionOnceAndSaysSoTheSecondTime) {
 TEST_F(AnalyticsManagerTest, DebugLinesListEachParameter) {
   auto& g = MakeAnalytics();
   g.GetComponent<game::AppMetricaComp>()->m_debugLogsOnDevice = true;
-  AnalyticsManager::Instance().CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"won", true}, {"ratio", 0.25}}, false);
+  AnalyticsManager::Instance().CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"won", true}, {"ratio", 0.25}},
+                                           false);
   EXPECT_TRUE(log.Contains("Event: LevelPlayInit and params: \ninit_success: null\nwon: True\nratio: 0.25"));
 }
 

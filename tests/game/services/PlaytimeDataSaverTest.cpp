@@ -64,6 +64,18 @@ TEST_F(PlaytimeDataSaverTest, AFreshInstallReportsEachThresholdAndFlushesFromSix
   EXPECT_EQ(Milestones(), (std::vector<std::pair<int, bool>>{{5, false}, {15, false}, {60, true}, {180, true}}));
 }
 
+// The first saver of the run owns the clock: a later one neither counts nor reports.
+TEST_F(PlaytimeDataSaverTest, OnlyTheFirstSaverRunsTheClock) {
+  MakeSaver();
+  Advance(2);
+  auto& second = Make("Second").AddComponent<PlaytimeDataSaver>();
+  InjectAll();
+  Advance(4);
+  EXPECT_EQ(second.TimeUnscaled(), 0.0f);
+  EXPECT_GT(saver->TimeUnscaled(), 5.9f);
+  EXPECT_EQ(Milestones(), (std::vector<std::pair<int, bool>>{{5, false}}));
+}
+
 TEST_F(PlaytimeDataSaverTest, EarlierPlayMovesTheNextThreshold) {
   MakeSaver(Played(100));
   EXPECT_EQ(saver->GetNextInRange(), 180);
