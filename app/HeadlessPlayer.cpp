@@ -279,7 +279,10 @@ int HeadlessPlayer::ShownNumber(const std::string& counter) {
 
 namespace {
 // A video can play now (the ads service has one loaded).
-bool VideoReady() { return game::AdsManager::HasLoadedAd(game::AdsManager::EAdType::REWARDED, false); }
+bool VideoReady() {
+  game::AdsRef ads = engine::Engine::Current().activeScene().container().Resolve<game::AdsManager>();
+  return ads->HasLoadedAd(game::AdsManager::EAdType::REWARDED, false);
+}
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 
 namespace game {
 
+void GameLoader::Inject(engine::Container& c) { ads_ = c.Resolve<AdsManager>(); }
+
 void GameLoader::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   Singleton<GameLoader>::Awake();
@@ -17,10 +19,10 @@ void GameLoader::Awake() {
 }
 
 engine::Routine GameLoader::WaitForAdsThenLoad() {
-  co_await engine::WaitUntil{[] { return AdsManager::Ready(); }};
+  co_await engine::WaitUntil{[this] { return ads_->Ready(); }};
   engine::Screen::sleepTimeout = engine::SleepTimeout::NEVER_SLEEP;
   if (ADManager::Instance()) {
-    AdsManager::CancelAllAds(true, true);
+    ads_->CancelAllAds(true, true);
     engine::Debug::Log("Canceled all ads");
   } else {
     engine::Debug::LogError("ADS maanger dont exist");

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/core/Singleton.h"
+#include "game/services/ServiceRef.h"
 
 namespace game {
 
@@ -16,6 +17,8 @@ class GameLoader : public Singleton<GameLoader> {
   /// both ask, and whichever comes second finds the game already loaded.
   static void LoadScene();
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
 
@@ -23,6 +26,7 @@ class GameLoader : public Singleton<GameLoader> {
   engine::Routine WaitForAdsThenLoad();
 
   int homeScene_ = -1;  // build index of the scene the loader was created in
+  AdsRef ads_;
 };
 
 }  // namespace game

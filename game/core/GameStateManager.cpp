@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/storage/KeyValueStore.h"
-#include "game/core/Analytics.h"
 #include "game/core/Extensions.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/WindowsManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/vehicle/GoldVehicleManager.h"
 
 namespace game {
@@ -15,6 +15,7 @@ namespace game {
 void GameStateManager::Inject(engine::Container& c) {
   levelManager = c.Resolve<LevelManager>();
   goldVehicleManager = c.Resolve<GoldVehicleManager>();
+  analytics_ = c.Resolve<AnalyticsManager>();
 }
 
 Level* GameStateManager::CurrentLevel() const { return levelManager ? levelManager->CurrentLevel() : nullptr; }
@@ -23,7 +24,7 @@ void GameStateManager::Start() {
   windowsManager = WindowsManager::Instance();
   ChangeState(GameState::PrepareToBattle);
   if (levelManager && levelManager->CurrentLevel())
-    Analytics::SendLevelStart(*levelManager->CurrentLevel(), levelManager->GetLevelSave());
+    analytics_->SendLevelStart(*levelManager->CurrentLevel(), levelManager->GetLevelSave());
 }
 
 void GameStateManager::ChangeState(GameState newState) {
@@ -77,7 +78,7 @@ void GameStateManager::OnVictory() {
     SwapWindow(WindowType::RateUs, 0);
     PayDollars(RewardAmount(true));
   }
-  if (levelManager && CurrentLevel()) Analytics::SendLevelFinish(*CurrentLevel(), levelManager->GetLevelSave(), 1);
+  if (levelManager && CurrentLevel()) analytics_->SendLevelFinish(*CurrentLevel(), levelManager->GetLevelSave(), 1);
 }
 
 void GameStateManager::OnFail() {
@@ -89,7 +90,7 @@ void GameStateManager::OnFail() {
   else
     SwapWindow(WindowType::RateUs, 0);
   PayDollars(RewardAmount(false));
-  if (levelManager && CurrentLevel()) Analytics::SendLevelFinish(*CurrentLevel(), levelManager->GetLevelSave(), 0);
+  if (levelManager && CurrentLevel()) analytics_->SendLevelFinish(*CurrentLevel(), levelManager->GetLevelSave(), 0);
 }
 
 void GameStateManager::PayDollars(int amount) {

@@ -4,6 +4,7 @@
 #include "game/core/Singleton.h"
 #include "game/data/EconomicSO.h"
 #include "game/data/GameEnums.h"
+#include "game/services/ServiceRef.h"
 
 namespace game {
 
@@ -61,6 +62,7 @@ class GameStateManager : public Singleton<GameStateManager> {
   engine::Ref<LevelManager> levelManager;
   engine::Ref<GoldVehicleManager> goldVehicleManager;
   engine::Ref<WindowsManager> windowsManager;
+  AnalyticsRef analytics_;
   int reward = 0;
 };
 

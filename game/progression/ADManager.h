@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/Singleton.h"
+#include "game/services/ServiceRef.h"
 
 namespace game {
 
@@ -28,11 +29,15 @@ class ADManager : public Singleton<ADManager> {
   /// A rewarded video; the outcome arrives through the callback exactly once.
   void ShowReward(std::function<void(bool)> OnFinishAd, const std::string& a_place);
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
 
  private:
   engine::Ref<PopupShow> m_popupShow;
+  /// Kept across loads as this object is.
+  AdsRef ads_;
 };
 
 }  // namespace game

@@ -83,6 +83,7 @@ void BuildLoader(engine::Scene& scene, const ServicePlatforms& platforms) {
 
   // The game's terms screen, shown until the player accepts once.
   auto& canvas = ui::CreateCanvas(scene, "TermsCanvas");
+  canvas.AddComponent<UITermsPanelCanvas>();
   auto& screen = ui::CreateChild(canvas, "TermsScreen", ui::Stretch());
   auto& group = screen.AddComponent<engine::CanvasGroup>();
   group.SetAlpha(0);
@@ -305,6 +306,7 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
 // Returns where the scene's UI layout goes.
 engine::GameObject& BuildUi(engine::Scene& scene) {
   auto& canvas = ui::CreateCanvas(scene, "UI");
+  canvas.AddComponent<UITermsPanelCanvas>();
   auto& input = canvas.AddComponent<InputHandler>();
   BuildWindows(canvas);
   input.joystick = canvas.GetComponentInChildren<Joystick>(true);

@@ -36,7 +36,10 @@ std::vector<std::string_view> SplitKeepingEmpty(std::string_view text) {
 
 }  // namespace
 
-AFAttributionSetup::AFAttributionSetup() { OnCreated(); }
+AFAttributionSetup::AFAttributionSetup(AdsRef ads, AnalyticsRef analytics)
+    : ads_(ads), analytics_(analytics) {
+  OnCreated();
+}
 
 void AFAttributionSetup::OnCreated() { m_revenueSendLimits = ROF_SAVED(); }
 
@@ -80,7 +83,7 @@ void AFAttributionSetup::ProcessNewICDData(std::optional<ICDData> data, ICDSourc
   std::optional<ICDVariants> saved = ICD_LIST_SAVED();
   AddICDDataToList(*data, saved);
   ICDData inForce = GetPrioritizedICDData(*data);
-  AdsManager::UpdateICDData(&inForce);
+  ads_->UpdateICDData(&inForce);
 }
 
 std::optional<ICDData> AFAttributionSetup::GetICDByType() {
@@ -126,7 +129,7 @@ void AFAttributionSetup::OnFetchedConfigs(std::string_view json) {
 
 void AFAttributionSetup::SetCampaign(std::string_view campaign, std::optional<std::string_view> mediaSource,
                                      std::optional<UtcTime> installTime) {
-  if (!AdsManager::Exist()) {
+  if (!ads_->Exists()) {
     engine::Debug::LogError("[Quillfen] Error! Ads Manager doesn't exist!");
     return;
   }
@@ -147,7 +150,7 @@ void AFAttributionSetup::SetCampaign(std::string_view campaign, std::optional<st
   else
     params.Set("media_source", nullptr);
   params.Set("rof_data", m_revenueSendLimits->GetCampaignString());
-  AnalyticsManager::CustomEvent("af_campaign", params, false);
+  analytics_->CustomEvent("af_campaign", params, false);
 }
 
 bool AFAttributionSetup::CheckAFRevenueSendConditions(std::string_view network) const {

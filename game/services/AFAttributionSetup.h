@@ -16,6 +16,7 @@
 #include "game/services/ICDVariants.h"
 #include "game/services/ROFData.h"
 #include "game/services/ScrambledRecord.h"
+#include "game/services/ServiceRef.h"
 #include "game/services/UtcClock.h"
 
 namespace game {
@@ -30,8 +31,9 @@ class AFAttributionSetup {
   /// The built-in scrambling key (the services settings may name another).
   static constexpr const char* AF_ENCRKEY = ScrambledRecord::DEFAULT_KEY;
 
-  /// Takes the saved revenue-send limits, when any.
-  AFAttributionSetup();
+  /// Takes the saved revenue-send limits, when any; the rules go to `ads`,
+  /// the campaign event to `analytics` (each the null service when not given).
+  explicit AFAttributionSetup(AdsRef ads = {}, AnalyticsRef analytics = {});
   /// Loads the saved revenue-send limits.
   void OnCreated();
 
@@ -48,7 +50,7 @@ class AFAttributionSetup {
   static void AddICDDataToList(const ICDData& data, std::optional<ICDVariants>& variants);
   /// Saves `data` under `source` and puts the rule set of the highest source
   /// in force.
-  static void ProcessNewICDData(std::optional<ICDData> data, ICDSource source);
+  void ProcessNewICDData(std::optional<ICDData> data, ICDSource source);
   /// The first saved LOCAL entry (error line when there is none).
   static std::optional<ICDData> GetICDByType();
   /// The cooldown group of a campaign name; nothing without a parsable one.
@@ -69,6 +71,8 @@ class AFAttributionSetup {
 
  private:
   std::optional<ROFData> m_revenueSendLimits;
+  AdsRef ads_;
+  AnalyticsRef analytics_;
 };
 
 }  // namespace game

@@ -17,12 +17,14 @@ engine::Button* BindButton(engine::Component& owner, engine::Ref<engine::Button>
 }
 }  // namespace
 
+void AdButton::Inject(engine::Container& c) { ads_ = c.Resolve<AdsManager>(); }
+
 void AdButton::Start() { BindButton(*this, m_myButton, [this] { OnClick(); }); }
 
 void AdButton::OnClick() {
   m_myButton->interactable = false;
   engine::Ref<AdButton> self(this);
-  auto result = AdsManager::ShowRewarded(&gameObject(), [self](bool finished) {
+  auto result = ads_->ShowRewarded(&gameObject(), [self](bool finished) {
     if (self) self->OnFinishAds(finished);
   }, m_placement);
   if (result != AdsManager::EResultCode::OK) {
@@ -37,12 +39,14 @@ void AdButton::OnFinishAds(bool finished) {
   if (m_myButton) m_myButton->interactable = true;
 }
 
+void InterstitialButton::Inject(engine::Container& c) { ads_ = c.Resolve<AdsManager>(); }
+
 void InterstitialButton::Start() { BindButton(*this, m_myButton, [this] { OnClick(); }); }
 
 void InterstitialButton::OnClick() {
   m_myButton->interactable = false;
   engine::Ref<InterstitialButton> self(this);
-  auto result = AdsManager::ShowInter(&gameObject(), [self](bool) {
+  auto result = ads_->ShowInter(&gameObject(), [self](bool) {
     if (self) self->OnInterDismissed();
   }, "inter_placement");
   switch (result) {
@@ -57,7 +61,7 @@ void InterstitialButton::OnClick() {
       break;
     case AdsManager::EResultCode::ON_COOLDOWN:
       engine::Debug::Log(engine::Format("[Quillfen] Cooldown for ad has not finished! Can show inter in {0} seconds",
-                                        AdsManager::CooldownLeft()));
+                                        ads_->CooldownLeft()));
       break;
     case AdsManager::EResultCode::ERROR:
       return;

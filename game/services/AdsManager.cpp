@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/Singleton.h"
+#include "game/services/ServiceRef.h"
 #include "game/services/LevelPlayComp.h"
 #include "game/services/PlaytimeDataSaver.h"
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
@@ -16,8 +17,6 @@
 namespace game {
 
 namespace {
-constexpr const char* NO_MANAGER = "[Quillfen] Ads Manager doesn't exist!";
-
 void Guarded(const char* what, const std::function<void()>& action) {
   try {
     action();
@@ -38,14 +37,10 @@ AdsManager& AdsManager::AddTo(engine::GameObject& obj, const ServicePlatforms& p
   return obj.AddComponent<AdsManager>(platforms.reachability, platforms.internetCheckUrl);
 }
 
+void AdsManager::ProvideTo(engine::Container& container) { OfferService(*this, container); }
+
 void AdsManager::Awake() {
-  if (Bound()) {
-    engine::Debug::LogError("[Quillfen] Two AdsManagers at the same time!");
-    engine::Destroy(gameObject());
-    return;
-  }
-  BindService(*this);
-  engine::DontDestroyOnLoad(gameObject());
+  if (!ClaimService(*this, "[Quillfen] Two AdsManagers at the same time!")) return;
   // The wrapper is a required companion, the play clock is added when missing.
   LevelPlayComp* wrapper = GetComponent<LevelPlayComp>();
   if (!wrapper) wrapper = &gameObject().AddComponent<LevelPlayComp>();
@@ -56,7 +51,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
-  if (Bound() != this || !m_initializeOnStart) return;
+  if (BoundService<AdsManager>() != this || !m_initializeOnStart) return;
   TermsAndPrivacyPolicyFlow* flow = GetComponent<TermsAndPrivacyPolicyFlow>();
   if (!flow) {
     // A manager made on demand has no consent flow: it stays not ready.
@@ -106,7 +101,7 @@ void AdsManager::Initialize() {
   if (LevelPlayComp* wrapper = m_levelPlayComp.get()) {
     wrapper->Init(settings);
     wrapper->e_onFinishAds.Subscribe(*this, [this](bool finished) { OnFinishAds(finished); });
-    wrapper->e_onAdLoaded.Subscribe(*this, [](EAdType type) { e_onNewAdLoaded.Invoke(type); });
+    wrapper->e_onAdLoaded.Subscribe(*this, [this](EAdType type) { e_onNewAdLoaded.Invoke(type); });
     wrapper->e_onInterDismissed.Subscribe(*this, [this] { OnInterDismissed(); });
     wrapper->e_onDisplayAdError.Subscribe(
         *this, [this](const platform::AdInfo& info, const platform::AdError& error, EAdType type) {
@@ -120,34 +115,11 @@ void AdsManager::Initialize() {
   e_onAdsManagerInitialized.Invoke();
 }
 
-AdsManager* AdsManager::Existing() {
-  AdsManager* self = Bound();
-  if (!self) engine::Debug::LogError(NO_MANAGER);
-  return self;
-}
+bool AdsManager::Exist() { return BoundService<AdsManager>() != nullptr; }
 
-AdsManager* AdsManager::Bound() { return BoundService<AdsManager>(); }
+AdsService& AdsManager::Instance() { return AdsRef(BoundService<AdsManager>()).get(); }
 
-bool AdsManager::Exist() { return Bound() != nullptr; }
-
-AdsManager& AdsManager::Instance() {
-  if (AdsManager* self = Bound()) return *self;
-  engine::Debug::LogError("[Quillfen] AdsManager wasn't created yet!");
-  return engine::Engine::Current().CreateGameObject("AdsManager").AddComponent<AdsManager>();
-}
-
-void AdsManager::Destroy(bool /*immediate*/) {
-  // Our engine destroys at the end of the frame; the instance is forgotten now.
-  AdsManager* self = Bound();
-  if (!self) return;
-  ForgetService(*self);
-  engine::Destroy(self->gameObject());
-}
-
-bool AdsManager::Ready() {
-  AdsManager* self = Bound();
-  return self && self->m_ready;
-}
+void AdsManager::Destroy(bool /*immediate*/) { DestroyService<AdsManager>(); }
 
 QuillfenCustomSettings AdsManager::LoadQuillfenCustomSettings() {
   const auto* settings = engine::Resources::Load<QuillfenCustomSettings>(SETTINGS_FILE_NAME);
@@ -156,105 +128,65 @@ QuillfenCustomSettings AdsManager::LoadQuillfenCustomSettings() {
 
 LevelPlayComp* AdsManager::levelPlayComp() const { return m_levelPlayComp.get(); }
 
-platform::IAdMediation* AdsManager::Mediation() {
-  AdsManager* self = Bound();
-  LevelPlayComp* wrapper = self ? self->levelPlayComp() : nullptr;
+platform::IAdMediation* AdsManager::Mediation() const {
+  LevelPlayComp* wrapper = levelPlayComp();
   return wrapper ? &wrapper->mediation() : nullptr;
 }
 
-bool AdsManager::IsNetworkReachable() {
-  AdsManager* self = Bound();
-  return !self || self->reachability_->IsReachable();
-}
 PlaytimeDataSaver* AdsManager::playtimeDataSaver() const { return m_playtimeDataSaver.get(); }
 
+float AdsManager::ClockNow() const {
+  PlaytimeDataSaver* saver = playtimeDataSaver();
+  return saver ? saver->TimeUnscaled() : 0.0f;
+}
+
 void AdsManager::CancelAllAds(bool disableInters, bool disableBanners) {
-  AdsManager* self = Existing();
-  if (!self) return;
-  if (disableInters) self->m_intersOn = false;
+  if (disableInters) m_intersOn = false;
   if (disableBanners) {
-    self->m_canShowBanner = false;
-    if (LevelPlayComp* wrapper = self->levelPlayComp()) wrapper->ToggleBanner(false);
+    m_canShowBanner = false;
+    if (LevelPlayComp* wrapper = levelPlayComp()) wrapper->ToggleBanner(false);
     engine::Prefs::SetInt(DISPLAY_BANNER_ON_LOAD_KEY, 0);
   }
 }
 
 void AdsManager::ToggleBanner(bool show) {
-  AdsManager* self = Existing();
-  if (!self) return;
-  if (LevelPlayComp* wrapper = self->levelPlayComp()) wrapper->ToggleBanner(show && self->m_canShowBanner);
-}
-
-bool AdsManager::CanShowBanner() {
-  AdsManager* self = Bound();
-  return self && self->m_canShowBanner;
+  if (LevelPlayComp* wrapper = levelPlayComp()) wrapper->ToggleBanner(show && m_canShowBanner);
 }
 
 AdsManager::EResultCode AdsManager::ShowRewarded(engine::GameObject* instigator, Callback callback,
                                                  std::string_view placement) {
-  AdsManager* self = Existing();
-  if (!self) return EResultCode::ERROR;
-  LevelPlayComp* wrapper = self->levelPlayComp();
+  LevelPlayComp* wrapper = levelPlayComp();
   if (wrapper && wrapper->IsReady(EAdType::REWARDED))
-    return self->Show(EAdType::REWARDED, instigator, std::move(callback), placement);
-  self->StartRoutine(self->InternetCheck());
+    return Show(EAdType::REWARDED, instigator, std::move(callback), placement);
+  StartRoutine(InternetCheck());
   return EResultCode::NOT_LOADED;
 }
 
 AdsManager::EResultCode AdsManager::ShowInter(engine::GameObject* instigator, Callback onAdDismissed,
                                               std::string_view placement) {
-  AdsManager* self = Existing();
-  if (!self) return EResultCode::ERROR;
-  if (!self->m_intersOn) return EResultCode::ADS_FREE;
-  if (!self->m_icd.IsShowConditionsMet(self->m_lastVideoAdShown, self->playtimeDataSaver()))
-    return EResultCode::ON_COOLDOWN;
-  LevelPlayComp* wrapper = self->levelPlayComp();
+  if (!m_intersOn) return EResultCode::ADS_FREE;
+  if (!m_icd.IsShowConditionsMet(m_lastVideoAdShown, playtimeDataSaver())) return EResultCode::ON_COOLDOWN;
+  LevelPlayComp* wrapper = levelPlayComp();
   if (!wrapper || !wrapper->IsReady(EAdType::INTER)) return EResultCode::NOT_LOADED;
-  return self->Show(EAdType::INTER, instigator, std::move(onAdDismissed), placement);
-}
-
-AdsManager::EResultCode AdsManager::ShowInter(std::string_view placement) {
-  return ShowInter(nullptr, nullptr, placement);
+  return Show(EAdType::INTER, instigator, std::move(onAdDismissed), placement);
 }
 
 AdsManager::EResultCode AdsManager::ShowInterForced(engine::GameObject* instigator, Callback onAdDismissed,
                                                     std::string_view placement) {
-  AdsManager* self = Bound();
-  if (!self) return EResultCode::ERROR;
-  LevelPlayComp* wrapper = self->levelPlayComp();
+  LevelPlayComp* wrapper = levelPlayComp();
   if (!wrapper || !wrapper->IsReady(EAdType::INTER)) return EResultCode::NOT_LOADED;
-  return self->Show(EAdType::INTER, instigator, std::move(onAdDismissed), placement);
+  return Show(EAdType::INTER, instigator, std::move(onAdDismissed), placement);
 }
 
-bool AdsManager::ShowRewardedWithSubstitution(engine::GameObject* instigator, Callback callback,
-                                              std::string_view placement) {
-  if (!instigator || !instigator->IsAlive()) return false;
-  if (ShowRewarded(instigator, callback, placement) == EResultCode::OK) return true;
-  std::string substitute = std::string(placement) + "_i";
-  return ShowInterForced(instigator, std::move(callback), substitute) == EResultCode::OK;
-}
-
-bool AdsManager::ShowInterWithSubstitution(engine::GameObject* instigator, Callback callback,
-                                           std::string_view placement) {
-  if (!instigator || !instigator->IsAlive()) return false;
-  EResultCode inter = ShowInter(instigator, callback, placement);
-  if (inter == EResultCode::OK) return true;
-  if (inter != EResultCode::NOT_LOADED) return false;
-  std::string substitute = std::string(placement) + "_r";
-  return ShowRewarded(instigator, std::move(callback), substitute) == EResultCode::OK;
-}
-
-bool AdsManager::HasLoadedAd(EAdType adType, bool checkConditionsMet) {
-  AdsManager* self = Bound();
-  if (!self) return false;
-  LevelPlayComp* wrapper = self->levelPlayComp();
+bool AdsManager::HasLoadedAd(EAdType adType, bool checkConditionsMet) const {
+  LevelPlayComp* wrapper = levelPlayComp();
   if (!wrapper) return false;
   switch (adType) {
     case EAdType::REWARDED:
       return wrapper->IsReady(EAdType::REWARDED);
     case EAdType::INTER:
       if (checkConditionsMet &&
-          !(self->m_intersOn && self->m_icd.IsShowConditionsMet(self->m_lastVideoAdShown, self->playtimeDataSaver())))
+          !(m_intersOn && m_icd.IsShowConditionsMet(m_lastVideoAdShown, playtimeDataSaver())))
         return false;
       return wrapper->IsReady(EAdType::INTER);
     case EAdType::BANNER:
@@ -298,14 +230,14 @@ void AdsManager::OnFinishAds(bool finished) {
   if (!m_currentAdInfo) return;
   AdInfo info = *std::exchange(m_currentAdInfo, std::nullopt);
   info.Availability = finished ? "watched" : "canceled";
-  m_lastVideoAdShown = PlaytimeDataSaver::TimeUnscaled();
+  m_lastVideoAdShown = ClockNow();
   e_onAdShown.Invoke(info);
 }
 
 void AdsManager::OnInterDismissed() {
   Callback callback = TakePendingCallback(true);
   if (callback) Guarded("The ad callback", [&] { callback(true); });
-  m_lastVideoAdShown = PlaytimeDataSaver::TimeUnscaled();
+  m_lastVideoAdShown = ClockNow();
   if (!m_currentAdInfo) return;
   AdInfo info = *std::exchange(m_currentAdInfo, std::nullopt);
   e_onAdShown.Invoke(info);
@@ -341,52 +273,28 @@ engine::Routine AdsManager::InternetCheck() {
   m_hasInternet = result;
 }
 
-float AdsManager::CooldownLeft() {
-  AdsManager* self = Bound();
-  if (!self) return -1;
-  return self->m_icd.CooldownLeft(self->m_lastVideoAdShown, self->playtimeDataSaver());
-}
+float AdsManager::CooldownLeft() const { return m_icd.CooldownLeft(m_lastVideoAdShown, playtimeDataSaver()); }
 
-int AdsManager::GetCooldownBetweenInters() {
-  AdsManager* self = Bound();
-  return self ? self->m_icd.cooldownBetween : 0;
-}
-int AdsManager::GetSessionCooldown() {
-  AdsManager* self = Bound();
-  return self ? self->m_icd.cooldownSession : 0;
-}
-
-void AdsManager::RestartInterstitialCooldown() {
-  if (AdsManager* self = Bound()) self->m_lastVideoAdShown = PlaytimeDataSaver::TimeUnscaled();
-}
+void AdsManager::RestartInterstitialCooldown() { m_lastVideoAdShown = ClockNow(); }
 
 void AdsManager::UpdateInstallDate(UtcTime date) {
-  AdsManager* self = Bound();
-  if (!self) return;
-  if (PlaytimeDataSaver* saver = self->playtimeDataSaver())
+  if (PlaytimeDataSaver* saver = playtimeDataSaver())
     if (PlaytimeData* data = saver->Data()) data->installDate = date;
 }
 
 void AdsManager::UpdateICDData(const ICDData* data) {
-  AdsManager* self = Bound();
-  if (!data || !self) return;
-  self->m_icd = *data;
-  if (self->m_debugLogsOn) engine::Debug::Log(self->m_icd.ToString());
+  if (!data) return;
+  m_icd = *data;
+  if (m_debugLogsOn) engine::Debug::Log(m_icd.ToString());
 }
 
 void AdsManager::SetTutorialComplete(bool complete) {
-  AdsManager* self = Bound();
-  if (!self) {
-    engine::Debug::LogError("[Quillfen] AdsManager doesn't exist!");
-    return;
-  }
-  if (PlaytimeDataSaver* saver = self->playtimeDataSaver())
+  if (PlaytimeDataSaver* saver = playtimeDataSaver())
     if (PlaytimeData* data = saver->Data()) data->tutorialComplete = complete;
 }
 
 bool AdsManager::IsGDPR() {
-  AdsManager* self = Bound();
-  TermsAndPrivacyPolicyFlow* flow = self ? self->GetComponent<TermsAndPrivacyPolicyFlow>() : nullptr;
+  TermsAndPrivacyPolicyFlow* flow = GetComponent<TermsAndPrivacyPolicyFlow>();
   if (!flow) return false;
   auto status = flow->consent().GetPrivacyOptionsRequirementStatus();
   const char* names[] = {"Unknown", "NotRequired", "Required"};
@@ -396,7 +304,7 @@ bool AdsManager::IsGDPR() {
 
 void AdsManager::ShowCMPFlow() {
   if (!Ready()) return;
-  TermsAndPrivacyPolicyFlow* flow = Bound()->GetComponent<TermsAndPrivacyPolicyFlow>();
+  TermsAndPrivacyPolicyFlow* flow = GetComponent<TermsAndPrivacyPolicyFlow>();
   if (!flow) return;
   flow->consent().ShowPrivacyOptionsForm([](std::optional<platform::ConsentError> error) {
     if (error) engine::Debug::LogError("OnPrivacyOptionsFormDissmissed error: " + error->message);

@@ -3,11 +3,12 @@
 // object that survives scene loads, together with the mediation wrapper
 // (LevelPlayComp), the terms-and-consent flow and the play clock.  At start it
 // runs the consent flow, then passes the consent on, applies the cooldown
-// rules, starts the mediation and reports ready.  Afterwards it answers the
-// static show requests with result codes.  At most one caller waits for an ad:
-// a new successful show request replaces the waiting instigator and callback,
-// which are copied and cleared before the callback runs, once, when the ad
-// ends, and only if the instigator still exists.
+// rules, starts the mediation and reports ready.  Afterwards it answers, with
+// result codes, the show requests of the components it is injected into.  At
+// most one caller waits for an ad: a new successful show request replaces the
+// waiting instigator and callback, which are copied and cleared before the
+// callback runs, once, when the ad ends, and only if the instigator still
+// exists.
 //
 //   game::AdsManager::AddTo(scene.CreateGameObject("AdsManager"), platforms);
 #include <functional>
@@ -17,41 +18,24 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Enum.h"
-#include "engine/event/Event.h"
+#include "engine/di/Container.h"
+#include "game/services/AdsService.h"
 #include "game/services/ICDData.h"
 #include "game/services/QuillfenCustomSettings.h"
 #include "game/services/ServiceLinks.h"
+#include "game/services/ServiceRef.h"
 #include "game/services/UtcClock.h"
 #include "platform/IAdMediation.h"
 #include "platform/INetworkReachability.h"
 
 namespace game {
 
-namespace ads {
-SF_ENUM(EAdType, REWARDED = 0, INTER = 1, BANNER = 2)
-SF_ENUM(EResultCode, OK = 0, NOT_LOADED = 1, ADS_FREE = 2, ON_COOLDOWN = 3, ERROR = 4)
-}  // namespace ads
-
 class LevelPlayComp;
 class PlaytimeDataSaver;
 class TermsAndPrivacyPolicyFlow;
 
-/// The record of one ad show, for analytics.
-struct AdInfo {
-  std::string Placement;
-  ads::EAdType AdType = ads::EAdType::REWARDED;
-  bool HasInternet = true;
-  /// "available", "not_available", "watched" or "canceled".
-  std::string Availability;
-};
-
-class AdsManager : public engine::Component {
+class AdsManager : public engine::Component, public AdsService, public engine::ServiceProvider {
  public:
-  using EAdType = ads::EAdType;
-  using EResultCode = ads::EResultCode;
-  using Callback = std::function<void(bool)>;
-
   static constexpr const char* SETTINGS_FILE_NAME = "QuillfenCustomSettings";
   /// Key-value setting: 0 keeps a newly created banner hidden when it loads.
   static constexpr const char* DISPLAY_BANNER_ON_LOAD_KEY = "displayBannerOnLoad";
@@ -66,67 +50,33 @@ class AdsManager : public engine::Component {
   static AdsManager& AddTo(engine::GameObject& obj, const ServicePlatforms& platforms);
 
   static bool Exist();
-  /// The instance; when missing, an error line and a new "AdsManager" object
-  /// with the service's components (no consent flow, so it never turns ready).
-  static AdsManager& Instance();
+  /// The bound manager, else the null service; no manager is made here.
+  static AdsService& Instance();
   static void Destroy(bool immediate);
-  static bool Ready();
   /// The settings object, looked up by name each time; defaults when missing.
   static QuillfenCustomSettings LoadQuillfenCustomSettings();
 
-  /// Interstitials off for the rest of the run; the banner hidden and kept
-  /// from showing itself when a later one loads.  Rewarded videos unaffected.
-  static void CancelAllAds(bool disableInters, bool disableBanners);
-  /// Shows the banner when asked and allowed, else hides it; nothing before a banner exists.
-  static void ToggleBanner(bool show);
-  static bool CanShowBanner();
-
-  static EResultCode ShowRewarded(engine::GameObject* instigator, Callback callback, std::string_view placement);
-  /// Checks, first failure decides: manager exists (ERROR), interstitials on
-  /// (ADS_FREE), cooldown rules (ON_COOLDOWN), interstitial loaded
-  /// (NOT_LOADED).  Only after OK is `onAdDismissed` called, once, with true.
-  static EResultCode ShowInter(engine::GameObject* instigator, Callback onAdDismissed, std::string_view placement);
-  static EResultCode ShowInter(std::string_view placement);
-  /// Without the switch and the cooldown rules.
-  static EResultCode ShowInterForced(engine::GameObject* instigator, Callback onAdDismissed,
-                                     std::string_view placement);
-  /// A rewarded video, else an interstitial under `placement` + "_i" regardless
-  /// of the switch and the cooldown rules.  False when the instigator is
-  /// missing or destroyed or neither kind is loaded; then the callback is
-  /// never called.
-  static bool ShowRewardedWithSubstitution(engine::GameObject* instigator, Callback callback,
-                                           std::string_view placement);
-  /// The mirror: ShowInter, and on NOT_LOADED ShowRewarded under `placement` + "_r".
-  static bool ShowInterWithSubstitution(engine::GameObject* instigator, Callback callback,
-                                        std::string_view placement);
-  /// REWARDED: loaded.  INTER: loaded, and with `checkConditionsMet` also
-  /// switched on and allowed by the cooldown rules.  BANNER: always false.
-  static bool HasLoadedAd(EAdType adType, bool checkConditionsMet);
-
-  /// Seconds until an interstitial may show, for display; -1 without a manager.
-  static float CooldownLeft();
-  static int GetCooldownBetweenInters();
-  static int GetSessionCooldown();
-  static void RestartInterstitialCooldown();
-  static void UpdateInstallDate(UtcTime date);
-  static void UpdateICDData(const ICDData* data);
-  static void SetTutorialComplete(bool complete);
-  /// The mediation platform of the manager's wrapper; null without either.
-  static platform::IAdMediation* Mediation();
-  /// Whether the device reports a network now (true without a manager).
-  static bool IsNetworkReachable();
-  /// Whether the consent platform requires a privacy-options entry.
-  static bool IsGDPR();
-  /// Shows the consent platform's privacy-options form (once ready).
-  static void ShowCMPFlow();
-
-  static inline engine::Event<> e_onAdsManagerInitialized;
-  static inline engine::Event<EAdType> e_onNewAdLoaded;
-  static inline engine::Event<platform::AdInfo, platform::AdError, EAdType, std::string> e_onAdDisplayError;
-  static inline engine::Event<AdInfo> e_onAdAvailable;
-  static inline engine::Event<AdInfo> e_onAdStarted;
-  static inline engine::Event<AdInfo> e_onAdShown;
-  static inline engine::Event<> e_onBannerShown;
+  bool Ready() const override { return m_ready; }
+  void CancelAllAds(bool disableInters, bool disableBanners) override;
+  void ToggleBanner(bool show) override;
+  bool CanShowBanner() const override { return m_canShowBanner; }
+  EResultCode ShowRewarded(engine::GameObject* instigator, Callback callback, std::string_view placement) override;
+  EResultCode ShowInter(engine::GameObject* instigator, Callback onAdDismissed, std::string_view placement) override;
+  using AdsService::ShowInter;
+  EResultCode ShowInterForced(engine::GameObject* instigator, Callback onAdDismissed,
+                              std::string_view placement) override;
+  bool HasLoadedAd(EAdType adType, bool checkConditionsMet) const override;
+  float CooldownLeft() const override;
+  int GetCooldownBetweenInters() const override { return m_icd.cooldownBetween; }
+  int GetSessionCooldown() const override { return m_icd.cooldownSession; }
+  void RestartInterstitialCooldown() override;
+  void UpdateInstallDate(UtcTime date) override;
+  void UpdateICDData(const ICDData* data) override;
+  void SetTutorialComplete(bool complete) override;
+  platform::IAdMediation* Mediation() const override;
+  bool IsNetworkReachable() const override { return reachability_->IsReachable(); }
+  bool IsGDPR() override;
+  void ShowCMPFlow() override;
 
   // Set by the template that builds the object.
   bool m_initializeOnStart = true;
@@ -144,7 +94,9 @@ class AdsManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static AdsManager* Existing();
+  void ProvideTo(engine::Container& container) override;
+  /// The play clock's time now; 0 without the clock.
+  float ClockNow() const;
   void OnTermsFlowAcceptedEvent(bool hasConsent);
   void Initialize();
   EResultCode Show(EAdType type, engine::GameObject* instigator, Callback callback, std::string_view placement);
@@ -155,8 +107,6 @@ class AdsManager : public engine::Component {
   Callback TakePendingCallback(bool warnWhenGone);
   engine::Routine InternetCheck();
 
-  /// The one manager, bound in the scene containers when it was created.
-  static AdsManager* Bound();
   std::shared_ptr<platform::INetworkReachability> reachability_;
   std::string internetCheckUrl_;
   bool m_canShowBanner = true;

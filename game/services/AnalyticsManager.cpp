@@ -5,44 +5,26 @@
 #include "game/core/Singleton.h"
 #include "game/services/AppMetricaComp.h"
 #include "game/services/AFAttributionSetup.h"
-#include "game/services/AdsManager.h"
 #include "game/services/AppsFlyerComp.h"
 #include "game/services/ServiceLinks.h"
 
 namespace game {
 
-AnalyticsManager* AnalyticsManager::Bound() { return BoundService<AnalyticsManager>(); }
+AnalyticsService& AnalyticsManager::Instance() { return AnalyticsRef(BoundService<AnalyticsManager>()).get(); }
 
-AnalyticsManager& AnalyticsManager::Instance() {
-  if (AnalyticsManager* self = Bound()) return *self;
-  engine::Debug::LogError("AnalyticsManager wasn't created yet!");
-  return engine::Engine::Current().CreateGameObject("AnalyticsManager").AddComponent<AnalyticsManager>();
-}
+void AnalyticsManager::Destroy(bool /*immediate*/) { DestroyService<AnalyticsManager>(); }
 
-// The engine destroys at the end of the frame; the manager is forgotten at
-// once either way, so nothing reaches it after this call.
-void AnalyticsManager::Destroy(bool /*immediate*/) {
-  AnalyticsManager* self = Bound();
-  if (!self) return;
-  ForgetService(*self);
-  engine::Destroy(self->gameObject());
-}
+void AnalyticsManager::ProvideTo(engine::Container& container) { OfferService(*this, container); }
 
 void AnalyticsManager::Awake() {
-  if (Bound()) {
-    engine::Debug::LogError("Already have Analytics on scene!");
-    engine::Destroy(gameObject());
-    return;
-  }
-  BindService(*this);
-  engine::DontDestroyOnLoad(gameObject());
+  if (!ClaimService(*this, "Already have Analytics on scene!")) return;
   m_appMetricaComp = GetComponent<AppMetricaComp>();
   // What the ads service asks of analytics: the saved cooldown rules and the
   // start after consent.
   ServiceLinks& links = ServiceLinks::Current();
   links.prioritizedIcdData = [](const ICDData& local) { return AFAttributionSetup::GetPrioritizedICDData(local); };
   links.initAnalytics = [] {
-    AnalyticsManager* self = Bound();
+    AnalyticsManager* self = BoundService<AnalyticsManager>();
     if (!self) return false;
     if (self->m_useAutoInit) self->Init();
     return true;
@@ -50,7 +32,7 @@ void AnalyticsManager::Awake() {
 }
 
 void AnalyticsManager::Start() {
-  if (Bound() != this || !m_subscribeToAdsOnStart) return;
+  if (BoundService<AnalyticsManager>() != this || !m_subscribeToAdsOnStart) return;
   SubscribeToAds();
 }
 
@@ -65,12 +47,7 @@ AppMetricaComp* AnalyticsManager::FindAppMetrica() {
 
 void AnalyticsManager::CustomEvent(std::string_view eventName, const AnalyticsParams& parameters,
                                    bool sendEventsBuffer) {
-  AnalyticsManager* self = Bound();
-  if (!self) {
-    engine::Debug::LogError("[Quillfen] Analytics Manager doesn't exist!");
-    return;
-  }
-  AppMetricaComp* metrica = self->FindAppMetrica();
+  AppMetricaComp* metrica = FindAppMetrica();
   if (!metrica) {
     engine::Debug::LogError("[Quillfen] AppMetricaComp doesn't exist here!");
     return;
@@ -110,10 +87,6 @@ void AnalyticsManager::ABTestInitMetricaAttributes(std::string_view value) {
 void AnalyticsManager::SubscribeToAds() {
   auto toMetrica = [this](auto send) {
     return [this, send](const auto&... args) {
-      if (!Bound()) {
-        engine::Debug::LogError("[Quillfen] Analytics Manager doesn't exist!");
-        return;
-      }
       AppMetricaComp* metrica = FindAppMetrica();
       if (!metrica) {
         engine::Debug::LogError("[Quillfen] AppMetrica was not initialized!");
@@ -122,12 +95,13 @@ void AnalyticsManager::SubscribeToAds() {
       (metrica->*send)(args...);
     };
   };
-  AdsManager::e_onAdAvailable.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdAvailable));
-  AdsManager::e_onAdShown.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdWatched));
-  AdsManager::e_onAdDisplayError.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdError));
-  AdsManager::e_onAdStarted.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdStarted));
-  AdsManager::e_onBannerShown.Subscribe(*this, [] { CustomEvent("banner_shown", {}, false); });
-  AdsManager::e_onNewAdLoaded.Subscribe(*this, [](ads::EAdType type) {
+  AdsService& ads = *ads_;
+  ads.e_onAdAvailable.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdAvailable));
+  ads.e_onAdShown.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdWatched));
+  ads.e_onAdDisplayError.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdError));
+  ads.e_onAdStarted.Subscribe(*this, toMetrica(&AppMetricaComp::VideoAdStarted));
+  ads.e_onBannerShown.Subscribe(*this, [this] { CustomEvent("banner_shown", {}, false); });
+  ads.e_onNewAdLoaded.Subscribe(*this, [this](ads::EAdType type) {
     CustomEvent("video_ads_loaded", {{"ad_type", type}}, false);
   });
 }

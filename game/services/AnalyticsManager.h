@@ -13,25 +13,27 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "game/services/AnalyticsParams.h"
+#include "engine/di/Container.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsService.h"
+#include "game/services/ServiceRef.h"
 
 namespace game {
 
 class AppMetricaComp;
 class AppsFlyerComp;
 
-class AnalyticsManager : public engine::Component {
+class AnalyticsManager : public engine::Component, public AnalyticsService, public engine::ServiceProvider {
  public:
-  static bool Exist() { return Bound() != nullptr; }
-  /// The manager; when there is none, an error line and a new object with one.
-  static AnalyticsManager& Instance();
+  static bool Exist() { return BoundService<AnalyticsManager>() != nullptr; }
+  /// The bound manager, else the null service; no manager is made here.
+  static AnalyticsService& Instance();
   /// Destroys the manager's object (at once, or at the end of the frame) and forgets it.
   static void Destroy(bool immediate);
 
-  /// Sends one event; the parameters are copied into JSON during the call, so
-  /// the caller may reuse them.  Without a manager or its product-analytics
-  /// adapter the event is dropped with an error line.  Never throws.
-  static void CustomEvent(std::string_view eventName, const AnalyticsParams& parameters, bool sendEventsBuffer);
+  /// To the product-analytics adapter; without it the event is dropped with
+  /// an error line.
+  void CustomEvent(std::string_view eventName, const AnalyticsParams& parameters, bool sendEventsBuffer) override;
 
   /// Once per run, after the consent flow: starts the install-attribution adapter.
   void Init();
@@ -44,19 +46,21 @@ class AnalyticsManager : public engine::Component {
   /// Turn the ads manager's ad events into analytics events.
   bool m_subscribeToAdsOnStart = true;
 
+  void Inject(engine::Container& c) override { ads_ = c.Resolve<AdsManager>(); }
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
  private:
+  void ProvideTo(engine::Container& container) override;
   AppMetricaComp* FindAppMetrica();
   void SubscribeToAds();
 
-  /// The one manager, bound in the scene containers when it was created.
-  static AnalyticsManager* Bound();
   engine::Ref<AppMetricaComp> m_appMetricaComp;
   engine::Ref<AppsFlyerComp> m_appsFlyerComp;
   bool m_initialized = false;
+  /// Kept across loads as this manager is.
+  AdsRef ads_;
 };
 
 }  // namespace game

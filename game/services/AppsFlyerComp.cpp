@@ -24,6 +24,11 @@ std::string NumberText(double value) {
 AppsFlyerComp::AppsFlyerComp(std::shared_ptr<platform::IAttribution> platform)
     : platform_(platform ? std::move(platform) : std::make_shared<platform::LocalAttribution>()) {}
 
+void AppsFlyerComp::Inject(engine::Container& c) {
+  ads_ = c.Resolve<AdsManager>();
+  analytics_ = c.Resolve<AnalyticsManager>();
+}
+
 void AppsFlyerComp::Awake() {
   platform_->onConversionDataSuccess.Subscribe(*this, [this](const std::string& s) { onConversionDataSuccess(s); });
   platform_->onConversionDataFail.Subscribe(*this, [this](const std::string& s) { onConversionDataFail(s); });
@@ -33,7 +38,7 @@ void AppsFlyerComp::Awake() {
 }
 
 void AppsFlyerComp::Init() {
-  m_attributionSetup.emplace();
+  m_attributionSetup.emplace(ads_, analytics_);
   if (!m_store.empty()) platform_->SetOutOfStore(m_store);
   platform_->SetIsDebug(m_debugMode);
   QuillfenCustomSettings settings = AdsManager::LoadQuillfenCustomSettings();
@@ -42,7 +47,7 @@ void AppsFlyerComp::Init() {
   platform_->EnableTCFDataCollection(true);
   platform_->StartSDK();
   started_ = true;
-  if (platform::IAdMediation* mediation = AdsManager::Mediation())
+  if (platform::IAdMediation* mediation = ads_->Mediation())
     mediation->onImpressionData.Subscribe(*this, [this](const platform::ImpressionData& i) { LogAdRevenue(i); });
 }
 
@@ -57,7 +62,7 @@ void AppsFlyerComp::onConversionDataSuccess(const std::string& json) {
     if (!data.valid) engine::Debug::LogWarning("[Quillfen] Conversion data is not a JSON object");
     // A missing or unreadable install time keeps the install date known so far.
     if (data.installTime)
-      AdsManager::UpdateInstallDate(*data.installTime);
+      ads_->UpdateInstallDate(*data.installTime);
     else if (data.hasInstallTime)
       engine::Debug::LogWarning("[Quillfen] Conversion data has an unreadable install_time; the install date stays");
     if (data.isFirstLaunch) {

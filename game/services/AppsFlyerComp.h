@@ -14,6 +14,8 @@
 
 #include "engine/core/Component.h"
 #include "game/services/AFAttributionSetup.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "platform/IAttribution.h"
 #include "platform/ImpressionData.h"
 
@@ -47,6 +49,7 @@ class AppsFlyerComp : public engine::Component {
   /// The store name for builds not sold through the default store.
   std::string m_store;
 
+  void Inject(engine::Container& c) override;
   void Awake() override;
   void Update() override;
 
@@ -55,6 +58,8 @@ class AppsFlyerComp : public engine::Component {
   std::optional<AFAttributionSetup> m_attributionSetup;
   bool m_hasSuccessfulConversionData = false;
   bool started_ = false;
+  AdsRef ads_;
+  AnalyticsRef analytics_;
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "game/core/Singleton.h"
-#include "game/services/AdsManager.h"
 #include "game/services/ServiceLinks.h"
 #include "platform/LocalSecondAnalytics.h"
 
@@ -21,9 +20,12 @@ void FirebaseComp::Awake() {
   links.setConsentValues = [](bool hasConsent) { SetConsentValues(hasConsent); };
 }
 
+bool FirebaseComp::Initialized() {
+  const FirebaseComp* started = BoundService<FirebaseComp>();
+  return started && started->m_initialized;
+}
+
 void FirebaseComp::Start() {
-  // A platform started by a component that is gone went with it.
-  if (!BoundService<FirebaseComp>()) m_initialized = false;
   // The answer is moved to the main thread, and dropped should this component
   // be gone by then.
   engine::MainThreadQueue& mainThread = engine::Engine::Current().mainThread();
@@ -43,7 +45,7 @@ void FirebaseComp::OnDependencies(platform::DependencyStatus status) {
   platform_->SetAnalyticsCollectionEnabled(true);
   m_initialized = true;
   BindService(*this);
-  if (platform::IAdMediation* mediation = AdsManager::Mediation())
+  if (platform::IAdMediation* mediation = ads_->Mediation())
     mediation->onImpressionData.Subscribe(*this, [this](const platform::ImpressionData& i) { LogAdPurchase(i); });
   if (m_debugLogsOn) engine::Debug::Log("[Quillfen] Firebase init successful. Don't forget to check DebugView");
 }
@@ -60,11 +62,11 @@ void FirebaseComp::OnDestroy() {
 
 void FirebaseComp::SetConsentValues(bool hasConsent) {
   FirebaseComp* self = BoundService<FirebaseComp>();
-  if (!m_initialized || !self) {
+  if (!self || !self->m_initialized) {
     engine::Debug::LogError("[Quillfen] Trying to set consent status but Firebase isn't initialized! Please fix it!");
     return;
   }
-  if (AdsManager::IsGDPR()) return;
+  if (self->ads_->IsGDPR()) return;
   auto value = hasConsent ? platform::ConsentValue::Granted : platform::ConsentValue::Denied;
   self->platform_->SetConsent({value, value, value});
 }

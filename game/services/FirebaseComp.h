@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "game/services/AdsManager.h"
 #include "platform/ISecondAnalytics.h"
 #include "platform/ImpressionData.h"
 
@@ -17,11 +18,12 @@ class FirebaseComp : public engine::Component {
   /// Null: the local platform.
   explicit FirebaseComp(std::shared_ptr<platform::ISecondAnalytics> platform = nullptr);
 
-  /// The platform's dependency check succeeded.
-  static bool Initialized() { return m_initialized; }
+  /// The platform's dependency check succeeded, on the started component of
+  /// the run (the last one to start).
+  static bool Initialized();
   /// Ad storage, ad personalisation and ad user data granted or denied, unless
   /// the consent platform requires privacy options (its own signals govern
-  /// then).  Before the start: an error line, nothing set.
+  /// then); to the started component.  Before the start: an error line, nothing set.
   static void SetConsentValues(bool hasConsent);
 
   void LogAdPurchase(const platform::ImpressionData& impression);
@@ -29,6 +31,7 @@ class FirebaseComp : public engine::Component {
   platform::ISecondAnalytics& platform() const { return *platform_; }
   bool m_debugLogsOn = false;
 
+  void Inject(engine::Container& c) override { ads_ = c.Resolve<AdsManager>(); }
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -36,8 +39,9 @@ class FirebaseComp : public engine::Component {
  private:
   void OnDependencies(platform::DependencyStatus status);
 
-  static inline bool m_initialized = false;
+  bool m_initialized = false;
   std::shared_ptr<platform::ISecondAnalytics> platform_;
+  AdsRef ads_;
 };
 
 }  // namespace game

@@ -24,8 +24,11 @@ double GeneralElapsed(int cooldownGeneral, const PlaytimeDataSaver& saver) {
   return SecondsBetween(data->installDate, UtcNow());
 }
 
-bool BetweenMet(int cooldownBetween, float last) {
-  return last == 0 || PlaytimeDataSaver::TimeUnscaled() - last > static_cast<float>(cooldownBetween);
+// The play clock of `saver`; 0 without one.
+float Clock(const PlaytimeDataSaver* saver) { return saver ? saver->TimeUnscaled() : 0.0f; }
+
+bool BetweenMet(int cooldownBetween, float last, float clock) {
+  return last == 0 || clock - last > static_cast<float>(cooldownBetween);
 }
 
 }  // namespace
@@ -33,19 +36,19 @@ bool BetweenMet(int cooldownBetween, float last) {
 bool ICDData::IsShowConditionsMet(float lastInterShowTime, const PlaytimeDataSaver* saver) const {
   if (!saver) {
     engine::Debug::LogError("This is Wrong! PlaytimeDataSaver is NULL!");
-    return BetweenMet(cooldownBetween, lastInterShowTime);
+    return BetweenMet(cooldownBetween, lastInterShowTime, Clock(saver));
   }
   if (tutorialRequired) {
     const PlaytimeData* data = saver->Data();
     if (!data || !data->tutorialComplete) return false;
   }
   if (GeneralElapsed(cooldownGeneral, *saver) < cooldownGeneral) return false;
-  if (PlaytimeDataSaver::TimeUnscaled() < static_cast<float>(cooldownSession)) return false;
-  return BetweenMet(cooldownBetween, lastInterShowTime);
+  if (saver->TimeUnscaled() < static_cast<float>(cooldownSession)) return false;
+  return BetweenMet(cooldownBetween, lastInterShowTime, saver->TimeUnscaled());
 }
 
 float ICDData::CooldownLeft(float lastInterShowTime, const PlaytimeDataSaver* saver) const {
-  float clock = PlaytimeDataSaver::TimeUnscaled();
+  float clock = Clock(saver);
   float sessionLeft = static_cast<float>(cooldownSession) - clock;
   if (saver) {
     double elapsed = GeneralElapsed(cooldownGeneral, *saver);

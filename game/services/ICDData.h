@@ -1,6 +1,6 @@
 #pragma once
 // The interstitial cooldown rules and their gate.  All times are seconds; the
-// clock is PlaytimeDataSaver::TimeUnscaled.
+// clock is the play clock of the saver the caller passes (PlaytimeDataSaver::TimeUnscaled).
 //
 // The general cooldown counts lifetime play when it is from 2 to 3599 s, and
 // wall-clock time since the install date otherwise (a rule met at once while

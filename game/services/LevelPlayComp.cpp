@@ -4,7 +4,6 @@
 
 #include "engine/log/Debug.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/services/AnalyticsManager.h"
 #include "platform/ScriptedAdMediation.h"
 
 namespace game {
@@ -77,7 +76,7 @@ void LevelPlayComp::OnInitSuccess() {
   if (settings.bUseInters) LoadInter();
   if (settings.bUseRewardeds) LoadRewarded();
   if (settings.bUseBanners) FirstBannerLoad();
-  AnalyticsManager::CustomEvent("LevelPlayInit", {{"init_success", nullptr}}, false);
+  analytics_->CustomEvent("LevelPlayInit", {{"init_success", nullptr}}, false);
 }
 
 void LevelPlayComp::OnInitFailed(const platform::AdError& error) {
@@ -85,7 +84,7 @@ void LevelPlayComp::OnInitFailed(const platform::AdError& error) {
       engine::Format("[Quillfen] I got SdkInitializationFailedEvent {0}: {1}", error.code, error.message));
   if (!m_sdkFailedToInitSent) {
     m_sdkFailedToInitSent = true;
-    AnalyticsManager::CustomEvent("LevelPlayInit", {{"init_failed", error.message}}, false);
+    analytics_->CustomEvent("LevelPlayInit", {{"init_failed", error.message}}, false);
   }
   StartRoutine(RetryInit());
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "game/services/AdsManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/services/QuillfenCustomSettings.h"
 #include "game/services/UtcClock.h"
 #include "platform/IAdMediation.h"
@@ -61,6 +62,7 @@ class LevelPlayComp : public engine::Component {
   const AdLoadData& rewardedLoadData() const { return m_rewardedLoadData; }
   const AdLoadData& interLoadData() const { return m_interLoadData; }
 
+  void Inject(engine::Container& c) override { analytics_ = c.Resolve<AnalyticsManager>(); }
   void OnEnable() override;
   void Update() override;
 
@@ -89,6 +91,7 @@ class LevelPlayComp : public engine::Component {
   AdLoadData m_rewardedLoadData;
   AdLoadData m_interLoadData;
   engine::RoutineHandle m_adloadCheckRoutine;
+  AnalyticsRef analytics_;
 };
 
 }  // namespace game

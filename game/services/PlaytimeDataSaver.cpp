@@ -96,16 +96,20 @@ PlaytimeData PlaytimeDataSaver::SavedData() {
 void PlaytimeDataSaver::SetSavedData(const PlaytimeData& data) { ScrambledRecord::Save(AM_PLAYTIME_DATA, data); }
 
 // The first saver of a run owns the clock and starts it from 0.
+void PlaytimeDataSaver::Inject(engine::Container& c) {
+  ads_ = c.Resolve<AdsManager>();
+  analytics_ = c.Resolve<AnalyticsManager>();
+}
+
 void PlaytimeDataSaver::Awake() {
   if (BoundService<PlaytimeDataSaver>()) return;
   BindService(*this);
-  timeUnscaled_ = 0;
 }
 
 void PlaytimeDataSaver::Start() {
   if (!playtimeData_) playtimeData_ = SavedData();
   AimAtNextThreshold();
-  AdsManager::e_onAdShown.Subscribe(*this, [this](const AdInfo& info) { OnAdWatched(info); });
+  ads_->e_onAdShown.Subscribe(*this, [this](const AdInfo& info) { OnAdWatched(info); });
 }
 
 void PlaytimeDataSaver::AimAtNextThreshold() {
@@ -122,7 +126,7 @@ void PlaytimeDataSaver::Update() {
   if (playtimeData_) timeUnscaled_ += engine::Time::unscaledDeltaTime();
   // One threshold a frame.
   if (m_nextSecondsLimit >= 1 && timeUnscaled_ >= m_thisSessionGoalNext) {
-    AnalyticsManager::CustomEvent("playtime", {{"time", m_nextSecondsLimit}}, m_nextSecondsLimit > 50);
+    analytics_->CustomEvent("playtime", {{"time", m_nextSecondsLimit}}, m_nextSecondsLimit > 50);
     AimAtNextThreshold();
   }
 }
@@ -178,8 +182,8 @@ void PlaytimeDataSaver::OnAdWatched(bool rewarded) {
   name += counter <= 20 ? engine::Format("_{0}", counter) : std::string("_20+");
   AnalyticsParams params;
   params.Set("playtime_range", GetRangeString());
-  params.Set("internet", AdsManager::IsNetworkReachable());
-  AnalyticsManager::CustomEvent(name, params, false);
+  params.Set("internet", ads_->IsNetworkReachable());
+  analytics_->CustomEvent(name, params, false);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "game/services/ScrambledRecord.h"
 #include "game/services/AdsManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/services/UtcClock.h"
 
 namespace game {
@@ -53,8 +54,9 @@ class PlaytimeDataSaver : public engine::Component {
   static constexpr std::array<int, 16> m_secondsArray{0,    5,    15,    60,    180,   300,   600,   900,
                                                       1800, 3600, 7200, 10800, 18000, 36000, 72000, 108000};
 
-  /// The clock: seconds of this run; starts at 0.
-  static float TimeUnscaled() { return static_cast<float>(timeUnscaled_); }
+  /// The clock: seconds of this run; starts at 0 and advances only on the
+  /// first saver of the run, which owns it.
+  float TimeUnscaled() const { return static_cast<float>(timeUnscaled_); }
 
   /// The stored record; a new one (installed now) when none is stored or it
   /// is unreadable.
@@ -77,6 +79,7 @@ class PlaytimeDataSaver : public engine::Component {
   void OnAdWatched(const AdInfo& info);
   void OnAdWatched(bool rewarded);
 
+  void Inject(engine::Container& c) override;
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -92,7 +95,9 @@ class PlaytimeDataSaver : public engine::Component {
 
   int m_nextSecondsLimit = -1;
   double m_thisSessionGoalNext = 0;
-  static inline double timeUnscaled_ = 0;
+  double timeUnscaled_ = 0;
+  AdsRef ads_;
+  AnalyticsRef analytics_;
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "engine/log/Debug.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Canvas.h"
 #include "game/services/AdsManager.h"
 #include "game/services/ServiceLinks.h"
 #include "platform/ScriptedConsent.h"
@@ -63,59 +62,58 @@ engine::Routine TermsAndPrivacyPolicyFlow::GatherRoutine() {
   };
   co_await engine::WaitUntil{[&] { return ready() || engine::Time::realtimeAsDouble() >= deadline; }};
   if (!ready()) engine::Debug::LogWarning("[Quillfen] Second analytics platform not ready in time, going on without it");
-  gatherTimeoutRoutine_ = StartRoutine(GatherTimeout());
+  gather_.timeout = StartRoutine(
+      StepTimeout(gather_, "[Quillfen] UMP GatherConsent timeout!", &TermsAndPrivacyPolicyFlow::OnUMPConsentGathered));
   engine::Ref<TermsAndPrivacyPolicyFlow> self(this);
   consent_->RequestConsentInfoUpdate([self](std::optional<platform::ConsentError> error) {
     if (self) self->OnUMPConsentGathered(std::move(error));
   });
 }
 
-engine::Routine TermsAndPrivacyPolicyFlow::GatherTimeout() {
+engine::Routine TermsAndPrivacyPolicyFlow::StepTimeout(Step& step, const char* warning, Answer answer) {
   co_await engine::WaitForSecondsRealtime{TIMEOUT_SECONDS};
-  if (m_gatherConsentCallbackReceived) co_return;
-  engine::Debug::LogWarning("[Quillfen] UMP GatherConsent timeout!");
-  m_gatherConsentTimeout = true;
-  OnUMPConsentGathered(std::nullopt);
+  if (step.answered) co_return;
+  engine::Debug::LogWarning(warning);
+  step.timedOut = true;
+  (this->*answer)(std::nullopt);
+}
+
+bool TermsAndPrivacyPolicyFlow::FirstAnswer(Step& step, bool hasError, bool& failed) {
+  if (step.answered) return false;  // a late answer after the time-out
+  step.answered = true;
+  step.timeout.Stop();
+  failed = hasError || step.timedOut;
+  step.timedOut = false;
+  return true;
 }
 
 void TermsAndPrivacyPolicyFlow::OnUMPConsentGathered(std::optional<platform::ConsentError> error) {
   engine::Debug::Log("[Quillfen] OnUMPConsentGathered");
-  if (m_gatherConsentCallbackReceived) return;  // a late answer after the time-out
-  m_gatherConsentCallbackReceived = true;
-  gatherTimeoutRoutine_.Stop();
-  if (error || m_gatherConsentTimeout) {
-    m_gatherConsentTimeout = false;
+  bool failed = false;
+  if (!FirstAnswer(gather_, error.has_value(), failed)) return;
+  if (failed) {
     OnUMPConsentFormFailed(error);
     return;
   }
-  formTimeoutRoutine_.Stop();
-  formTimeoutRoutine_ = StartRoutine(FormTimeout());
+  form_.timeout.Stop();
+  form_.timeout = StartRoutine(
+      StepTimeout(form_, "[Quillfen] UMP ConsentForm timeout!", &TermsAndPrivacyPolicyFlow::OnUMPConsentFormResult));
   engine::Ref<TermsAndPrivacyPolicyFlow> self(this);
   consent_->LoadAndShowConsentFormIfRequired(
       [self] {
         // The form is on screen: the person reads it at their own pace.
-        if (self) self->formTimeoutRoutine_.Stop();
+        if (self) self->form_.timeout.Stop();
       },
       [self](std::optional<platform::ConsentError> formError) {
         if (self) self->OnUMPConsentFormResult(std::move(formError));
       });
 }
 
-engine::Routine TermsAndPrivacyPolicyFlow::FormTimeout() {
-  co_await engine::WaitForSecondsRealtime{TIMEOUT_SECONDS};
-  if (m_loadFormCallbackReceived) co_return;
-  engine::Debug::LogWarning("[Quillfen] UMP ConsentForm timeout!");
-  m_loadConsentFormTimeout = true;
-  OnUMPConsentFormResult(std::nullopt);
-}
-
 void TermsAndPrivacyPolicyFlow::OnUMPConsentFormResult(std::optional<platform::ConsentError> error) {
   engine::Debug::Log("[Quillfen] OnUMPConsentFormResult");
-  if (m_loadFormCallbackReceived) return;  // a late answer after the time-out
-  m_loadFormCallbackReceived = true;
-  formTimeoutRoutine_.Stop();
-  if (error || m_loadConsentFormTimeout) {
-    m_loadConsentFormTimeout = false;
+  bool failed = false;
+  if (!FirstAnswer(form_, error.has_value(), failed)) return;
+  if (failed) {
     OnUMPConsentFormFailed(error);
     return;
   }
@@ -147,8 +145,6 @@ void TermsAndPrivacyPolicyFlow::ShowQuillfenTermsPanel() {
   if (m_showingQuillfenPanel) return;
   m_showingQuillfenPanel = true;
   engine::Transform* parent = m_termsPanelParentCanvas.get();
-  if (!parent)
-    if (auto* canvas = engine::FindFirstObjectOfType<engine::Canvas>()) parent = &canvas->transform();
   auto* obj = engine::Engine::Current().activeScene().container().InstantiateTemplate(panelTemplate, parent);
   UITermsPanel* created = obj ? obj->GetComponent<UITermsPanel>() : nullptr;
   if (!created) {
@@ -179,15 +175,22 @@ void TermsAndPrivacyPolicyFlow::Raise(bool result) {
   e_onTermsAccepted.Invoke(result);
 }
 
+// --- the panel's canvas ---
+
+void UITermsPanelCanvas::Awake() {
+  if (AdsManager* ads = ads_.manager())
+    if (auto* flow = ads->GetComponent<TermsAndPrivacyPolicyFlow>()) flow->m_termsPanelParentCanvas = &transform();
+}
+
 // --- the privacy-options button ---
 
 void UIUMPSettingsButton::Awake() {
   if (!m_button) m_button = GetComponent<engine::Button>();
-  if (m_button) m_button->onClick.Subscribe(*this, [] { AdsManager::ShowCMPFlow(); });
+  if (m_button) m_button->onClick.Subscribe(*this, [this] { ads_->ShowCMPFlow(); });
 }
 
 void UIUMPSettingsButton::OnEnable() {
-  if (m_button) m_button->gameObject().SetActive(AdsManager::IsGDPR());
+  if (m_button) m_button->gameObject().SetActive(ads_->IsGDPR());
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "engine/ui/Button.h"
+#include "game/services/AdsManager.h"
 #include "platform/IConsentPlatform.h"
 
 namespace game {
@@ -58,14 +59,28 @@ class TermsAndPrivacyPolicyFlow : public engine::Component {
   engine::Event<bool> e_onTermsAccepted;
   // Set by the template that builds the object.
   std::string panelTemplate = UITermsPanel::TEMPLATE;
+  /// Where the terms panel goes: the canvas of the scene loaded last (see
+  /// UITermsPanelCanvas); the scene's root without one.
   engine::Ref<engine::Transform> m_termsPanelParentCanvas;
 
   void Update() override;
 
  private:
+  /// A request to the consent platform: its answer or its time-out, whichever
+  /// comes first, decides; the other is dropped.
+  struct Step {
+    engine::RoutineHandle timeout;
+    bool answered = false;
+    bool timedOut = false;
+  };
+  using Answer = void (TermsAndPrivacyPolicyFlow::*)(std::optional<platform::ConsentError>);
+
   engine::Routine GatherRoutine();
-  engine::Routine GatherTimeout();
-  engine::Routine FormTimeout();
+  /// After TIMEOUT_SECONDS without an answer: `warning`, then the answer as a failure.
+  engine::Routine StepTimeout(Step& step, const char* warning, Answer answer);
+  /// True for the step's first answer; `failed` then says whether it was an
+  /// error or the time-out.
+  static bool FirstAnswer(Step& step, bool hasError, bool& failed);
   void OnUMPConsentGathered(std::optional<platform::ConsentError> error);
   void OnUMPConsentFormResult(std::optional<platform::ConsentError> error);
   void OnUMPConsentFormFailed(const std::optional<platform::ConsentError>& error);
@@ -76,13 +91,20 @@ class TermsAndPrivacyPolicyFlow : public engine::Component {
 
   std::shared_ptr<platform::IConsentPlatform> consent_;
   engine::Ref<UITermsPanel> m_quillfenTermsPanel;
-  engine::RoutineHandle gatherTimeoutRoutine_, formTimeoutRoutine_;
-  bool m_gatherConsentCallbackReceived = false;
-  bool m_loadFormCallbackReceived = false;
-  bool m_gatherConsentTimeout = false;
-  bool m_loadConsentFormTimeout = false;
+  Step gather_, form_;
   bool m_showingQuillfenPanel = false;
   bool resultRaised_ = false;
+};
+
+/// On a scene's canvas: when the scene loads, tells the ads service's terms
+/// flow, which is kept across loads, that its panel goes on this canvas.
+class UITermsPanelCanvas : public engine::Component {
+ public:
+  void Inject(engine::Container& c) override { ads_ = c.Resolve<AdsManager>(); }
+  void Awake() override;
+
+ private:
+  AdsRef ads_;
 };
 
 /// A settings-screen button that opens the consent platform's privacy
@@ -90,8 +112,12 @@ class TermsAndPrivacyPolicyFlow : public engine::Component {
 class UIUMPSettingsButton : public engine::Component {
  public:
   engine::Ref<engine::Button> m_button;
+  void Inject(engine::Container& c) override { ads_ = c.Resolve<AdsManager>(); }
   void Awake() override;
   void OnEnable() override;
+
+ private:
+  AdsRef ads_;
 };
 
 }  // namespace game

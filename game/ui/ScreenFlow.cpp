@@ -1,12 +1,12 @@
 #include "game/ui/ScreenFlow.h"
 
 #include "engine/app/Application.h"
-#include "game/core/Analytics.h"
 #include "game/core/Extensions.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/Saver.h"
 #include "game/core/WindowsManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "game/ui/LoadScreen.h"
 
 namespace game {
@@ -86,6 +86,8 @@ engine::Routine CompleteDisplay::ShowNextButtonLater() {
 
 // ------------------------------------------------------------ rate us
 
+void RateUsPanel::Inject(engine::Container& c) { analytics_ = c.Resolve<AnalyticsManager>(); }
+
 void RateUsPanel::Awake() {
   if (exitButton) exitButton->onClick.Subscribe(*this, [this] { Exit(); });
   if (notVeryButton) notVeryButton->onClick.Subscribe(*this, [this] { DontRate(); });
@@ -105,7 +107,7 @@ void RateUsPanel::Answer(int result, bool openStore) {
   if (stateHandler) stateHandler->RateUsSave();
   if (openStore) engine::Application::OpenURL(GAME_URL);
   if (Game_UI) Game_UI->SwapWindow(windowType());
-  Analytics::RateUs(result);
+  analytics_->SendRateUs(result);
 }
 
 // --------------------------------------------------------------- tabs

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameEnums.h"
+#include "game/services/ServiceRef.h"
 
 namespace game {
 
@@ -106,6 +107,8 @@ class RateUsPanel : public engine::Component {
   void DontRate() { Answer(1, false); }
   void RateUs() { Answer(5, true); }
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -115,6 +118,7 @@ class RateUsPanel : public engine::Component {
   WindowType windowType() const;
   engine::Ref<GameStateManager> stateHandler;
   engine::Ref<WindowsManager> Game_UI;
+  AnalyticsRef analytics_;
 };
 
 class UITabButton;

@@ -18,6 +18,7 @@ void GoldVehicleManager::Inject(engine::Container& c) {
   stateManager = c.Resolve<GameStateManager>();
   cameraHandler = c.Resolve<CameraHandler>();
   levelManager = c.Resolve<LevelManager>();
+  ads_ = c.Resolve<AdsManager>();
 }
 
 void GoldVehicleManager::Awake() {
@@ -49,7 +50,7 @@ void GoldVehicleManager::CheckOffer() {
   if (!isTest) {
     const int roll = engine::Random::Range(0, 101);
     if (showChance.chance < roll) return;
-    if (!AdsManager::HasLoadedAd(AdsManager::EAdType::REWARDED, true)) return;
+    if (!ads_->HasLoadedAd(AdsManager::EAdType::REWARDED, true)) return;
   }
   const Level* level = levelManager ? levelManager->CurrentLevel() : nullptr;
   if (level && level->levelType == LevelType::BONUS_KAIJU) return;

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "game/data/GameEnums.h"
+#include "game/services/ServiceRef.h"
 #include "game/vehicle/UpgradeRecords.h"
 
 namespace game {
@@ -45,6 +46,7 @@ class GoldVehicleManager : public engine::Component {
   engine::Ref<GameStateManager> stateManager;
   engine::Ref<CameraHandler> cameraHandler;
   engine::Ref<LevelManager> levelManager;
+  AdsRef ads_;
   ShowChance showChance;
 };
 

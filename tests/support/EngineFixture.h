@@ -17,6 +17,16 @@ inline void InjectAll(engine::Engine& e) {
   e.activeScene().container().Inject(roots);
 }
 
+/// Injects what a test built by hand and kept across loads (it moved to the
+/// kept scene in its creation step), as the load of the scene it was made in
+/// would have: the kept scene's services offer themselves, then its components
+/// are injected.
+inline void InjectKept(engine::Engine& e) {
+  std::vector<engine::GameObject*> roots;
+  for (const auto& root : e.persistentScene().roots()) roots.push_back(root.get());
+  e.persistentScene().container().Inject(roots);
+}
+
 /// A fresh engine on the virtual clock for each test.
 class EngineTest : public ::testing::Test {
  protected:
@@ -24,6 +34,7 @@ class EngineTest : public ::testing::Test {
   void Frame() { eng->Step(); }
   engine::GameObject& Make(const char* name) { return eng->CreateGameObject(name); }
   void InjectAll() { testing_support::InjectAll(*eng); }
+  void InjectKept() { testing_support::InjectKept(*eng); }
 
   std::unique_ptr<engine::Engine> eng = std::make_unique<engine::Engine>();
   engine::ScopedLogCapture log;

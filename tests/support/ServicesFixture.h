@@ -19,6 +19,9 @@
 
 namespace testing_support {
 
+/// The ads manager bound now, or null.
+inline game::AdsManager* BoundAds() { return game::BoundService<game::AdsManager>(); }
+
 /// Records analytics events into a shared trace as "event:NAME ".
 class TracingAnalytics : public platform::FakeProductAnalytics {
  public:
@@ -63,12 +66,16 @@ class ServicesTest : public GameTest {
     analyticsObject.AddComponent<game::AnalyticsManager>();
     game::AdsManager::AddTo(Persist("AdsManager"), platforms());
     if (withFacade) Persist("ADManager").AddComponent<game::ADManager>();
+    InjectKept();
+    ServicesMade();
     for (int i = 0; i < 5; ++i) Frame();
     // No cooldown unless a test sets one.
     game::ICDData open;
     open.cooldownSession = open.cooldownBetween = 0;
-    game::AdsManager::UpdateICDData(&open);
+    game::AdsManager::Instance().UpdateICDData(&open);
   }
+  /// Called once the services are made and injected, before their first frame.
+  virtual void ServicesMade() {}
   game::ServicePlatforms platforms() const { return {mediation, consent, reachability, internetCheckUrl}; }
   engine::GameObject& Persist(const char* name) {
     auto& g = Make(name);

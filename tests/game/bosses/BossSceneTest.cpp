@@ -26,7 +26,7 @@ class BossInScene : public testing_support::ServicesTest {
   game::AttackRadius* Battle(int level) {
     game::Saver::Save(game::LevelSave{game::MapType::Green, false, level, level}, "Level");
     MakeServices();
-    game::AdsManager::CancelAllAds(true, true);
+    game::AdsManager::Instance().CancelAllAds(true, true);
     LoadGameScene();
     Advance(2.1);
     game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);

@@ -26,6 +26,7 @@ TEST_F(GameLoaderTest, NeverLoadsWhileTheAdsServiceIsNotReady) {
   platform::ConsentScript consent;
   consent.updateDelay = 0;
   game::AdsManager::AddTo(ads, {nullptr, std::make_shared<platform::ScriptedConsent>(consent), nullptr});
+  InjectKept();
   Advance(0.1);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 1);
   EXPECT_EQ(engine::Screen::sleepTimeout, engine::SleepTimeout::NEVER_SLEEP);
@@ -46,10 +47,11 @@ TEST_F(GameLoaderTest, WithTheAdsFacadeTheLoaderSwitchesInterstitialsOffBeforeTh
       g.AddComponent<game::ADManager>();
     }
   }
+  InjectKept();
   Advance(0.1);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 1);
   EXPECT_TRUE(log.Contains("Canceled all ads"));
-  EXPECT_EQ(game::AdsManager::ShowInter("after_level"), game::AdsManager::EResultCode::ADS_FREE);
+  EXPECT_EQ(game::AdsManager::Instance().ShowInter("after_level"), game::AdsManager::EResultCode::ADS_FREE);
 }
 
 }  // namespace

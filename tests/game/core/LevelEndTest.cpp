@@ -5,7 +5,6 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "engine/time/Time.h"
-#include "game/core/Analytics.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
@@ -88,7 +87,7 @@ TEST_F(LevelEnd, TheLevelLoopCountsLevelsNotTemplates) {
 
 TEST_F(LevelEnd, RateUsEvent) {
   Start(0);
-  game::Analytics::RateUs(5);
+  game::AnalyticsManager::Instance().SendRateUs(5);
   EXPECT_EQ(analytics->events.back().name, "rate_us");
   EXPECT_EQ(testing_support::ParamsOf(analytics->events.back()).dump(), R"({"show_reason":"new_player","rate_result":5})");
 }

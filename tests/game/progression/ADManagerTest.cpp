@@ -23,7 +23,7 @@ class ADManagerTest : public testing_support::ServicesTest {
 };
 
 TEST_F(ADManagerTest, InterstitialHookContinuesAtOnceWhenInterstitialsAreOff) {
-  game::AdsManager::CancelAllAds(true, true);
+  game::AdsManager::Instance().CancelAllAds(true, true);
   mediation->interstitial()->MakeReady();
   int calls = 0;
   facade->ShowInterAfterLevel([&](bool r) { calls += r ? 1 : 100; });

@@ -43,6 +43,10 @@ class AFAttributionSetupTest : public testing_support::DataEngineTest {
     a.AddComponent<game::AnalyticsManager>();
     game::AdsManager::AddTo(Make("AdsManager"), InstantPlatforms(nullptr));
   }
+  /// A keeper on the services made (the null services before MakeServices).
+  static AFAttributionSetup Keeper() {
+    return AFAttributionSetup(game::BoundService<game::AdsManager>(), game::BoundService<game::AnalyticsManager>());
+  }
   std::shared_ptr<platform::FakeProductAnalytics> analytics = std::make_shared<platform::FakeProductAnalytics>();
 };
 
@@ -56,10 +60,10 @@ TEST_F(AFAttributionSetupTest, TheFirstRunsConfiguredRulesAreSavedAndLaterOnesIg
 
 TEST_F(AFAttributionSetupTest, TheHighestSourceWinsAndANewEntryReplacesItsSourcesInPlace) {
   AFAttributionSetup::GetPrioritizedICDData(Rules(0, 30, 30));
-  AFAttributionSetup::ProcessNewICDData(Rules(60, 20, 40), ICDSource::NON_ORGANIC);
+  Keeper().ProcessNewICDData(Rules(60, 20, 40), ICDSource::NON_ORGANIC);
   ExpectRules(AFAttributionSetup::GetPrioritizedICDData(Rules(1, 1, 1)), 60, 20, 40, ICDSource::NON_ORGANIC);
-  AFAttributionSetup::ProcessNewICDData(Rules(5, 6, 7), ICDSource::REMOTE);
-  AFAttributionSetup::ProcessNewICDData(Rules(90, 10, 10), ICDSource::NON_ORGANIC);
+  Keeper().ProcessNewICDData(Rules(5, 6, 7), ICDSource::REMOTE);
+  Keeper().ProcessNewICDData(Rules(90, 10, 10), ICDSource::NON_ORGANIC);
 
   auto saved = AFAttributionSetup::ICD_LIST_SAVED();
   ASSERT_TRUE(saved);
@@ -150,11 +154,11 @@ TEST(CampaignName, TextForms) {
 TEST_F(AFAttributionSetupTest, ACampaignPutsItsRulesInForceAndReplacesTheLimits) {
   MakeServices();
   AFAttributionSetup::GetPrioritizedICDData(Rules(0, 30, 30));
-  AFAttributionSetup setup;
+  AFAttributionSetup setup = Keeper();
   setup.SetCampaign("promo_ICD_60_20_40_ROFS_netA_netB_ROFE", "paid_net", std::nullopt);
 
-  EXPECT_EQ(game::AdsManager::GetSessionCooldown(), 20);
-  EXPECT_EQ(game::AdsManager::GetCooldownBetweenInters(), 40);
+  EXPECT_EQ(game::AdsManager::Instance().GetSessionCooldown(), 20);
+  EXPECT_EQ(game::AdsManager::Instance().GetCooldownBetweenInters(), 40);
   EXPECT_TRUE(setup.HasSomeROFData());
   EXPECT_FALSE(setup.CheckAFRevenueSendConditions("netC"));
   ASSERT_EQ(analytics->events.size(), 1u);
@@ -165,12 +169,12 @@ TEST_F(AFAttributionSetupTest, ACampaignPutsItsRulesInForceAndReplacesTheLimits)
 
   // A later keeper starts from the saved limits; a campaign without groups
   // leaves the rules alone and empties the limits.
-  AFAttributionSetup later;
+  AFAttributionSetup later = Keeper();
   EXPECT_TRUE(later.HasSomeROFData());
   later.SetCampaign("plain", std::nullopt, std::nullopt);
   EXPECT_FALSE(later.HasSomeROFData());
   EXPECT_FALSE(AFAttributionSetup::ROF_SAVED()->HasNames());
-  EXPECT_EQ(game::AdsManager::GetCooldownBetweenInters(), 40);
+  EXPECT_EQ(game::AdsManager::Instance().GetCooldownBetweenInters(), 40);
   EXPECT_EQ(testing_support::ParamsOf(analytics->events.back()).dump(), R"({"icd_data":"not_set","media_source":null,"rof_data":"null"})");
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "game/services/AdButtons.h"
 #include "game/services/LevelPlayComp.h"
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
 #include "game/ui/Settings.h"
@@ -24,15 +26,16 @@ constexpr const char* INSTIGATOR_GONE = "[Quillfen] Ads Instigator was destroyed
 
 class AdsService : public testing_support::ServicesTest {
  protected:
-  void SetUp() override {
+  void ServicesMade() override {
     auto& listener = Make("listener");
     engine::DontDestroyOnLoad(listener);
-    AdsManager::e_onAdShown.Subscribe(listener, [this](const game::AdInfo& i) { shown.push_back(i.Availability); });
-    AdsManager::e_onAdDisplayError.Subscribe(
+    game::AdsService& ads = *testing_support::BoundAds();
+    ads.e_onAdShown.Subscribe(listener, [this](const game::AdInfo& i) { shown.push_back(i.Availability); });
+    ads.e_onAdDisplayError.Subscribe(
         listener, [this](const platform::AdInfo&, const platform::AdError&, EAdType, const std::string& placement) {
           order += "error:" + placement + " ";
         });
-    AdsManager::e_onAdShown.Subscribe(listener, [this](const game::AdInfo& i) { order += "shown:" + i.Placement + " "; });
+    ads.e_onAdShown.Subscribe(listener, [this](const game::AdInfo& i) { order += "shown:" + i.Placement + " "; });
   }
   AdsManager::Callback Record() {
     return [this](bool result) { calls.push_back(result); };
@@ -57,7 +60,7 @@ TEST_F(AdsService, RewardedVideoEndingsCallBackOnceAndLabelTheShownEvent) {
     mediation->rewarded()->script.shows = {c.step};
     mediation->rewarded()->MakeReady();
     auto& caller = Make("caller");
-    ASSERT_EQ(AdsManager::ShowRewarded(&caller, Record(), "revive"), EResultCode::OK);
+    ASSERT_EQ(AdsManager::Instance().ShowRewarded(&caller, Record(), "revive"), EResultCode::OK);
     mediation->FinishShow();
     Frame();
     EXPECT_EQ(calls, std::vector<bool>{c.callback});
@@ -70,7 +73,7 @@ TEST_F(AdsService, InterstitialDisplayFailureCallsBackTrueAfterTheErrorAndTheSho
   mediation->interstitial()->script.shows = {ShowStep::DisplayFailure};
   mediation->interstitial()->MakeReady();
   auto& caller = Make("caller");
-  ASSERT_EQ(AdsManager::ShowInter(&caller, Record(), "level_end"), EResultCode::OK);
+  ASSERT_EQ(AdsManager::Instance().ShowInter(&caller, Record(), "level_end"), EResultCode::OK);
   Frame();
   EXPECT_EQ(calls, std::vector<bool>{true});
   EXPECT_EQ(order, "error:level_end shown:level_end ");
@@ -78,9 +81,9 @@ TEST_F(AdsService, InterstitialDisplayFailureCallsBackTrueAfterTheErrorAndTheSho
   game::ICDData rules;
   rules.cooldownSession = 0;
   rules.cooldownBetween = 30;
-  AdsManager::UpdateICDData(&rules);
+  AdsManager::Instance().UpdateICDData(&rules);
   mediation->interstitial()->MakeReady();
-  EXPECT_EQ(AdsManager::ShowInter("level_end"), EResultCode::ON_COOLDOWN);
+  EXPECT_EQ(AdsManager::Instance().ShowInter("level_end"), EResultCode::ON_COOLDOWN);
 }
 
 TEST_F(AdsService, ShowRewardedWithNothingLoadedChecksTheInternetOnceAndRaisesNothing) {
@@ -90,9 +93,9 @@ TEST_F(AdsService, ShowRewardedWithNothingLoadedChecksTheInternetOnceAndRaisesNo
   MakeServices();
   int available = 0;
   auto& listener = Make("l2");
-  AdsManager::e_onAdAvailable.Subscribe(listener, [&](const game::AdInfo&) { ++available; });
+  AdsManager::Instance().e_onAdAvailable.Subscribe(listener, [&](const game::AdInfo&) { ++available; });
   auto& caller = Make("caller");
-  EXPECT_EQ(AdsManager::ShowRewarded(&caller, Record(), "revive"), EResultCode::NOT_LOADED);
+  EXPECT_EQ(AdsManager::Instance().ShowRewarded(&caller, Record(), "revive"), EResultCode::NOT_LOADED);
   for (int i = 0; i < 400 && server.Requests() == 0; ++i) {
     Frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -107,36 +110,36 @@ TEST_F(AdsService, ShowRewardedWithNothingLoadedChecksTheInternetOnceAndRaisesNo
 
 TEST_F(AdsService, ResultCodesFollowTheCheckOrder) {
   auto& caller = Make("caller");
-  EXPECT_EQ(AdsManager::ShowInter(&caller, Record(), "x"), EResultCode::ERROR);
+  EXPECT_EQ(AdsManager::Instance().ShowInter(&caller, Record(), "x"), EResultCode::ERROR);
   MakeServices();
   game::ICDData closed;
   closed.cooldownSession = 100000;
-  AdsManager::UpdateICDData(&closed);
-  AdsManager::CancelAllAds(true, false);
-  EXPECT_EQ(AdsManager::ShowInter(&caller, Record(), "x"), EResultCode::ADS_FREE);  // off and on cooldown
+  AdsManager::Instance().UpdateICDData(&closed);
+  AdsManager::Instance().CancelAllAds(true, false);
+  EXPECT_EQ(AdsManager::Instance().ShowInter(&caller, Record(), "x"), EResultCode::ADS_FREE);  // off and on cooldown
   AdsManager::Destroy(false);
   Frame();
   MakeServices();
-  AdsManager::UpdateICDData(&closed);
-  EXPECT_EQ(AdsManager::ShowInter(&caller, Record(), "x"), EResultCode::ON_COOLDOWN);  // also nothing loaded
+  AdsManager::Instance().UpdateICDData(&closed);
+  EXPECT_EQ(AdsManager::Instance().ShowInter(&caller, Record(), "x"), EResultCode::ON_COOLDOWN);  // also nothing loaded
   game::ICDData open;
   open.cooldownSession = open.cooldownBetween = 0;
-  AdsManager::UpdateICDData(&open);
-  EXPECT_EQ(AdsManager::ShowInter(&caller, Record(), "x"), EResultCode::NOT_LOADED);
+  AdsManager::Instance().UpdateICDData(&open);
+  EXPECT_EQ(AdsManager::Instance().ShowInter(&caller, Record(), "x"), EResultCode::NOT_LOADED);
   mediation->interstitial()->MakeReady();
-  EXPECT_EQ(AdsManager::ShowInter(&caller, Record(), "x"), EResultCode::OK);
+  EXPECT_EQ(AdsManager::Instance().ShowInter(&caller, Record(), "x"), EResultCode::OK);
   EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(AdsService, ASecondManagerDestroysItselfAndLeavesTheFirst) {
   MakeServices();
-  AdsManager* first = &AdsManager::Instance();
+  AdsManager* first = testing_support::BoundAds();
   auto& other = Make("AdsManager2");
   engine::Ref<engine::GameObject> otherRef(&other);
   game::AdsManager::AddTo(other, platforms());
   Frame();
   EXPECT_FALSE(otherRef);
-  EXPECT_EQ(&AdsManager::Instance(), first);
+  EXPECT_EQ(testing_support::BoundAds(), first);
   EXPECT_TRUE(log.sink().Contains("[Quillfen] Two AdsManagers at the same time!", engine::LogLevel::Error));
 }
 
@@ -144,34 +147,36 @@ TEST_F(AdsService, ASecondManagerDestroysItselfAndLeavesTheFirst) {
 // the frame: a manager made in the same frame is the instance, not a second one.
 TEST_F(AdsService, DestroyForgetsTheManagerAtOnce) {
   MakeServices();
-  engine::Ref<engine::GameObject> first(&AdsManager::Instance().gameObject());
+  engine::Ref<engine::GameObject> first(&testing_support::BoundAds()->gameObject());
   AdsManager::Destroy(false);
   EXPECT_FALSE(AdsManager::Exist());
-  EXPECT_EQ(AdsManager::GetCooldownBetweenInters(), 0);
+  EXPECT_EQ(AdsManager::Instance().GetCooldownBetweenInters(), 0);
   EXPECT_TRUE(first);
 
   auto& next = Make("AdsManager2");
   AdsManager& made = game::AdsManager::AddTo(next, platforms());
-  EXPECT_EQ(&AdsManager::Instance(), &made);
+  EXPECT_EQ(testing_support::BoundAds(), &made);
   Frame();
   EXPECT_FALSE(first);
-  EXPECT_EQ(&AdsManager::Instance(), &made);
+  EXPECT_EQ(testing_support::BoundAds(), &made);
   EXPECT_FALSE(log.sink().Contains("[Quillfen] Two AdsManagers at the same time!", engine::LogLevel::Error));
 }
 
-TEST_F(AdsService, AManagerMadeOnDemandHasNoFlowAndStaysNotReady) {
-  AdsManager& made = AdsManager::Instance();
+// Asking for the service with none bound makes nothing: the answer is the null service.
+TEST_F(AdsService, WithoutAManagerTheInstanceIsTheNullServiceAndNoManagerIsMade) {
+  game::AdsService& ads = AdsManager::Instance();
+  EXPECT_FALSE(ads.Exists());
+  EXPECT_EQ(&ads, &game::AdsService::Null());
   Advance(1);
-  EXPECT_TRUE(made.gameObject().IsAlive());
-  EXPECT_FALSE(AdsManager::Ready());
-  EXPECT_TRUE(log.sink().Contains("[Quillfen] AdsManager wasn't created yet!", engine::LogLevel::Error));
+  EXPECT_FALSE(AdsManager::Exist());
+  EXPECT_TRUE(eng->FindObjectsOfType<AdsManager>().empty());
 }
 
 TEST_F(AdsService, AnInstigatorDestroyedWhileTheAdShowsLosesItsCallback) {
   MakeServices();
   mediation->rewarded()->MakeReady();
   auto& caller = Make("caller");
-  ASSERT_TRUE(AdsManager::ShowRewardedWithSubstitution(&caller, Record(), "revive"));
+  ASSERT_TRUE(AdsManager::Instance().ShowRewardedWithSubstitution(&caller, Record(), "revive"));
   engine::Destroy(caller);
   Frame();
   mediation->FinishShow();
@@ -182,10 +187,10 @@ TEST_F(AdsService, AnInstigatorDestroyedWhileTheAdShowsLosesItsCallback) {
 
 TEST_F(AdsService, SubstitutedInterstitialIgnoresTheSwitchAndCallsBackTrue) {
   MakeServices();
-  AdsManager::CancelAllAds(true, true);
+  AdsManager::Instance().CancelAllAds(true, true);
   mediation->interstitial()->MakeReady();
   auto& caller = Make("caller");
-  EXPECT_TRUE(AdsManager::ShowRewardedWithSubstitution(&caller, Record(), "revive"));
+  EXPECT_TRUE(AdsManager::Instance().ShowRewardedWithSubstitution(&caller, Record(), "revive"));
   mediation->FinishShow();
   EXPECT_EQ(calls, std::vector<bool>{true});
   EXPECT_EQ(order, "shown:revive_i ");
@@ -196,25 +201,48 @@ TEST_F(AdsService, CancelAllAdsHidesTheBannerAndKeepsALaterOneHidden) {
   Frame();
   ASSERT_NE(mediation->banner(), nullptr);
   EXPECT_TRUE(mediation->banner()->IsVisible());
-  AdsManager::CancelAllAds(true, true);
+  AdsManager::Instance().CancelAllAds(true, true);
   EXPECT_FALSE(mediation->banner()->IsVisible());
   EXPECT_EQ(engine::Prefs::GetInt(AdsManager::DISPLAY_BANNER_ON_LOAD_KEY, 1), 0);
-  AdsManager::ToggleBanner(true);
+  AdsManager::Instance().ToggleBanner(true);
   EXPECT_FALSE(mediation->banner()->IsVisible());
-  EXPECT_FALSE(AdsManager::HasLoadedAd(EAdType::BANNER, false));
+  EXPECT_FALSE(AdsManager::Instance().HasLoadedAd(EAdType::BANNER, false));
 }
 
-TEST_F(AdsService, WithoutAManagerEveryOperationAnswersAndLogs) {
+// A component injected where no manager is bound gets the null service: every
+// request answers as "no ads", nothing is shown or stored, and the missing
+// manager is reported once however often it is asked.
+TEST_F(AdsService, WithoutAManagerEveryOperationAnswersAndLogsOnce) {
+  constexpr const char* MISSING = "[Quillfen] Ads Manager doesn't exist!";
   auto& caller = Make("caller");
-  EXPECT_FALSE(AdsManager::Ready());
-  EXPECT_EQ(AdsManager::ShowInter(&caller, Record(), "level_end"), EResultCode::ERROR);
-  EXPECT_EQ(AdsManager::ShowInterForced(&caller, Record(), "level_end"), EResultCode::ERROR);
-  EXPECT_FALSE(AdsManager::ShowRewardedWithSubstitution(&caller, Record(), "revive"));
-  EXPECT_FALSE(AdsManager::HasLoadedAd(EAdType::REWARDED, true));
-  EXPECT_EQ(AdsManager::CooldownLeft(), -1.0f);
-  AdsManager::CancelAllAds(true, true);
-  AdsManager::ToggleBanner(true);
-  EXPECT_TRUE(log.sink().Contains("[Quillfen] Ads Manager doesn't exist!", engine::LogLevel::Error));
+  auto& button = Make("InterButton");
+  auto& click = button.AddComponent<engine::Button>();
+  button.AddComponent<game::InterstitialButton>();
+  InjectAll();
+  Frame();
+  click.onClick.Invoke();
+  EXPECT_TRUE(log.sink().Contains(MISSING, engine::LogLevel::Error));
+  EXPECT_FALSE(log.sink().Contains("[Quillfen] Inter was shown"));
+
+  game::AdsService& ads = AdsManager::Instance();
+  EXPECT_FALSE(ads.Ready());
+  EXPECT_EQ(ads.ShowInter(&caller, Record(), "level_end"), EResultCode::ERROR);
+  EXPECT_EQ(ads.ShowRewarded(&caller, Record(), "revive"), EResultCode::ERROR);
+  EXPECT_EQ(ads.ShowInterForced(&caller, Record(), "level_end"), EResultCode::ERROR);
+  EXPECT_FALSE(ads.ShowRewardedWithSubstitution(&caller, Record(), "revive"));
+  EXPECT_FALSE(ads.ShowInterWithSubstitution(&caller, Record(), "level_end"));
+  EXPECT_FALSE(ads.HasLoadedAd(EAdType::REWARDED, true));
+  EXPECT_EQ(ads.CooldownLeft(), -1.0f);
+  EXPECT_EQ(ads.Mediation(), nullptr);
+  EXPECT_TRUE(ads.IsNetworkReachable());
+  EXPECT_FALSE(ads.IsGDPR());
+  ads.CancelAllAds(true, true);
+  ads.ToggleBanner(true);
+  ads.SetTutorialComplete(true);
+  ads.ShowCMPFlow();
+  int missing = 0;
+  for (const auto& line : log.lines()) missing += line.text == MISSING;
+  EXPECT_EQ(missing, 1);
   EXPECT_FALSE(engine::Prefs::HasKey(AdsManager::DISPLAY_BANNER_ON_LOAD_KEY));
   EXPECT_TRUE(calls.empty());
 }
@@ -222,7 +250,7 @@ TEST_F(AdsService, WithoutAManagerEveryOperationAnswersAndLogs) {
 TEST_F(AdsService, SubstitutionWithNothingLoadedIsFalseAndNeverCallsBack) {
   MakeServices();
   auto& caller = Make("caller");
-  EXPECT_FALSE(AdsManager::ShowRewardedWithSubstitution(&caller, Record(), "revive"));
+  EXPECT_FALSE(AdsManager::Instance().ShowRewardedWithSubstitution(&caller, Record(), "revive"));
   EXPECT_EQ(mediation->rewarded()->shows + mediation->interstitial()->shows, 0);
   mediation->rewarded()->MakeReady();  // a late load does not revive the refused request
   Frame();
@@ -241,8 +269,8 @@ TEST_F(AdsService, AnInstigatorDestroyedBeforeTheRequestShowsNothing) {
   // A synchronous load destroys the old objects at once and frees them at the end of the frame.
   ASSERT_TRUE(eng->LoadScene(1));
   ASSERT_FALSE(caller->IsAlive());
-  EXPECT_FALSE(AdsManager::ShowRewardedWithSubstitution(caller, Record(), "revive"));
-  EXPECT_FALSE(AdsManager::ShowRewardedWithSubstitution(nullptr, Record(), "revive"));
+  EXPECT_FALSE(AdsManager::Instance().ShowRewardedWithSubstitution(caller, Record(), "revive"));
+  EXPECT_FALSE(AdsManager::Instance().ShowRewardedWithSubstitution(nullptr, Record(), "revive"));
   EXPECT_EQ(mediation->rewarded()->shows + mediation->interstitial()->shows, 0);
 }
 
@@ -253,8 +281,9 @@ TEST_F(AdsService, ANewShowReplacesTheWaitingCallback) {
   auto& first = Make("first");
   auto& second = Make("second");
   std::vector<bool> firstCalls;
-  ASSERT_EQ(AdsManager::ShowInter(&first, [&](bool r) { firstCalls.push_back(r); }, "level_end"), EResultCode::OK);
-  ASSERT_TRUE(AdsManager::ShowRewardedWithSubstitution(&second, Record(), "revive"));
+  ASSERT_EQ(AdsManager::Instance().ShowInter(&first, [&](bool r) { firstCalls.push_back(r); }, "level_end"),
+            EResultCode::OK);
+  ASSERT_TRUE(AdsManager::Instance().ShowRewardedWithSubstitution(&second, Record(), "revive"));
   mediation->rewarded()->FinishShow();
   mediation->interstitial()->FinishShow();  // the first ad's late close
   EXPECT_TRUE(firstCalls.empty());
@@ -274,29 +303,29 @@ TEST_F(AdsService, ARewardedVideoEndRestartsTheInterstitialCooldown) {
     game::ICDData rules;
     rules.cooldownSession = 0;
     rules.cooldownBetween = 30;
-    AdsManager::UpdateICDData(&rules);
+    AdsManager::Instance().UpdateICDData(&rules);
     mediation->interstitial()->MakeReady();
-    ASSERT_TRUE(AdsManager::HasLoadedAd(EAdType::INTER, true));  // nothing shown yet in this run
+    ASSERT_TRUE(AdsManager::Instance().HasLoadedAd(EAdType::INTER, true));  // nothing shown yet in this run
     mediation->rewarded()->script.shows = {step};
     mediation->rewarded()->MakeReady();
     auto& caller = Make("caller");
-    ASSERT_EQ(AdsManager::ShowRewarded(&caller, Record(), "revive"), EResultCode::OK);
+    ASSERT_EQ(AdsManager::Instance().ShowRewarded(&caller, Record(), "revive"), EResultCode::OK);
     mediation->rewarded()->FinishShow();
     Frame();
-    EXPECT_FALSE(AdsManager::HasLoadedAd(EAdType::INTER, true));
-    EXPECT_EQ(AdsManager::ShowInter("level_end"), EResultCode::ON_COOLDOWN);
+    EXPECT_FALSE(AdsManager::Instance().HasLoadedAd(EAdType::INTER, true));
+    EXPECT_EQ(AdsManager::Instance().ShowInter("level_end"), EResultCode::ON_COOLDOWN);
     Advance(30.5);
-    EXPECT_EQ(AdsManager::ShowInter("level_end"), EResultCode::OK);
+    EXPECT_EQ(AdsManager::Instance().ShowInter("level_end"), EResultCode::OK);
   }
 }
 
 TEST_F(AdsService, TheInterstitialLoadedCheckHonoursTheSwitchOnlyWhenAsked) {
   MakeServices();
   mediation->interstitial()->MakeReady();
-  EXPECT_TRUE(AdsManager::HasLoadedAd(EAdType::INTER, true));
-  AdsManager::CancelAllAds(true, false);
-  EXPECT_FALSE(AdsManager::HasLoadedAd(EAdType::INTER, true));
-  EXPECT_TRUE(AdsManager::HasLoadedAd(EAdType::INTER, false));
+  EXPECT_TRUE(AdsManager::Instance().HasLoadedAd(EAdType::INTER, true));
+  AdsManager::Instance().CancelAllAds(true, false);
+  EXPECT_FALSE(AdsManager::Instance().HasLoadedAd(EAdType::INTER, true));
+  EXPECT_TRUE(AdsManager::Instance().HasLoadedAd(EAdType::INTER, false));
 }
 
 // A banner that loads while banners are off is no banner shown.
@@ -315,9 +344,9 @@ TEST_F(AdsService, ABannerLoadedWhileBannersAreOffSendsNoBannerShown) {
     SCOPED_TRACE(bannersOff);
     ASSERT_NE(mediation->banner(), nullptr);
     loads = 0;
-    AdsManager::Instance().levelPlayComp()->e_onBannerAdLoaded.Subscribe(
-        AdsManager::Instance(), [&](const platform::AdInfo&) { ++loads; });
-    if (bannersOff) AdsManager::CancelAllAds(false, true);
+    testing_support::BoundAds()->levelPlayComp()->e_onBannerAdLoaded.Subscribe(
+        *testing_support::BoundAds(), [&](const platform::AdInfo&) { ++loads; });
+    if (bannersOff) AdsManager::Instance().CancelAllAds(false, true);
     Advance(3);
     ASSERT_EQ(loads, 1);
     EXPECT_EQ(trace.find("event:banner_shown ") != std::string::npos, !bannersOff) << trace;
@@ -389,7 +418,7 @@ TEST_F(MediationWrapper, ABannerWithTheStoredSwitchOffStaysHidden) {
 class ConsentFlow : public testing_support::ServicesTest {
  protected:
   game::TermsAndPrivacyPolicyFlow* flow() {
-    return AdsManager::Exist() ? AdsManager::Instance().GetComponent<game::TermsAndPrivacyPolicyFlow>() : nullptr;
+    return AdsManager::Exist() ? testing_support::BoundAds()->GetComponent<game::TermsAndPrivacyPolicyFlow>() : nullptr;
   }
   int panels() { return static_cast<int>(eng->FindObjectsOfType<game::UITermsPanel>().size()); }
 };
@@ -402,23 +431,41 @@ TEST_F(ConsentFlow, SilencePastTheTimeOutShowsThePanelOnceAndALateAnswerRaisesNo
   Advance(10.2);
   EXPECT_TRUE(log.sink().Contains("[Quillfen] UMP GatherConsent timeout!", engine::LogLevel::Warning));
   EXPECT_EQ(panels(), 1);
-  EXPECT_FALSE(AdsManager::Ready());
+  EXPECT_FALSE(AdsManager::Instance().Ready());
   Advance(6);  // the late answer
   EXPECT_EQ(panels(), 1);
   EXPECT_EQ(results, 0);
   flow()->panel()->AcceptButton->Click();
   Frame();
   EXPECT_EQ(results, 1);
-  EXPECT_TRUE(AdsManager::Ready());
+  EXPECT_TRUE(AdsManager::Instance().Ready());
   EXPECT_EQ(engine::Prefs::GetInt(game::TermsAndPrivacyPolicyFlow::TermsAcceptedKey), 1);
   EXPECT_EQ(panels(), 0);
+}
+
+// The flow is kept across loads; the scene loaded last names its canvas.
+TEST_F(ConsentFlow, ThePanelGoesOnTheCanvasOfTheSceneLoadedLast) {
+  consent->script.updateDelay = 1;
+  consent->script.statusAfterUpdate = platform::ConsentStatus::NotRequired;
+  MakeServices();
+  eng->SetBuildList({{"Game", [](engine::Scene& s) {
+                        auto& ui = s.CreateGameObject("UI");
+                        ui.AddComponent<engine::Canvas>();
+                        ui.AddComponent<game::UITermsPanelCanvas>();
+                      }}});
+  ASSERT_TRUE(eng->LoadScene(0));
+  Advance(1.5);
+  ASSERT_EQ(panels(), 1);
+  engine::Transform* parent = flow()->panel()->transform().parent();
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->gameObject().name(), "UI");
 }
 
 TEST_F(ConsentFlow, NotRequiredWithTermsAcceptedIsReadyAtTheEndOfTheFrameWithoutAPanel) {
   engine::Prefs::SetInt(game::TermsAndPrivacyPolicyFlow::TermsAcceptedKey, 1);
   consent->script.statusAfterUpdate = platform::ConsentStatus::NotRequired;
   MakeServices();
-  EXPECT_TRUE(AdsManager::Ready());
+  EXPECT_TRUE(AdsManager::Instance().Ready());
   EXPECT_EQ(panels(), 0);
 }
 
@@ -428,7 +475,7 @@ TEST_F(ConsentFlow, ObtainedConsentStoresTheTermsKey) {
   consent->status = platform::ConsentStatus::Obtained;
   consent->script.update = platform::ConsentScript::Answer::Error;
   MakeServices();
-  EXPECT_TRUE(AdsManager::Ready());
+  EXPECT_TRUE(AdsManager::Instance().Ready());
   EXPECT_EQ(engine::Prefs::GetInt(game::TermsAndPrivacyPolicyFlow::TermsAcceptedKey), 1);
   EXPECT_EQ(mediation->consent, std::optional<bool>(true));
 }
@@ -440,9 +487,9 @@ TEST_F(ConsentFlow, ASlowReaderOfTheFormIsNotOverriddenByThePanel) {
   Advance(20);
   EXPECT_EQ(consent->formsShown, 1);
   EXPECT_EQ(panels(), 0);
-  EXPECT_FALSE(AdsManager::Ready());
+  EXPECT_FALSE(AdsManager::Instance().Ready());
   Advance(12);
-  EXPECT_TRUE(AdsManager::Ready());
+  EXPECT_TRUE(AdsManager::Instance().Ready());
   EXPECT_EQ(panels(), 0);
 }
 
@@ -452,7 +499,7 @@ TEST_F(ConsentFlow, ASecondAnalyticsPlatformThatNeverStartsDoesNotHoldTheFlowFor
   EXPECT_EQ(consent->updateRequests, 0);
   Advance(10.5);
   EXPECT_EQ(consent->updateRequests, 1);
-  EXPECT_TRUE(AdsManager::Ready());
+  EXPECT_TRUE(AdsManager::Instance().Ready());
 }
 
 // No consent needed and the terms never accepted: our own terms panel asks.
@@ -461,10 +508,10 @@ TEST_F(ConsentFlow, NotRequiredOnAFirstRunShowsTheTermsPanelUntilAccepted) {
   MakeServices();
   Advance(1);
   ASSERT_EQ(panels(), 1);
-  EXPECT_FALSE(AdsManager::Ready());
+  EXPECT_FALSE(AdsManager::Instance().Ready());
   flow()->panel()->AcceptButton->Click();
   Frame();
-  EXPECT_TRUE(AdsManager::Ready());
+  EXPECT_TRUE(AdsManager::Instance().Ready());
   EXPECT_EQ(engine::Prefs::GetInt(game::TermsAndPrivacyPolicyFlow::TermsAcceptedKey), 1);
 }
 
@@ -489,7 +536,7 @@ TEST_F(ConsentFlow, TheMediationAndTheSecondPlatformHearTheSameConsentOnlyWhenIt
     game::ServiceLinks::Current().setConsentValues = [&second](bool hasConsent) { second = hasConsent; };
     MakeServices(false);
     SCOPED_TRACE(static_cast<int>(c.after));
-    ASSERT_TRUE(AdsManager::Ready());
+    ASSERT_TRUE(AdsManager::Instance().Ready());
     EXPECT_EQ(mediation->consent, std::optional<bool>(c.flag));
     EXPECT_EQ(second, std::optional<bool>(c.flag));
     game::ServiceLinks::Current().setConsentValues = nullptr;

@@ -15,6 +15,7 @@
 
 #include "game/services/AppMetricaComp.h"
 #include "game/services/AppsFlyerComp.h"
+#include "game/services/PlaytimeDataSaver.h"
 #include "platform/FakeAttribution.h"
 #include "support/DataEngineFixture.h"
 #include "support/SentParams.h"
@@ -39,9 +40,25 @@ class AnalyticsManagerTest : public testing_support::DataEngineTest {
   }
 };
 
-TEST_F(AnalyticsManagerTest, WithoutAManagerTheEventIsDroppedWithALine) {
-  AnalyticsManager::CustomEvent("level_start", {{"level", 1}}, true);
-  EXPECT_TRUE(log.Contains("[Quillfen] Analytics Manager doesn't exist!", engine::LogLevel::Error));
+// A component injected where no manager is bound gets the null service: its
+// events are dropped, the missing manager is reported once, and no manager is
+// made on demand.
+TEST_F(AnalyticsManagerTest, WithoutAManagerEventsAreDroppedWithOneLine) {
+  constexpr const char* MISSING = "[Quillfen] Analytics Manager doesn't exist!";
+  auto& saver = Make("Playtime").AddComponent<game::PlaytimeDataSaver>();
+  InjectAll();
+  Frame();
+  saver.OnAdWatched(true);
+  EXPECT_TRUE(log.Contains(MISSING, engine::LogLevel::Error));
+  saver.OnAdWatched(false);
+  game::AnalyticsService& analytics = AnalyticsManager::Instance();
+  EXPECT_EQ(&analytics, &game::AnalyticsService::Null());
+  analytics.CustomEvent("level_start", {{"level", 1}}, true);
+  analytics.SendRateUs(5);
+  int missing = 0;
+  for (const auto& line : log.lines()) missing += line.text == MISSING;
+  EXPECT_EQ(missing, 1);
+  EXPECT_FALSE(AnalyticsManager::Exist());
   EXPECT_FALSE(engine::FileExists(platform::LocalProductAnalytics::FilePath()));
 }
 
@@ -50,10 +67,10 @@ TEST_F(AnalyticsManagerTest, ParametersReachTheLocalFileInOrderAsExactJson) {
   AnalyticsParams params{{"level", 12}, {"difficulty", Difficulty::MINIBOSS}, {"ratio", 0.1f}};
   params.Set("won", true).Set("map", "Desert").Set("level", 13);  // a reused name keeps its place
   params.Set("odd", static_cast<Difficulty>(9));
-  AnalyticsManager::CustomEvent("level_finish", params, false);
+  AnalyticsManager::Instance().CustomEvent("level_finish", params, false);
   params.Clear();  // the event was copied during the call
-  AnalyticsManager::CustomEvent("banner_shown", {}, true);
-  AnalyticsManager::CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"time", 2.5}}, false);
+  AnalyticsManager::Instance().CustomEvent("banner_shown", {}, true);
+  AnalyticsManager::Instance().CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"time", 2.5}}, false);
 
   EXPECT_EQ(testing_support::ReadRaw(platform::LocalProductAnalytics::FilePath()),
             R"({"event":"level_finish","params":{"level":13,"difficulty":"MINIBOSS","ratio":0.1,)"
@@ -69,7 +86,7 @@ TEST_F(AnalyticsManagerTest, ParametersReachTheLocalFileInOrderAsExactJson) {
 TEST_F(AnalyticsManagerTest, AnUnwritableFileIsLoggedAndNothingThrows) {
   std::filesystem::create_directories(platform::LocalProductAnalytics::FilePath());  // a folder in its place
   MakeAnalytics();
-  AnalyticsManager::CustomEvent("level_start", {{"level", 1}}, false);
+  AnalyticsManager::Instance().CustomEvent("level_start", {{"level", 1}}, false);
   EXPECT_TRUE(log.Contains("Could not write analytics event level_start", engine::LogLevel::Error));
 }
 
@@ -82,7 +99,7 @@ TEST_F(AnalyticsManagerTest, ASecondManagerDestroysItsOwnObjectAndTheFirstKeepsS
   Frame();
   EXPECT_FALSE(duplicate);
 
-  AnalyticsManager::CustomEvent("rate_us", {{"rate_result", 5}}, true);
+  AnalyticsManager::Instance().CustomEvent("rate_us", {{"rate_result", 5}}, true);
   EXPECT_EQ(first->activateCount, 1);
   ASSERT_EQ(first->events.size(), 1u);
   EXPECT_EQ(first->events[0].name, "rate_us");
@@ -98,7 +115,7 @@ TEST_F(AnalyticsManagerTest, EveryParameterGivesValidJson) {
                          {"inf", -std::numeric_limits<float>::infinity()},
                          {"bad\xff", "text \xc3 cut"},
                          {"quote", "a \"b\"\n"}};
-  AnalyticsManager::CustomEvent("odd", params, false);
+  AnalyticsManager::Instance().CustomEvent("odd", params, false);
   std::string line = testing_support::ReadRaw(platform::LocalProductAnalytics::FilePath());
   auto json = nlohmann::json::parse(line);
   EXPECT_EQ(json["params"].dump(),
@@ -109,7 +126,7 @@ TEST_F(AnalyticsManagerTest, EveryParameterGivesValidJson) {
 
 TEST_F(AnalyticsManagerTest, WithoutTheProductAnalyticsAdapterTheEventIsDropped) {
   Make("AnalyticsManager").AddComponent<AnalyticsManager>();
-  AnalyticsManager::CustomEvent("level_start", {{"level", 1}}, false);
+  AnalyticsManager::Instance().CustomEvent("level_start", {{"level", 1}}, false);
   EXPECT_TRUE(log.Contains("[Quillfen] AppMetricaComp doesn't exist here!", engine::LogLevel::Error));
 }
 
@@ -129,7 +146,8 @@ TEST_F(AnalyticsManagerTest, InitStartsAttributionOnceAndSaysSoTheSecondTime) {
 TEST_F(AnalyticsManagerTest, DebugLinesListEachParameter) {
   auto& g = MakeAnalytics();
   g.GetComponent<game::AppMetricaComp>()->m_debugLogsOnDevice = true;
-  AnalyticsManager::CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"won", true}, {"ratio", 0.25}}, false);
+  AnalyticsManager::Instance().CustomEvent("LevelPlayInit", {{"init_success", nullptr}, {"won", true}, {"ratio", 0.25}},
+                                           false);
   EXPECT_TRUE(log.Contains("Event: LevelPlayInit and params: \ninit_success: null\nwon: True\nratio: 0.25"));
 }
 

@@ -43,7 +43,7 @@ TEST_F(AnalyticsWiring, ConsentStartsAttributionOnceAndAdsReportTheirEvents) {
   mediation->rewarded()->MakeReady();
   Frame();
   auto& caller = Make("caller");
-  ASSERT_EQ(AdsManager::ShowRewarded(&caller, nullptr, "revive"), EResultCode::OK);
+  ASSERT_EQ(AdsManager::Instance().ShowRewarded(&caller, nullptr, "revive"), EResultCode::OK);
   Frame();  // displayed: its impression
   mediation->FinishShow();
   Frame();
@@ -63,7 +63,7 @@ TEST_F(AnalyticsWiring, ConsentStartsAttributionOnceAndAdsReportTheirEvents) {
   mediation->interstitial()->script.shows = {platform::ShowStep::DisplayFailure};
   mediation->interstitial()->MakeReady();
   Frame();
-  ASSERT_EQ(AdsManager::ShowInter(&caller, nullptr, "level_end"), EResultCode::OK);
+  ASSERT_EQ(AdsManager::Instance().ShowInter(&caller, nullptr, "level_end"), EResultCode::OK);
   Frame();
   auto events = EventsSince(from);
   EXPECT_NE(std::find(events.begin(), events.end(),
@@ -83,8 +83,11 @@ TEST_F(AnalyticsWiring, TheSubstitutedInterstitialCarriesTheInternetCheckAnswer)
     int connection;
   };
   for (Case c : {Case{false, 200, 0}, Case{true, 404, 0}, Case{true, 200, 1}}) {
+    // Each case on services of its own: the analytics manager listens to the
+    // ads manager it was given.
     if (AdsManager::Exist()) {
       AdsManager::Destroy(false);
+      game::AnalyticsManager::Destroy(false);
       Frame();
     }
     testing_support::LoopbackHttpServer server(c.httpStatus);
@@ -96,7 +99,7 @@ TEST_F(AnalyticsWiring, TheSubstitutedInterstitialCarriesTheInternetCheckAnswer)
     Frame();
     const std::size_t from = analytics->events.size();
     auto& caller = Make("caller");
-    ASSERT_TRUE(AdsManager::ShowRewardedWithSubstitution(&caller, [](bool) {}, "revive"));
+    ASSERT_TRUE(AdsManager::Instance().ShowRewardedWithSubstitution(&caller, [](bool) {}, "revive"));
     auto relabelled = [&] {
       for (std::size_t i = from; i < analytics->events.size(); ++i)
         if (analytics->events[i].params.find("not_available") != std::string::npos) return true;
@@ -128,7 +131,7 @@ TEST_F(AnalyticsWiring, DamagedStoredRecordsDoNotStopTheAdsService) {
   engine::Prefs::SetString("afrofdataset", game::XOREncryption::Encrypt("{\"monetizationNetworks\":7", "qvmz"));
   engine::Prefs::SetString("playtimedata", game::XOREncryption::Encrypt("[]", "qvmz"));
   MakeServices();
-  EXPECT_TRUE(AdsManager::Ready());
+  EXPECT_TRUE(AdsManager::Instance().Ready());
   EXPECT_TRUE(log.Contains("[Quillfen] Stored record afattrdataset2 is unreadable", engine::LogLevel::Warning));
   EXPECT_TRUE(log.Contains("[Quillfen] Stored record afrofdataset is unreadable", engine::LogLevel::Warning));
   EXPECT_TRUE(log.Contains("[Quillfen] Stored record playtimedata is unreadable", engine::LogLevel::Warning));

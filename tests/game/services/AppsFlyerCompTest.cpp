@@ -68,6 +68,7 @@ class AppsFlyerCompTest : public testing_support::DataEngineTest {
     a.AddComponent<game::AnalyticsManager>();
     game::AdsManager& ads = game::AdsManager::AddTo(Make("AdsManager"), InstantPlatforms(mediation));
     playtime = ads.playtimeDataSaver();
+    InjectKept();
     Frame();
   }
   void Start() { appsFlyer->Init(); }
@@ -106,7 +107,7 @@ TEST_F(AppsFlyerCompTest, TheFirstLaunchsCampaignIsHandledOncePerRun) {
       R"("install_time":"2024-01-15 10:20:30"})");
   attribution->DeliverConversionData(R"({"is_first_launch":true,"campaign":"c_ICD_5_5_5"})");
 
-  EXPECT_EQ(game::AdsManager::GetSessionCooldown(), 20);
+  EXPECT_EQ(game::AdsManager::Instance().GetSessionCooldown(), 20);
   EXPECT_EQ(game::UtcToIso(playtime->Data()->installDate), "2024-01-15T10:20:30.000Z");
   EXPECT_TRUE(log.Contains("[Quillfen] Attribution collected: c_ICD_60_20_40_ROFS_netA_ROFE 2024-01-15T10:20:30.000Z"));
   EXPECT_EQ(EventNames(), std::vector<std::string>{"af_campaign"});

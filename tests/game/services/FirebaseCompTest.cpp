@@ -11,6 +11,7 @@
 #include "platform/FakeSecondAnalytics.h"
 #include "platform/ScriptedConsent.h"
 #include "support/DataEngineFixture.h"
+#include "support/ServicesFixture.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ class FirebaseCompTest : public testing_support::DataEngineTest {
     auto& ads = Make("AdsManager");
     game::AdsManager::AddTo(ads, InstantPlatforms(mediation));
     firebase = &ads.AddComponent<FirebaseComp>(second);
+    InjectKept();
     Frame();  // start: the dependency check is asked for
   }
   std::shared_ptr<platform::ScriptedAdMediation> mediation = std::make_shared<platform::ScriptedAdMediation>();
@@ -80,7 +82,7 @@ TEST_F(FirebaseCompTest, ConsentAndImpressionsOnceStarted) {
 TEST_F(FirebaseCompTest, ConsentIsLeftToTheConsentPlatformWherePrivacyOptionsAreRequired) {
   second->CompleteDependencyCheck(platform::DependencyStatus::Available);
   Frame();
-  auto& flow = *game::AdsManager::Instance().GetComponent<game::TermsAndPrivacyPolicyFlow>();
+  auto& flow = *testing_support::BoundAds()->GetComponent<game::TermsAndPrivacyPolicyFlow>();
   auto& consent = dynamic_cast<platform::ScriptedConsent&>(flow.consent());
   consent.script.privacyOptions = platform::PrivacyOptionsStatus::Required;
   second->consent.reset();  // whatever the consent flow passed on at the start

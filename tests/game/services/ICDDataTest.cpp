@@ -19,7 +19,7 @@ class CooldownGateTest : public testing_support::DataEngineTest {
     Frame();  // the saver takes a fresh record at start
   }
   /// Advances the play clock to `seconds`.
-  void PlayUntil(double seconds) { Advance(seconds - PlaytimeDataSaver::TimeUnscaled()); }
+  void PlayUntil(double seconds) { Advance(seconds - saver->TimeUnscaled()); }
   void InstalledAgo(double seconds) {
     saver->Data()->installDate =
         game::UtcNow() - std::chrono::duration_cast<game::UtcTime::duration>(std::chrono::duration<double>(seconds));
@@ -45,14 +45,14 @@ TEST_F(CooldownGateTest, SessionAndBetweenRulesCountThePlayClock) {
   EXPECT_EQ(rules.CooldownLeft(0, saver), 0.0f);
 
   // The gap after the last ad is strictly greater than the between cooldown.
-  float last = PlaytimeDataSaver::TimeUnscaled();
+  float last = saver->TimeUnscaled();
   PlayUntil(last + 29.95);
   EXPECT_FALSE(rules.IsShowConditionsMet(last, saver));
   PlayUntil(last + 30.2);
   EXPECT_TRUE(rules.IsShowConditionsMet(last, saver));
   // A gap of exactly the cooldown is not enough (between 32 and 64 s the
   // float differences below are exact).
-  float now = PlaytimeDataSaver::TimeUnscaled();
+  float now = saver->TimeUnscaled();
   ASSERT_TRUE(now >= 32 && now < 64) << now;
   EXPECT_FALSE(rules.IsShowConditionsMet(now - 30.0f, saver));
   EXPECT_TRUE(rules.IsShowConditionsMet(now - 30.25f, saver));
@@ -130,11 +130,11 @@ TEST(ICDDataText, ShowsEveryRule) {
 TEST_F(CooldownGateTest, ClockSkipsTheFrameAfterFocusComesBack) {
   PlayUntil(10);
   saver->OnApplicationFocus(false);
-  float before = PlaytimeDataSaver::TimeUnscaled();
+  float before = saver->TimeUnscaled();
   Frame();
-  EXPECT_EQ(PlaytimeDataSaver::TimeUnscaled(), before);
+  EXPECT_EQ(saver->TimeUnscaled(), before);
   Frame();
-  EXPECT_GT(PlaytimeDataSaver::TimeUnscaled(), before);
+  EXPECT_GT(saver->TimeUnscaled(), before);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ class PlaytimeDataSaverTest : public testing_support::DataEngineTest {
     a.AddComponent<game::AppMetricaComp>(analytics);
     a.AddComponent<game::AnalyticsManager>();
     saver = &Make("AdsManager").AddComponent<PlaytimeDataSaver>();
+    InjectKept();
+    InjectAll();
     Frame();  // start: the record is read
   }
   static PlaytimeData Played(double seconds) {
@@ -62,6 +64,18 @@ TEST_F(PlaytimeDataSaverTest, AFreshInstallReportsEachThresholdAndFlushesFromSix
   EXPECT_EQ(Milestones(), (std::vector<std::pair<int, bool>>{{5, false}, {15, false}, {60, true}, {180, true}}));
 }
 
+// The first saver of the run owns the clock: a later one neither counts nor reports.
+TEST_F(PlaytimeDataSaverTest, OnlyTheFirstSaverRunsTheClock) {
+  MakeSaver();
+  Advance(2);
+  auto& second = Make("Second").AddComponent<PlaytimeDataSaver>();
+  InjectAll();
+  Advance(4);
+  EXPECT_EQ(second.TimeUnscaled(), 0.0f);
+  EXPECT_GT(saver->TimeUnscaled(), 5.9f);
+  EXPECT_EQ(Milestones(), (std::vector<std::pair<int, bool>>{{5, false}}));
+}
+
 TEST_F(PlaytimeDataSaverTest, EarlierPlayMovesTheNextThreshold) {
   MakeSaver(Played(100));
   EXPECT_EQ(saver->GetNextInRange(), 180);
@@ -81,11 +95,11 @@ TEST_F(PlaytimeDataSaverTest, PastTheLastThresholdNothingMoreIsReported) {
 TEST_F(PlaytimeDataSaverTest, TimeAwayIsNotPlayTime) {
   MakeSaver();
   Advance(10);
-  float before = PlaytimeDataSaver::TimeUnscaled();
+  float before = saver->TimeUnscaled();
   AwayFor(3600);
-  EXPECT_NEAR(PlaytimeDataSaver::TimeUnscaled(), before, 1e-4);
+  EXPECT_NEAR(saver->TimeUnscaled(), before, 1e-4);
   Frame();
-  EXPECT_NEAR(PlaytimeDataSaver::TimeUnscaled(), before + 1.0 / 60, 1e-4);
+  EXPECT_NEAR(saver->TimeUnscaled(), before + 1.0 / 60, 1e-4);
 }
 
 // Each save holds the loaded play time plus this run's whole clock.

@@ -86,7 +86,7 @@ class HudInScene : public testing_support::ServicesTest {
   void Start(int level = 1) {
     if (level > 1) game::Saver::Save(game::LevelSave{game::MapType::Green, false, level, level}, "Level");
     MakeServices();
-    game::AdsManager::CancelAllAds(true, true);
+    game::AdsManager::Instance().CancelAllAds(true, true);
     LoadGameScene();
     Advance(2.1);
   }

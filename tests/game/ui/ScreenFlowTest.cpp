@@ -30,7 +30,7 @@ class ScreenFlow : public testing_support::ServicesTest {
  protected:
   void Start(bool adsOff = true) {
     MakeServices();
-    if (adsOff) game::AdsManager::CancelAllAds(true, true);
+    if (adsOff) game::AdsManager::Instance().CancelAllAds(true, true);
     LoadGameScene();
     Advance(2.1);  // past the curtain
     gsm = game::GameStateManager::Instance();
