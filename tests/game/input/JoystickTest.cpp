@@ -45,10 +45,12 @@ class JoystickTest : public testing_support::EngineTest {
     std::filesystem::remove_all(folder, ec);
   }
 
-  /// Builds the stick under a canvas, runs its start and opens the battle.
+  /// Builds the stick under a canvas (switched off while it is put together,
+  /// as a template is, and injected), runs its start and opens the battle.
   template <class T = game::FixedJoystick>
   T& Build(std::type_identity_t<std::function<void(T&)>> configure = {}) {
     auto& root = Make("canvas");
+    root.SetActive(false);
     root.AddComponent<RectTransform>();
     canvas = &root.AddComponent<engine::Canvas>();
     auto& area = root.CreateChild("joystick");
@@ -69,6 +71,8 @@ class JoystickTest : public testing_support::EngineTest {
     stick.handle = handle;
     stick.OnDragging.Subscribe([this] { ++presses; });
     if (configure) configure(stick);
+    InjectAll();
+    root.SetActive(true);
     Frame();
     state->ChangeState(GameState::Battle);
     return stick;
