@@ -9,7 +9,6 @@ namespace game {
 
 class GameStateManager;
 class LevelManager;
-class PlayerModel;
 
 /// A health slider with its number; it shows what fighters give it.
 class BaseBar : public engine::Component {
