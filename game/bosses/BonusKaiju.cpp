@@ -38,17 +38,18 @@ void BonusKaijuAnimator::ChangeAnim(int animHash) {
 void TowerPoint::Awake() {
   isPlayer = standsForPlayer;
   if (!isPlayer) alive = GetComponent<Tower>();
+  else vehicleSpawn = GetComponent<PlayerSpawnPoint>();
 }
 
 engine::Vector3 TowerPoint::Position() const {
   if (isPlayer)
-    if (PlayerController* player = PlayerController::Instance()) return player->transform().position();
+    if (PlayerController* player = vehicleSpawn ? vehicleSpawn->Vehicle() : nullptr) return player->transform().position();
   return transform().position();
 }
 
 void TowerPoint::Die() {
   if (isPlayer) {
-    if (PlayerController* player = PlayerController::Instance()) player->GetDamage(SMASH_DAMAGE);
+    if (PlayerController* player = vehicleSpawn ? vehicleSpawn->Vehicle() : nullptr) player->GetDamage(SMASH_DAMAGE);
   } else if (Tower* tower = alive.get()) {
     tower->GetDamage(SMASH_DAMAGE);
   }
@@ -69,8 +70,6 @@ void BonusLevelKaiju::Awake() {
 }
 
 void BonusLevelKaiju::Start() {
-  if (!stateManager) stateManager = GameStateManager::Instance();
-  if (!cameraHandler) cameraHandler = CameraHandler::Instance();
   if (GameStateManager* state = stateManager.get())
     state->AttackStarted.Subscribe(*this, [this] { SetState(UnitState::Walk); });
   if (Live* l = live.get()) l->DeadEvent().Subscribe(*this, [this](IAlive&) { Dead(); });
@@ -175,14 +174,9 @@ bool BonusLevelKaiju::OnAnimationEvent(std::string_view function, const engine::
 // --- the bonus gun ---
 
 void BonusLevelWeapon::Inject(engine::Container& c) {
+  audioManager = c.Resolve<AudioManager>();
   projectileTarget = c.Resolve<ProjectileTarget>();
   cameraHandler = c.Resolve<CameraHandler>();
-}
-
-void BonusLevelWeapon::Start() {
-  if (!audioManager) audioManager = engine::FindFirstObjectOfType<AudioManager>();
-  if (!cameraHandler) cameraHandler = CameraHandler::Instance();
-  if (!projectileTarget) projectileTarget = engine::FindFirstObjectOfType<ProjectileTarget>();
 }
 
 bool BonusLevelWeapon::Shoot(float damagePoints) {
@@ -207,6 +201,7 @@ void PlayerSpawnPoint::Start() {
   engine::Scene* scene = gameObject().scene();
   if (!scene || squadTemplate.empty()) return;
   spawned = scene->container().InstantiateTemplate(squadTemplate, &transform(), transform().position(), transform().rotation());
+  if (engine::GameObject* squad = spawned.get()) vehicle = squad->GetComponentInChildren<PlayerController>(true);
 }
 
 // --- aiming ---
@@ -219,10 +214,6 @@ void WeaponLookAt::Inject(engine::Container& c) {
 }
 
 void WeaponLookAt::Start() {
-  if (!levelManager) levelManager = LevelManager::Instance();
-  if (!stateManager) stateManager = GameStateManager::Instance();
-  if (!cameraTarget) cameraTarget = CameraTarget::Instance();
-  if (!projectileTarget) projectileTarget = engine::FindFirstObjectOfType<ProjectileTarget>();
   const LevelManager* levels = levelManager.get();
   if (!levels || !levels->IsBonusLevel()) return;
   if (GameStateManager* state = stateManager.get())

@@ -24,6 +24,7 @@ class GameStateManager;
 class LevelManager;
 class Live;
 class PlayerController;
+class PlayerSpawnPoint;
 class ProjectileTarget;
 class Tower;
 
@@ -70,6 +71,8 @@ class TowerPoint : public engine::Component {
 
  private:
   engine::Ref<Tower> alive;
+  /// The vehicle's point stands on the spawn point that brings the vehicle.
+  engine::Ref<PlayerSpawnPoint> vehicleSpawn;
   bool isAlive = true;
   bool isPlayer = false;
 };
@@ -117,7 +120,6 @@ class BonusLevelKaiju : public engine::Component, public engine::AnimationEventT
 class BonusLevelWeapon : public engine::Component, public IBonusWeapon {
  public:
   // Editor values.
-  engine::Ref<AudioManager> audioManager;
   SoundSO shootSound;
   std::string projectilePool;
   engine::Ref<engine::Transform> shootPoint;
@@ -126,10 +128,8 @@ class BonusLevelWeapon : public engine::Component, public IBonusWeapon {
   bool Shoot(float damagePoints) override;
   void Inject(engine::Container& c) override;
 
- protected:
-  void Start() override;
-
  private:
+  engine::Ref<AudioManager> audioManager;
   engine::Ref<ProjectileTarget> projectileTarget;
   engine::Ref<CameraHandler> cameraHandler;
   int shellsFired = 0;
@@ -141,12 +141,15 @@ class PlayerSpawnPoint : public engine::Component {
  public:
   std::string squadTemplate;
   engine::GameObject* Spawned() const { return spawned.get(); }
+  /// The vehicle of the squad it brought; null before the spawn.
+  PlayerController* Vehicle() const { return vehicle.get(); }
 
  protected:
   void Start() override;
 
  private:
   engine::Ref<engine::GameObject> spawned;
+  engine::Ref<PlayerController> vehicle;
 };
 
 /// Turns the turret and the barrel towards the camera target on the bonus

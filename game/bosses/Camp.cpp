@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -42,8 +43,9 @@ engine::Transform& EnemyCamp::TargetTransform() const {
   return t ? *t : transform();
 }
 
+void EnemyCamp::Inject(engine::Container& c) { healthBar = c.Resolve<BossBar>(); }
+
 void EnemyCamp::Start() {
-  healthBar = BossBar::Instance();
   const int hp = unitModel ? unitModel->healthPoints : 0;
   if (BossBar* bar = healthBar.get()) {
     bar->SetMaxValue(hp, hp);

@@ -67,6 +67,7 @@ class EnemyCamp : public Singleton<EnemyCamp>, public IBoss {
   void ChangeState(UnitState) override {}
   void GetDamage(int damagePoint) override;
   void Die() override;
+  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;

@@ -1,6 +1,7 @@
 #include "game/bosses/Kaiju.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "game/battle/targeting/TargetHolder.h"
 #include "game/camera/CameraHandler.h"
@@ -23,9 +24,15 @@ bool KaijuAnimationManager::OnAnimationEvent(std::string_view function, const en
   return AnimationManager::OnAnimationEvent(function, event);
 }
 
+void Kaiju::ProvideTo(engine::Container& container) {
+  if (gameObject().activeInHierarchy()) container.BindIfUnbound<Kaiju>(*this);
+}
+
+void Kaiju::Inject(engine::Container& c) { healthBar = c.Resolve<BossBar>(); }
+
 void Kaiju::Awake() {
   ListBoss(*this);
-  instance = this;
+  BindService(*this);
   kaijuAnimManager = GetComponentInChildren<KaijuAnimationManager>(true);
   unitModel = GetComponent<UnitModel>();
   if (engine::Animator* a = GetComponent<engine::Animator>(); a && unitModel)
@@ -37,7 +44,6 @@ void Kaiju::Awake() {
 }
 
 void Kaiju::Start() {
-  healthBar = BossBar::Instance();
   const int hp = unitModel ? unitModel->healthPoints : 0;
   if (BossBar* bar = healthBar.get()) {
     bar->SetMaxValue(hp, hp);

@@ -6,6 +6,7 @@
 #include "game/battle/fighters/AnimationManager.h"
 #include "game/battle/fighters/Health.h"
 #include "game/battle/targeting/IBoss.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
@@ -32,7 +33,10 @@ class KaijuAnimationManager : public AnimationManager {
 /// The boss of a monster level: hidden until a fighter of the player's side
 /// is in its range in battle, then comes out once; stands and fights; sinks
 /// after its death.
-class Kaiju : public engine::Component, public IBoss, public engine::AnimationEventTarget {
+class Kaiju : public engine::Component,
+              public IBoss,
+              public engine::AnimationEventTarget,
+              public engine::ServiceProvider {
  public:
   // Editor values.
   engine::Ref<engine::Renderer> meshRenderer;
@@ -46,8 +50,9 @@ class Kaiju : public engine::Component, public IBoss, public engine::AnimationEv
   static constexpr float SINK_STEP = 0.1f;
   static constexpr float SINK_DEPTH = -15;
 
-  /// The last monster created; none once its scene is gone.
-  static Kaiju* Instance() { return instance.get(); }
+  /// The last monster created, bound in its scene's container as a manager
+  /// is; none once it is gone.
+  static Kaiju* Instance() { return BoundService<Kaiju>(); }
 
   engine::Event<IAlive&> KaijuCameOut;
   engine::Event<> MoveCameraUp;
@@ -70,6 +75,7 @@ class Kaiju : public engine::Component, public IBoss, public engine::AnimationEv
   /// A hook of the death clip's event; nothing to do.
   void OnFall() {}
   bool OnAnimationEvent(std::string_view function, const engine::AnimationEvent& event) override;
+  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;
@@ -81,8 +87,8 @@ class Kaiju : public engine::Component, public IBoss, public engine::AnimationEv
   engine::Routine CameOutRoutine();
   engine::Routine FallRoutine();
   void OnCameOut();
+  void ProvideTo(engine::Container& container) override;
 
-  static inline engine::Ref<Kaiju> instance;
   engine::Ref<KaijuAnimationManager> kaijuAnimManager;
   engine::Ref<BossBar> healthBar;
   engine::Ref<UnitModel> unitModel;

@@ -1,25 +1,42 @@
 #include "game/bosses/Live.h"
 
+#include "engine/di/Container.h"
 #include "engine/log/Debug.h"
+#include "game/battle/fighters/UnitManager.h"
 #include "game/vehicle/HudBars.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
 
 namespace game {
 
+namespace {
+// The player's vehicle as the unit registry lists it: its squad lists it as
+// it starts, and the registry drops it at its death.
+PlayerModel* ListedVehicleModel(const UnitManager* registry) {
+  if (!registry) return nullptr;
+  for (const auto& unit : registry->SupportUnits())
+    if (auto* vehicle = dynamic_cast<PlayerController*>(unit.get())) return vehicle->GetPlayerModel();
+  return nullptr;
+}
+}  // namespace
+
+void Live::Inject(engine::Container& c) {
+  // The scene's boss bar, unless the template gave this boss one of its own.
+  if (!bossBar) bossBar = c.Resolve<BossBar>();
+  unitManager = c.Resolve<UnitManager>();
+}
+
 void Live::Awake() { SetCurrentHealth(1); }
 
 void Live::Start() {
-  // The scene's boss bar, unless the template gave this boss one of its own.
-  if (!bossBar) bossBar = BossBar::Instance();
   if (!isMiniBoss) StartRoutine(FollowVehicle());
 }
 
-// The vehicle is built after the level, so its model is awaited.
+// The vehicle is built after the level, so the registry is asked until it lists it.
 engine::Routine Live::FollowVehicle() {
-  engine::WaitUntil vehicle{[] { return PlayerModel::Instance() != nullptr; }};
+  engine::WaitUntil vehicle{[this] { return ListedVehicleModel(unitManager.get()) != nullptr; }};
   co_await vehicle;
-  if (PlayerModel* model = PlayerModel::Instance())
+  if (PlayerModel* model = ListedVehicleModel(unitManager.get()))
     model->HealthChanged.Subscribe(*this, [this](int h) { SetHealthOnEvent(h); });
 }
 
@@ -52,8 +69,7 @@ void Live::SetHealthOnEvent(int healthPoint) {
 }
 
 void Live::SetHealthToMiniBoss() {
-  PlayerController* player = PlayerController::Instance();
-  PlayerModel* model = player ? player->GetPlayerModel() : nullptr;
+  PlayerModel* model = ListedVehicleModel(unitManager.get());
   if (!model) {
     engine::Debug::LogError(engine::Format("Boss health on '{0}': no player's vehicle to copy", gameObject().name()));
     return;

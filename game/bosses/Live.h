@@ -8,6 +8,7 @@
 namespace game {
 
 class BossBar;
+class UnitManager;
 
 /// The health of a boss without unit stats (the mini-boss tank, the bonus
 /// monster): it takes the player's vehicle's health, once on request or at
@@ -46,6 +47,8 @@ class Live : public engine::Component, public IAlive {
   /// The bonus monster: the vehicle's health at each of its announcements.
   void SetHealthOnEvent(int healthPoint);
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -54,6 +57,7 @@ class Live : public engine::Component, public IAlive {
   void Fill(int h);
   engine::Routine FollowVehicle();
 
+  engine::Ref<UnitManager> unitManager;
   int maxHealth = 0;
   int health = 1;
   Health healthState;

@@ -82,8 +82,8 @@ void TankMiniBoss::Awake() {
 }
 
 void TankMiniBoss::Start() {
-  GameStateManager* state = gameStateManager ? gameStateManager.get() : GameStateManager::Instance();
-  UnitManager* registry = unitManager ? unitManager.get() : UnitManager::Instance();
+  GameStateManager* state = gameStateManager.get();
+  UnitManager* registry = unitManager.get();
   // Watching needs a second group that is not the last one standing.
   if (registry && registry->EnemyGroups().size() >= 2) {
     if (IEnemyGroup* group = registry->LastGroup()) Watch(*group);
@@ -120,7 +120,7 @@ void TankMiniBoss::ChangeGroup(IEnemyGroup&) {
   watchConnection.Disconnect();
   watched = nullptr;
   // The registry heard the defeat first, so the fallen group is off its list.
-  UnitManager* registry = unitManager ? unitManager.get() : UnitManager::Instance();
+  UnitManager* registry = unitManager.get();
   if (!registry || registry->EnemyGroups().size() < 2) return;
   if (IEnemyGroup* next = registry->LastGroup()) Watch(*next);
   ++posManagerIndex;
@@ -144,7 +144,7 @@ void MiniBossTankTower::Awake() {
 }
 
 void MiniBossTankTower::Start() {
-  GameStateManager* state = gameStateManager ? gameStateManager.get() : GameStateManager::Instance();
+  GameStateManager* state = gameStateManager.get();
   if (state) state->AttackStarted.Subscribe(*this, [this] { isCanShoot = true; });
 }
 

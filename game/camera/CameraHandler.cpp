@@ -10,7 +10,6 @@
 #include "game/camera/VirtualCamera.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
-#include "game/vehicle/PlayerController.h"
 
 namespace game {
 
@@ -40,14 +39,15 @@ void CameraHandler::Start() { StartRoutine(LateSubscribe()); }
 engine::Routine CameraHandler::LateSubscribe() {
   co_await engine::WaitForSeconds{LATE_START};
   if (VirtualCamera* upgrade = Camera(CameraType::Upgrade))
-    if (PlayerController* player = PlayerController::Instance()) {
-      upgrade->follow = &player->transform();
-      upgrade->lookAt = &player->transform();
+    if (engine::Transform* player = vehicle.get()) {
+      upgrade->follow = player;
+      upgrade->lookAt = player;
     }
-  if (!stateManager) stateManager = GameStateManager::Instance();
   if (GameStateManager* state = stateManager.get())
     state->AttackStarted.Subscribe(*this, [this] { ChangeToFollowCamera(); });
 }
+
+void CameraHandler::SetVehicle(engine::Transform& car) { vehicle = &car; }
 
 bool CameraHandler::BonusLevel() const { return IsBonus(levelManager.get()); }
 
@@ -79,7 +79,7 @@ void CameraHandler::ChangeToMenuCamera() {
 void CameraHandler::ChangeToUpgradeCamera() { Switch(CameraType::Upgrade); }
 
 void CameraHandler::ChangeToFollowCamera() {
-  if (CameraTarget* target = cameraTarget ? cameraTarget.get() : CameraTarget::Instance()) target->ChangeTargetToPlayer();
+  if (CameraTarget* target = cameraTarget.get()) target->ChangeTargetToPlayer();
   Switch(BonusLevel() ? CameraType::FollowBonusLevel : CameraType::FollowDefault);
 }
 
@@ -129,6 +129,7 @@ void CameraHandler::ShakeCameraForce(float forceGain) { Shake(forceGain, FORCE_S
 void CameraTarget::Inject(engine::Container& c) {
   stateManager = c.Resolve<GameStateManager>();
   levelManager = c.Resolve<LevelManager>();
+  inputHandler = c.Resolve<InputHandler>();
 }
 
 void CameraTarget::Awake() {
@@ -136,14 +137,15 @@ void CameraTarget::Awake() {
   transform().SetParent(nullptr);
 }
 
+void CameraTarget::SetVehicle(engine::Transform& car) { vehicle = &car; }
+
 bool CameraTarget::BonusLevel() const { return IsBonus(levelManager.get()); }
 
 void CameraTarget::Start() { StartRoutine(LateSubscribe()); }
 
 engine::Routine CameraTarget::LateSubscribe() {
   co_await engine::WaitForSeconds{LATE_START};
-  if (PlayerController* p = PlayerController::Instance()) player = &p->transform();
-  if (!stateManager) stateManager = GameStateManager::Instance();
+  player = vehicle;
   if (GameStateManager* state = stateManager.get())
     state->AttackStarted.Subscribe(*this, [this] {
       if (!BonusLevel()) return;
@@ -181,10 +183,9 @@ engine::Routine CameraTarget::MoveToPlayer() {
 }
 
 engine::Routine CameraTarget::DragLook() {
-  InputHandler* input0 = InputHandler::Instance();
-  engine::Ref<InputHandler> input(input0);
+  engine::Ref<InputHandler> input = inputHandler;
   for (;;) {
-    GameStateManager* state = stateManager ? stateManager.get() : GameStateManager::Instance();
+    GameStateManager* state = stateManager.get();
     if (state && (state->CurrentState() == GameState::Victory || state->CurrentState() == GameState::Fail)) co_return;
     if (InputHandler* in = input.get(); in && in->TouchDrag()) {
       engine::Vector3 p = transform().position();
@@ -213,16 +214,17 @@ void CameraManager::Awake() {
   if (vcam) vcam->followOffset = bodyFromPos;
 }
 
-void CameraManager::Start() {
-  stateManager = GameStateManager::Instance();
-  StartRoutine(LateSetUp());
+void CameraManager::Inject(engine::Container& c) {
+  stateManager = c.Resolve<GameStateManager>();
+  cameraTarget = c.Resolve<CameraTarget>();
 }
+
+void CameraManager::Start() { StartRoutine(LateSetUp()); }
 
 engine::Routine CameraManager::LateSetUp() {
   co_await engine::WaitForSeconds{LATE_START};
   if (GameStateManager* state = stateManager.get())
     attackConnection = state->AttackStarted.Subscribe(*this, [this] { MoveToPlayer(); });
-  cameraTarget = CameraTarget::Instance();
   if (VirtualCamera* c = vcam.get()) {
     if (cameraTarget) {
       c->lookAt = &cameraTarget->transform();

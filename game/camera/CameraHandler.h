@@ -10,6 +10,7 @@ namespace game {
 
 class CameraTarget;
 class GameStateManager;
+class InputHandler;
 class LevelManager;
 class Projectile;
 class VirtualCamera;
@@ -47,6 +48,9 @@ class CameraHandler : public Singleton<CameraHandler> {
   void ChangeToBossLookCamera(CameraType cameraType);
   void ShakeCamera();
   void ShakeCameraForce(float forceGain);
+  /// The player's vehicle, told by the vehicle as it wakes: the upgrade
+  /// camera follows it from the late subscription on.
+  void SetVehicle(engine::Transform& vehicle);
 
   void Inject(engine::Container& c) override;
 
@@ -65,6 +69,7 @@ class CameraHandler : public Singleton<CameraHandler> {
   CameraType currentCameraType = CameraType::MenuDefaultCamera;
   engine::Ref<VirtualCamera> currentCamera;
   engine::Ref<VirtualCamera> noise;
+  engine::Ref<engine::Transform> vehicle;
 };
 
 /// What the battle cameras track: it eases after the vehicle in battle and
@@ -84,6 +89,9 @@ class CameraTarget : public Singleton<CameraTarget> {
   engine::Event<bool> OnEnabledInput;
 
   void ChangeTargetToPlayer();
+  /// The player's vehicle, told by the vehicle as it wakes: followed from
+  /// the late subscription on.
+  void SetVehicle(engine::Transform& vehicle);
   void Inject(engine::Container& c) override;
 
  protected:
@@ -99,6 +107,8 @@ class CameraTarget : public Singleton<CameraTarget> {
 
   engine::Ref<GameStateManager> stateManager;
   engine::Ref<LevelManager> levelManager;
+  engine::Ref<InputHandler> inputHandler;
+  engine::Ref<engine::Transform> vehicle;
   engine::Ref<engine::Transform> player;
   engine::RoutineHandle dragRoutine;
 };
@@ -112,6 +122,7 @@ class CameraManager : public Singleton<CameraManager> {
 
   void MoveToUp(engine::Transform& bossTransform);
   void MoveToPlayer();
+  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;

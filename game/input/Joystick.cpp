@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -28,9 +29,11 @@ void Joystick::SetHandleRange(float value) { handleRange = std::abs(value); }
 
 void Joystick::SetDeadZone(float value) { deadZone = std::abs(value); }
 
+void Joystick::Inject(engine::Container& c) { stateManager = c.Resolve<GameStateManager>(); }
+
 void Joystick::OnEnable() {
   // Assigning drops the previous subscription, so enabling again never adds a second listener.
-  if (GameStateManager* state = GameStateManager::Instance())
+  if (GameStateManager* state = stateManager.get())
     inputBlockConnection = state->InputBlock.Subscribe(*this, [this](bool block) { OnInputBlock(block); });
 }
 

@@ -18,6 +18,8 @@ class RectTransform;
 
 namespace game {
 
+class GameStateManager;
+
 SF_ENUM(AxisOptions, Both = 0, Horizontal = 1, Vertical = 2)
 
 class Joystick : public engine::Component,
@@ -52,6 +54,7 @@ class Joystick : public engine::Component,
   void OnPointerDown(const engine::PointerEventData& data) override;
   void OnDrag(const engine::PointerEventData& data) override;
   void OnPointerUp(const engine::PointerEventData& data) override;
+  void Inject(engine::Container& c) override;
 
  protected:
   void OnEnable() override;
@@ -76,6 +79,7 @@ class Joystick : public engine::Component,
 
   engine::Ref<engine::RectTransform> baseRect;  // the touch area
   engine::Ref<engine::Canvas> canvas;
+  engine::Ref<GameStateManager> stateManager;
   bool isDragging = false;
   bool enableInput = true;
   engine::Vector2 input{0, 0};

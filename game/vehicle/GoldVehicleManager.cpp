@@ -30,7 +30,6 @@ void GoldVehicleManager::Awake() {
 }
 
 void GoldVehicleManager::Start() {
-  if (!stateManager) stateManager = GameStateManager::Instance();
   if (GameStateManager* state = stateManager.get()) state->AttackStarted.Subscribe(*this, [this] { CheckOffer(); });
 }
 

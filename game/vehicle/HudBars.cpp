@@ -33,9 +33,13 @@ void BaseBar::SetCurrentValue(int currentValue) {
 
 void BossBar::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
 
+void BossBar::ProvideTo(engine::Container& container) {
+  if (gameObject().activeInHierarchy()) container.BindIfUnbound<BossBar>(*this);
+}
+
 void BossBar::Awake() {
   BaseBar::Awake();
-  instance = this;
+  BindService(*this);
   canvasGroup = GetComponent<engine::CanvasGroup>();
   if (!isMiniboss && canvasGroup) canvasGroup->SetAlpha(0);
 }
@@ -56,6 +60,8 @@ void BossBar::SetSliderAplha(float _alpha) {
   if (canvasGroup) canvasGroup->SetAlpha(_alpha);
 }
 
+void PlayerBar::Inject(engine::Container& c) { stateManager = c.Resolve<GameStateManager>(); }
+
 void PlayerBar::Awake() {
   BaseBar::Awake();
   mainCamera = engine::Camera::main();
@@ -64,7 +70,7 @@ void PlayerBar::Awake() {
 }
 
 void PlayerBar::OnEnable() {
-  if (GameStateManager* state = GameStateManager::Instance()) {
+  if (GameStateManager* state = stateManager.get()) {
     state->AttackStarted.Subscribe(*this, [this] {
       if (barGroup) barGroup->SetAlpha(1);
     });
@@ -72,8 +78,8 @@ void PlayerBar::OnEnable() {
       if (barGroup) barGroup->SetAlpha(0);
     });
   }
-  // The vehicle may come after the bar: no model, no subscription.
-  if (PlayerModel* model = PlayerModel::Instance())
+  // The bar rides on its vehicle; without a model above it, no subscription.
+  if (PlayerModel* model = GetComponentInParent<PlayerModel>())
     model->HealthChanged.Subscribe(*this, [this](int health) {
       SetMaxValue(health, health);
       SetCurrentValue(health);
@@ -85,11 +91,18 @@ void PlayerBar::LateUpdate() {
   FaceCamera(transform(), mainCamera.get());
 }
 
-void HealthBar::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+void HealthBar::Inject(engine::Container& c) {
+  PlayerBar::Inject(c);
+  levelManager = c.Resolve<LevelManager>();
+}
+
+void HealthBar::ProvideTo(engine::Container& container) {
+  if (gameObject().activeInHierarchy()) container.BindIfUnbound<HealthBar>(*this);
+}
 
 void HealthBar::Awake() {
   PlayerBar::Awake();
-  instance = this;
+  BindService(*this);
 }
 
 void HealthBar::Start() {

@@ -3,9 +3,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
+class GameStateManager;
 class LevelManager;
 
 /// A health slider with its number; it shows what fighters give it.
@@ -23,13 +25,14 @@ class BaseBar : public engine::Component {
   engine::Ref<engine::Slider> slider;
 };
 
-/// The level boss's health (camp, monster, mini-boss, bonus monster).
-class BossBar : public BaseBar {
+/// The level boss's health (camp, monster, mini-boss, bonus monster): the
+/// scene's one boss bar, bound in its scene's container as a manager is.
+class BossBar : public BaseBar, public engine::ServiceProvider {
  public:
   bool isMiniboss = false;
 
-  /// The last boss bar created; null once it is gone.
-  static BossBar* Instance() { return instance.get(); }
+  /// The scene's boss bar; null once it is gone.
+  static BossBar* Instance() { return BoundService<BossBar>(); }
   void SetCurrentValue(int currentValue) override;
   void SetSliderAplha(float _alpha);
   engine::CanvasGroup* Group() const { return canvasGroup.get(); }
@@ -41,7 +44,8 @@ class BossBar : public BaseBar {
   void Update() override;
 
  private:
-  static inline engine::Ref<BossBar> instance;
+  void ProvideTo(engine::Container& container) override;
+
   engine::Ref<LevelManager> levelManager;
   engine::Ref<engine::CanvasGroup> canvasGroup;
   engine::Ref<engine::Camera> mainCamera;
@@ -52,6 +56,7 @@ class BossBar : public BaseBar {
 class PlayerBar : public BaseBar {
  public:
   engine::CanvasGroup* BarGroup() const { return barGroup.get(); }
+  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;
@@ -60,15 +65,17 @@ class PlayerBar : public BaseBar {
 
   engine::Ref<engine::Camera> mainCamera;
   engine::Ref<engine::CanvasGroup> barGroup;
+  engine::Ref<GameStateManager> stateManager;
 };
 
-/// The bar over the player's vehicle.
-class HealthBar : public PlayerBar {
+/// The bar over the player's vehicle, bound in its scene's container as a
+/// manager is.
+class HealthBar : public PlayerBar, public engine::ServiceProvider {
  public:
   /// Hides the bar when the vehicle's health reaches 0.
   engine::Ref<engine::CanvasGroup> canvasGroup;
 
-  static HealthBar* Instance() { return instance.get(); }
+  static HealthBar* Instance() { return BoundService<HealthBar>(); }
   void SetCurrentValue(int currentValue) override;
   void SetSliderAplha(float _alpha);
   void Inject(engine::Container& c) override;
@@ -78,7 +85,8 @@ class HealthBar : public PlayerBar {
   void Start() override;
 
  private:
-  static inline engine::Ref<HealthBar> instance;
+  void ProvideTo(engine::Container& container) override;
+
   engine::Ref<LevelManager> levelManager;
 };
 

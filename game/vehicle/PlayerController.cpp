@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/di/Container.h"
 #include "engine/physics/Physics.h"
 #include "engine/time/Time.h"
 #include "game/battle/fighters/AnimationManager.h"
 #include "game/battle/targeting/TargetHolder.h"
 #include "game/board/InputHandler.h"
+#include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/input/Joystick.h"
 #include "game/vehicle/HudBars.h"
@@ -15,27 +17,33 @@
 
 namespace game {
 
+void PlayerController::Inject(engine::Container& c) {
+  stateManager = c.Resolve<GameStateManager>();
+  inputHandler = c.Resolve<InputHandler>();
+  cameraHandler = c.Resolve<CameraHandler>();
+  cameraTarget = c.Resolve<CameraTarget>();
+}
+
 void PlayerController::Awake() {
   Singleton<PlayerController>::Awake();
   animationManager = GetComponent<AnimationManager>();
   rb = GetComponent<engine::Rigidbody>();
   playerModel = GetComponent<PlayerModel>();
+  // The cameras are older than the vehicle: it tells them what to follow.
+  if (CameraHandler* cameras = cameraHandler.get()) cameras->SetVehicle(transform());
+  if (CameraTarget* target = cameraTarget.get()) target->SetVehicle(transform());
 }
 
 void PlayerController::Start() {
-  healthBar = HealthBar::Instance();
+  // The vehicle's own bar rides on it.
+  healthBar = GetComponentInChildren<HealthBar>(true);
   if (!joystick)
-    if (InputHandler* input = InputHandler::Instance()) joystick = input->GetJoystick();
-  if (GameStateManager* state = GameStateManager::Instance())
+    if (InputHandler* input = inputHandler.get()) joystick = input->GetJoystick();
+  if (GameStateManager* state = stateManager.get())
     state->Victory.Subscribe(*this, [this] { OnVictory(); });
 }
 
 void PlayerController::SetJoystick(Joystick* stick) { joystick = stick; }
-
-HealthBar* PlayerController::Bar() {
-  if (!healthBar) healthBar = HealthBar::Instance();
-  return healthBar.get();
-}
 
 void PlayerController::FixedUpdate() {
   Joystick* stick = joystick.get();
@@ -76,14 +84,14 @@ void PlayerController::GetDamage(int damagePoint) {
   PlayerModel* model = playerModel.get();
   if (!model) return;
   model->SetHealthPoints(Health::AfterHit(model->HealthPoints(), damagePoint));
-  if (HealthBar* bar = Bar()) bar->SetCurrentValue(model->HealthPoints());
+  if (HealthBar* bar = healthBar.get()) bar->SetCurrentValue(model->HealthPoints());
   if (healthState.Falls(model->HealthPoints())) Die();
 }
 
 void PlayerController::Die() {
   if (!healthState.Die(*this)) return;
   if (engine::ParticleSystem* fx = explosionFx.get()) fx->Play();
-  if (GameStateManager* state = GameStateManager::Instance()) state->ChangeState(GameState::Fail);
+  if (GameStateManager* state = stateManager.get()) state->ChangeState(GameState::Fail);
 }
 
 void PlayerController::OnVictory() {
@@ -95,7 +103,7 @@ void PlayerController::UpHealth() {
   PlayerModel* model = playerModel.get();
   if (!model) return;
   model->SetHealthPoints(static_cast<int>(std::min<long long>(2LL * model->HealthPoints(), INT32_MAX)));
-  if (HealthBar* bar = Bar()) {
+  if (HealthBar* bar = healthBar.get()) {
     bar->SetMaxValue(model->HealthPoints(), model->HealthPoints());
     bar->SetCurrentValue(model->HealthPoints());
   }

@@ -9,7 +9,11 @@
 namespace game {
 
 class AnimationManager;
+class CameraHandler;
+class CameraTarget;
+class GameStateManager;
 class HealthBar;
+class InputHandler;
 class Joystick;
 class PlayerModel;
 class TargetHolder;
@@ -48,6 +52,8 @@ class PlayerController : public Singleton<PlayerController>, public IAlive, publ
   /// For tests and hosts without a joystick in the scene.
   void SetJoystick(Joystick* stick);
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -56,10 +62,12 @@ class PlayerController : public Singleton<PlayerController>, public IAlive, publ
 
  private:
   void OnVictory();
-  /// The current health bar (it may come after the vehicle).
-  HealthBar* Bar();
 
   UnitState unitState = UnitState::Prepare;
+  engine::Ref<GameStateManager> stateManager;
+  engine::Ref<InputHandler> inputHandler;
+  engine::Ref<CameraHandler> cameraHandler;
+  engine::Ref<CameraTarget> cameraTarget;
   engine::Ref<AnimationManager> animationManager;
   engine::Ref<HealthBar> healthBar;
   engine::Ref<Joystick> joystick;

@@ -15,14 +15,23 @@ int Stat(int base, int count, int amount) {
 }
 }  // namespace
 
+void PlayerModel::ProvideTo(engine::Container& container) {
+  if (gameObject().activeInHierarchy()) container.BindIfUnbound<PlayerModel>(*this);
+}
+
+void PlayerModel::Inject(engine::Container& c) {
+  upgradeMenu = c.Resolve<UpgradeMenu>();
+  stateManager = c.Resolve<GameStateManager>();
+}
+
 void PlayerModel::Awake() {
-  instance = this;
+  BindService(*this);
   healthPoints = unitData.healthPoints;
   damagePoints = unitData.damagePoints;
 }
 
 void PlayerModel::Start() {
-  if (UpgradeMenu* menu = UpgradeMenu::Instance())
+  if (UpgradeMenu* menu = upgradeMenu.get())
     menu->UpgradeCountChanged.Subscribe(*this, [this](UpgradeType type, int count) { OnUpgradeCount(type, count); });
 }
 
@@ -37,7 +46,7 @@ void PlayerModel::OnUpgradeCount(UpgradeType type, int count) {
   }
   if (spawnUpdate) {
     spawnUpdate = false;
-    if (GameStateManager* state = GameStateManager::Instance()) state->e_onAllUnitsLoading();
+    if (GameStateManager* state = stateManager.get()) state->e_onAllUnitsLoading();
   } else if (engine::ParticleSystem* fx = upgradeFx.get()) {
     fx->Play();
   }

@@ -2,14 +2,19 @@
 #include "engine/event/Event.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/battle/fighters/Model.h"
+#include "game/core/Singleton.h"
 #include "game/data/GameEnums.h"
 #include "game/vehicle/UpgradeRecords.h"
 
 namespace game {
 
+class GameStateManager;
+class UpgradeMenu;
+
 /// The vehicle's health and damage points: the vehicle's base stats plus one
-/// step per upgrade purchase, set by the upgrade menu's announcements.
-class PlayerModel : public Model {
+/// step per upgrade purchase, set by the upgrade menu's announcements.  The
+/// scene's one vehicle model, bound in its scene's container as a manager is.
+class PlayerModel : public Model, public engine::ServiceProvider {
  public:
   // Editor values.
   UpgradeSO healthSO;
@@ -20,7 +25,7 @@ class PlayerModel : public Model {
   engine::Event<int> HealthChanged;
 
   /// The scene's vehicle model; null once it is gone.
-  static PlayerModel* Instance() { return instance.get(); }
+  static PlayerModel* Instance() { return BoundService<PlayerModel>(); }
 
   int HealthPoints() const { return healthPoints; }
   int DamagePoints() const { return damagePoints; }
@@ -29,12 +34,17 @@ class PlayerModel : public Model {
   /// The stat of that type after `count` purchases.
   void OnUpgradeCount(UpgradeType type, int count);
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
 
  private:
-  static inline engine::Ref<PlayerModel> instance;
+  void ProvideTo(engine::Container& container) override;
+
+  engine::Ref<UpgradeMenu> upgradeMenu;
+  engine::Ref<GameStateManager> stateManager;
   bool spawnUpdate = true;
 };
 

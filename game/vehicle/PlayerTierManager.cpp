@@ -20,27 +20,28 @@
 namespace game {
 
 namespace {
-Joystick* SceneJoystick() {
-  InputHandler* input = InputHandler::Instance();
-  return input ? input->GetJoystick() : nullptr;
-}
+Joystick* SceneJoystick(InputHandler* input) { return input ? input->GetJoystick() : nullptr; }
 
 void ApplyDeadMaterial(const std::vector<engine::Ref<engine::Renderer>>& meshes, const engine::Material& dead) {
   for (const auto& r : meshes)
     if (r) r->SetMaterial(dead);
 }
 
+// A body rides on its vehicle, whose death it shows.
 void SubscribeDeadLook(engine::Component& owner, const std::vector<engine::Ref<engine::Renderer>>& meshes,
                        const engine::Material& dead) {
-  if (PlayerController* player = PlayerController::Instance())
+  if (PlayerController* player = owner.GetComponentInParent<PlayerController>())
     player->DeadEvent().Subscribe(owner, [&meshes, &dead](IAlive&) { ApplyDeadMaterial(meshes, dead); });
 }
 }  // namespace
 
-void PlayerTierManager::Inject(engine::Container& c) { panelManager = c.Resolve<GoldVehicleManager>(); }
+void PlayerTierManager::Inject(engine::Container& c) {
+  panelManager = c.Resolve<GoldVehicleManager>();
+  upgradeMenu = c.Resolve<UpgradeMenu>();
+}
 
 void PlayerTierManager::Start() {
-  if (UpgradeMenu* menu = UpgradeMenu::Instance())
+  if (UpgradeMenu* menu = upgradeMenu.get())
     menu->TierUpgraded.Subscribe(*this, [this](int tier) { OnTierUpgraded(tier); });
   if (GoldVehicleManager* gold = panelManager.get())
     gold->SpawnGoldVehicle.Subscribe(*this, [this](GoldVehicleType type) { OnSpawnGoldVehicle(type); });
@@ -99,8 +100,10 @@ void HealthBarPosSet::Awake() {
   if (bar && healthBarPos) bar->SetPosition(healthBarPos->position());
 }
 
+void TankMeshSwapper::Inject(engine::Container& c) { upgradeMenu = c.Resolve<UpgradeMenu>(); }
+
 void TankMeshSwapper::Start() {
-  if (UpgradeMenu* menu = UpgradeMenu::Instance()) {
+  if (UpgradeMenu* menu = upgradeMenu.get()) {
     menu->StatsUpgraded.Subscribe(*this, [this](UpgradeType t, int p, bool max) { OnStatsUpgraded(t, p, max); });
     menu->GetStats();
   }
@@ -130,9 +133,11 @@ void Switch(engine::Animator* animator, int& current, int state, float fade) {
 }
 }  // namespace
 
+void HelicopterAnimHandler::Inject(engine::Container& c) { inputHandler = c.Resolve<InputHandler>(); }
+
 void HelicopterAnimHandler::Start() {
   animator = GetComponentInChildren<engine::Animator>(true);
-  joystick = SceneJoystick();
+  joystick = SceneJoystick(inputHandler.get());
 }
 
 void HelicopterAnimHandler::Update() {
@@ -146,13 +151,16 @@ void HelicopterAnimHandler::Update() {
   }
 }
 
-void MechaAnimHandler::Start() { joystick = SceneJoystick(); }
+void MechaAnimHandler::Inject(engine::Container& c) { inputHandler = c.Resolve<InputHandler>(); }
+
+void MechaAnimHandler::Start() { joystick = SceneJoystick(inputHandler.get()); }
 
 void MechaAnimHandler::Update() {
   Switch(animator.get(), currentState, joystick && joystick->IsDragging() ? MOVE : IDLE, 0.3f);
 }
 
 void PlayerNavMeshManager::Inject(engine::Container& c) {
+  stateManager = c.Resolve<GameStateManager>();
   if (LevelManager* levels = c.Resolve<LevelManager>()) bonusLevel = levels->IsBonusLevel();
 }
 
@@ -162,7 +170,7 @@ void PlayerNavMeshManager::Awake() {
 }
 
 void PlayerNavMeshManager::Start() {
-  if (GameStateManager* state = GameStateManager::Instance())
+  if (GameStateManager* state = stateManager.get())
     state->AttackStarted.Subscribe(*this, [this] {
       if (agent && !bonusLevel) agent->SetEnabled(true);
     });

@@ -12,8 +12,11 @@
 
 namespace game {
 
+class GameStateManager;
 class GoldVehicleManager;
+class InputHandler;
 class TargetHolder;
+class UpgradeMenu;
 
 /// Builds the vehicle's body: one template per tier, and the gold bodies.
 class PlayerTierManager : public engine::Component {
@@ -53,6 +56,7 @@ class PlayerTierManager : public engine::Component {
   engine::Ref<engine::GameObject> currentTier;
   engine::Ref<engine::GameObject> goldBody;
   engine::Ref<GoldVehicleManager> panelManager;
+  engine::Ref<UpgradeMenu> upgradeMenu;
 };
 
 /// On each body: the health bar's place for it.
@@ -74,9 +78,13 @@ class TankMeshSwapper : public engine::Component {
   engine::Material deadMaterial;
 
   void OnStatsUpgraded(UpgradeType type, int pointToTier, bool isMaxTier);
+  void Inject(engine::Container& c) override;
 
  protected:
   void Start() override;
+
+ private:
+  engine::Ref<UpgradeMenu> upgradeMenu;
 };
 
 /// A gold body's dead look.
@@ -97,6 +105,7 @@ class HelicopterAnimHandler : public engine::Component {
  public:
   engine::Ref<TowerRotater> towerRotater;
   int CurrentState() const { return currentState; }
+  void Inject(engine::Container& c) override;
 
  protected:
   void Start() override;
@@ -104,6 +113,7 @@ class HelicopterAnimHandler : public engine::Component {
 
  private:
   engine::Ref<engine::Animator> animator;
+  engine::Ref<InputHandler> inputHandler;
   engine::Ref<Joystick> joystick;
   int currentState = 0;
 };
@@ -113,12 +123,14 @@ class MechaAnimHandler : public engine::Component {
  public:
   engine::Ref<engine::Animator> animator;  // editor value
   int CurrentState() const { return currentState; }
+  void Inject(engine::Container& c) override;
 
  protected:
   void Start() override;
   void Update() override;
 
  private:
+  engine::Ref<InputHandler> inputHandler;
   engine::Ref<Joystick> joystick;
   int currentState = 0;
 };
@@ -135,6 +147,7 @@ class PlayerNavMeshManager : public engine::Component {
 
  private:
   engine::Ref<engine::NavMeshAgent> agent;
+  engine::Ref<GameStateManager> stateManager;
   bool bonusLevel = false;
 };
 

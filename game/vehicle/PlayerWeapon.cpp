@@ -4,7 +4,6 @@
 #include <cmath>
 #include <climits>
 
-#include "engine/core/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "engine/pool/ObjectPool.h"
@@ -33,8 +32,7 @@ bool HasLiveTarget(const TargetHolder& holder) {
   return false;
 }
 
-bool InBattle() {
-  const GameStateManager* state = GameStateManager::Instance();
+bool InBattle(const GameStateManager* state) {
   return state && state->CurrentState() == GameState::Battle;
 }
 
@@ -44,6 +42,8 @@ int Truncated(float damage) {
   return static_cast<int>(std::clamp<double>(std::trunc(static_cast<double>(damage)), INT_MIN, INT_MAX));
 }
 }  // namespace
+
+void PlayerWeapon::Inject(engine::Container& c) { audioManager = c.Resolve<AudioManager>(); }
 
 void PlayerWeapon::Awake() {
   targetHolder = HolderAbove(*this);
@@ -62,7 +62,6 @@ void PlayerWeapon::Shoot(float damagePoints) {
 
 void PlayerWeapon::PlaySound() {
   if (shootSound.clip.empty()) return;
-  if (!audioManager) audioManager = engine::FindFirstObjectOfType<AudioManager>();
   if (AudioManager* audio = audioManager.get()) audio->PlayEffect(shootSound);
 }
 
@@ -98,7 +97,12 @@ engine::Routine DoubleWeapon::ShootRoutine(float damagePoints) {
   isShooted = true;
 }
 
-void WeaponManager::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+void WeaponManager::Inject(engine::Container& c) {
+  levelManager = c.Resolve<LevelManager>();
+  stateManager = c.Resolve<GameStateManager>();
+  inputHandler = c.Resolve<InputHandler>();
+  cameraHandler = c.Resolve<CameraHandler>();
+}
 
 void WeaponManager::Awake() {
   targetHolder = HolderAbove(*this);
@@ -119,11 +123,11 @@ void WeaponManager::OnDisable() { cycle.Stop(); }
 void WeaponManager::Start() {
   const LevelManager* levels = levelManager.get();
   if (levels && levels->IsBonusLevel())
-    if (InputHandler* input = InputHandler::Instance()) {
+    if (InputHandler* input = inputHandler.get()) {
       input->OnTouchStarted.Subscribe(*this, [this] { OnTouchStarted(); });
       input->OnTouchReleased.Subscribe(*this, [this] { OnTouchReleased(); });
     }
-  if (CameraHandler* cameras = CameraHandler::Instance())
+  if (CameraHandler* cameras = cameraHandler.get())
     cameras->OnProjectileExplosed.Subscribe(*this, [this] {
       DelayCall(REARM_MS, [this] { isCanShoot = true; });
     });
@@ -167,21 +171,23 @@ engine::Routine WeaponManager::FiringCycle() {
 
 // A switched-off body (an earlier tier) keeps its subscriptions but answers
 // nothing: its presses never count.
-void WeaponManager::OnTouchStarted() { pressInBattle = isActiveAndEnabled() && InBattle(); }
+void WeaponManager::OnTouchStarted() { pressInBattle = isActiveAndEnabled() && InBattle(stateManager.get()); }
 
 void WeaponManager::OnTouchReleased() {
   const bool pressed = pressInBattle;
   pressInBattle = false;
-  if (!pressed || !InBattle() || !isCanShoot) return;
+  if (!pressed || !InBattle(stateManager.get()) || !isCanShoot) return;
   IBonusWeapon* gun = bonusWeapon.get();
   // Disarmed only when a shell left, or the gun could stay silent all level.
   if (gun && gun->Shoot(Modifier(0) * static_cast<float>(DamagePoints()))) isCanShoot = false;
 }
 
+void TowerRotater::Inject(engine::Container& c) { stateManager = c.Resolve<GameStateManager>(); }
+
 void TowerRotater::Awake() { targetHolder = HolderAbove(*this); }
 
 void TowerRotater::Start() {
-  if (GameStateManager* state = GameStateManager::Instance()) {
+  if (GameStateManager* state = stateManager.get()) {
     gameStarted = state->CurrentState() == GameState::Battle;
     state->AttackStarted.Subscribe(*this, [this] { gameStarted = true; });
     state->Fail.Subscribe(*this, [this] { gameStarted = false; });

@@ -11,7 +11,9 @@
 namespace game {
 
 class AudioManager;
+class CameraHandler;
 class GameStateManager;
+class InputHandler;
 class LevelManager;
 class PlayerModel;
 class TargetHolder;
@@ -21,7 +23,6 @@ class PlayerWeapon : public engine::Component {
  public:
   // Editor values.
   std::string projectilePool;
-  engine::Ref<AudioManager> audioManager;
   engine::Ref<engine::Transform> shootPoint;
   SoundSO shootSound;
   int shootCount = 1;
@@ -36,6 +37,7 @@ class PlayerWeapon : public engine::Component {
   bool IsShooted() const { return isShooted; }
   int ShellsFired() const { return shellsFired; }
   TargetHolder* GetTargetHolder() const { return targetHolder.get(); }
+  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;
@@ -45,6 +47,7 @@ class PlayerWeapon : public engine::Component {
   void PlaySound();
 
   engine::Ref<TargetHolder> targetHolder;
+  engine::Ref<AudioManager> audioManager;
   bool isShooted = true;
   int shellsFired = 0;
 };
@@ -98,6 +101,9 @@ class WeaponManager : public engine::Component {
   engine::Ref<TargetHolder> targetHolder;
   engine::Ref<PlayerModel> playerModel;
   engine::Ref<LevelManager> levelManager;
+  engine::Ref<GameStateManager> stateManager;
+  engine::Ref<InputHandler> inputHandler;
+  engine::Ref<CameraHandler> cameraHandler;
   engine::RoutineHandle cycle;
   bool isCanShoot = true;
   bool pressInBattle = false;
@@ -109,6 +115,7 @@ class TowerRotater : public engine::Component {
   static constexpr float TURN_RATE = 15;
   TargetHolder* GetTargetHolder() const { return targetHolder.get(); }
   bool GameStarted() const { return gameStarted; }
+  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;
@@ -118,6 +125,7 @@ class TowerRotater : public engine::Component {
   void TurnTowardsNearest();
 
   engine::Ref<TargetHolder> targetHolder;
+  engine::Ref<GameStateManager> stateManager;
   bool gameStarted = false;
   engine::Quaternion targetRotation = engine::QuaternionIdentity();
   engine::Vector3 direction{0, 0, 0};

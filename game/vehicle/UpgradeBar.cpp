@@ -1,5 +1,6 @@
 #include "game/vehicle/UpgradeBar.h"
 
+#include "engine/di/Container.h"
 #include "engine/log/Format.h"
 #include "game/core/Extensions.h"
 #include "game/core/MoneyWallet.h"
@@ -18,9 +19,13 @@ void UpgradeBar::Awake() {
     if (engine::Button* pressable = b->Button()) pressable->onClick.Subscribe(*this, [this] { TryUpgrade(); });
 }
 
+void UpgradeBar::Inject(engine::Container& c) {
+  upgradeMenu = c.Resolve<UpgradeMenu>();
+  moneyWallet = c.Resolve<MoneyWallet>();
+  adManager = c.Resolve<ADManager>();
+}
+
 void UpgradeBar::Start() {
-  upgradeMenu = UpgradeMenu::Instance();
-  moneyWallet = MoneyWallet::Instance();
   if (UpgradeMenu* menu = upgradeMenu.get())
     menu->StatsUpgraded.Subscribe(*this, [this](UpgradeType, int, bool) { Refresh(); });
   if (MoneyWallet* wallet = moneyWallet.get()) wallet->GemCountChanged.Subscribe(*this, [this](int gems) { CheckButton(gems); });
@@ -34,7 +39,7 @@ void UpgradeBar::TryUpgrade() {
   const UpgradeStats stats = upgradeType == UpgradeType::Health ? menu->HealthStats() : menu->DamageStats();
   if (stats.pointToTier >= 3) return;
   if (wallet->GemCount() < prise) {
-    if (ADManager* ads = ADManager::Instance()) {
+    if (ADManager* ads = adManager.get()) {
       engine::Ref<UpgradeBar> self(this);
       ads->ShowReward(
           [self](bool success) {

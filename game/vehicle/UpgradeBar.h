@@ -9,6 +9,7 @@
 
 namespace game {
 
+class ADManager;
 class MoneyWallet;
 class UpgradeMenu;
 
@@ -40,6 +41,7 @@ class UpgradeBar : public engine::Component {
   void TryUpgrade();
   void Refresh();
   void CheckButton(int gems);
+  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;
@@ -51,6 +53,7 @@ class UpgradeBar : public engine::Component {
 
   engine::Ref<UpgradeMenu> upgradeMenu;
   engine::Ref<MoneyWallet> moneyWallet;
+  engine::Ref<ADManager> adManager;
   int prise = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/Saver.h"
@@ -13,6 +14,8 @@ namespace game {
 namespace {
 UpgradeStats Fresh(const UpgradeSO& so) { return UpgradeStats{so.startPrise, 1, 0, 1, 0}; }
 }  // namespace
+
+void UpgradeMenu::Inject(engine::Container& c) { moneyWallet = c.Resolve<MoneyWallet>(); }
 
 void UpgradeMenu::Awake() {
   Singleton<UpgradeMenu>::Awake();
@@ -102,7 +105,7 @@ bool UpgradeMenu::TryUpgradeStats(UpgradeType type) {
 }
 
 void UpgradeMenu::UpgradeTier() {
-  MoneyWallet* wallet = MoneyWallet::Instance();
+  MoneyWallet* wallet = moneyWallet.get();
   if (!wallet || wallet->GemCount() < damageStats.prise) return;
   if (healthStats.pointToTier < 3 || damageStats.pointToTier < 3) return;  // the panel is hidden then
   const int paid = damageStats.prise;

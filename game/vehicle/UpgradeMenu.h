@@ -10,6 +10,7 @@
 
 namespace game {
 
+class MoneyWallet;
 class UpgradeTierPanel;
 
 /// Owns the vehicle's two upgrade bars and its tier: loads the three records
@@ -54,6 +55,8 @@ class UpgradeMenu : public Singleton<UpgradeMenu> {
   /// (logged): a missing or non-positive price reads as the start price.
   static UpgradeStats Sanitised(UpgradeStats stats, const UpgradeSO& so);
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -69,6 +72,7 @@ class UpgradeMenu : public Singleton<UpgradeMenu> {
   UpgradeStats damageStats;
   Tier tierStats;
   bool loaded = false;
+  engine::Ref<MoneyWallet> moneyWallet;
 };
 
 }  // namespace game

@@ -87,6 +87,7 @@ TEST_F(BossTest, TheCampRevealsOnceAtACheckAfterTheAttackAndDiesOnce) {
   camp.MoveCameraUp.Subscribe([&] { EXPECT_EQ(shown, 1) << "listeners hear the reveal before the camera"; ++camera; });
   camp.DeadEvent().Subscribe([&](game::IAlive&) { ++deaths; });
   FakeFighter& near = Player({0, 0, 3});
+  InjectAll();
   Advance(2.5);  // close, but the battle has not started
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(BarAlpha(), 0);
@@ -117,6 +118,7 @@ TEST_F(BossTest, ACampKilledBeforeItsRevealIsNeverRevealed) {
   int shown = 0;
   camp.ShowCamp.Subscribe([&](game::IAlive&) { ++shown; });
   FakeFighter& fighter = Player({0, 0, 200});
+  InjectAll();
   StartAttack();
   Advance(1.5);
   camp.GetDamage(60);
@@ -198,6 +200,7 @@ TEST_F(BossTest, TheCampsDeathHidesItsForwardWallAndItsDebrisShrinksAfterTwoSeco
     pieces.push_back(&piece.transform());
   }
   parts.AddComponent<game::CampPartManager>();
+  InjectAll();
   g.SetActive(true);
   Frame();
   EXPECT_FALSE(pieces[0]->GetComponent<engine::MeshRenderer>()->enabled()) << "hidden until the camp breaks";
@@ -237,6 +240,7 @@ class KaijuTest : public BossTest {
     k.meshRenderer = &body;
     k.meshTransform = &body.transform();
     k.targetHolder = &holder;
+    InjectAll();
     g.SetActive(true);
     return {&k, &anim, &body};
   }
@@ -353,6 +357,7 @@ class MiniBossTest : public BossTest {
     }
     engine::GameObject& parts = g.CreateChild("Parts");
     wreck = &parts.AddComponent<game::VehiclePartManager>();
+    InjectAll();
     g.SetActive(true);
     Frame();
     StartAttack();
@@ -399,8 +404,9 @@ TEST_F(MiniBossTest, TakesTheVehiclesHealthOnceShowsItOnTheBossBarAndFallsOnceIn
   Build();
   engine::GameObject& car = Off("Vehicle");
   auto& model = car.AddComponent<game::PlayerModel>();
-  car.AddComponent<game::PlayerController>();
+  auto& controller = car.AddComponent<game::PlayerController>();
   car.SetActive(true);
+  registry->AddUnit(controller);  // as the vehicle's squad lists it at its start
   model.SetHealthPoints(700);
   int deaths = 0, damage = 0;
   live->DeadEvent().Subscribe([&](game::IAlive&) { ++deaths; });
@@ -455,6 +461,7 @@ TEST_F(BossTest, TheTurretFiresOnceEveryCooldownInBattleAndNeverAfterTheTanksDea
   tower.cooldown = 4;
   auto& gun = turret.CreateChild("Gun").AddComponent<CountingGun>();
   gun.isBossGun = true;
+  InjectAll();
   tank.SetActive(true);
   Player({0, 0, 3});
   Advance(6);
@@ -489,10 +496,13 @@ TEST_F(BossTest, APatrolPauseStartsWithinTwoAndAHalfOfThePoint) {
 }
 
 TEST_F(BossTest, TheBonusMonstersHealthIsRefilledAtEveryVehicleAnnouncement) {
-  auto& model = Make("Vehicle").AddComponent<game::PlayerModel>();
   auto& live = Make("Monster").AddComponent<game::Live>();
   live.bossBar = bossBar;
+  InjectAll();
   Frame();
+  engine::GameObject& car = Make("Vehicle");  // the vehicle comes after the level
+  auto& model = car.AddComponent<game::PlayerModel>();
+  registry->AddUnit(car.AddComponent<game::PlayerController>());  // as its squad lists it
   Frame();
   model.HealthChanged(900);
   EXPECT_EQ(live.CurrentHealth(), 900);
@@ -522,7 +532,9 @@ class BonusTest : public BossTest {
     g.AddComponent<engine::Animator>();
     g.AddComponent<game::BonusKaijuAnimator>();
     monsterLive = &g.AddComponent<game::Live>();
-    return g.AddComponent<game::BonusLevelKaiju>();
+    auto& monster = g.AddComponent<game::BonusLevelKaiju>();
+    InjectAll();
+    return monster;
   }
   game::Live* monsterLive = nullptr;
 };

@@ -66,7 +66,13 @@ TEST_F(Cameras, TheFollowCameraTakesOverAtTheAttackOnlyAfterTheLateSubscriptions
   EXPECT_EQ(Handler().CurrentCameraType(), CameraType::MenuDefaultCamera) << "too early to follow";
 
   LoadGameScene();
-  Advance(0.7);
+  Advance(0.4);
+  game::VirtualCamera* upgrade = Handler().Camera(CameraType::Upgrade);
+  EXPECT_EQ(upgrade->follow, nullptr) << "the upgrade camera takes the vehicle at the late subscription";
+  Advance(0.3);
+  engine::Transform* car = &game::PlayerController::Instance()->transform();
+  EXPECT_EQ(upgrade->follow, car);
+  EXPECT_EQ(upgrade->lookAt, car);
   Attack();
   EXPECT_EQ(Handler().CurrentCameraType(), CameraType::FollowDefault);
   EXPECT_TRUE(log.Contains("Start Show Player"));

@@ -35,10 +35,12 @@ class JoystickTest : public testing_support::DataEngineTest {
     state = &Make("state").AddComponent<game::GameStateManager>();
   }
 
-  /// Builds the stick under a canvas, runs its start and opens the battle.
+  /// Builds the stick under a canvas (switched off while it is put together,
+  /// as a template is, and injected), runs its start and opens the battle.
   template <class T = game::FixedJoystick>
   T& Build(std::type_identity_t<std::function<void(T&)>> configure = {}) {
     auto& root = Make("canvas");
+    root.SetActive(false);
     root.AddComponent<RectTransform>();
     canvas = &root.AddComponent<engine::Canvas>();
     auto& area = root.CreateChild("joystick");
@@ -59,6 +61,8 @@ class JoystickTest : public testing_support::DataEngineTest {
     stick.handle = handle;
     stick.OnDragging.Subscribe([this] { ++presses; });
     if (configure) configure(stick);
+    InjectAll();
+    root.SetActive(true);
     Frame();
     state->ChangeState(GameState::Battle);
     return stick;

@@ -7,10 +7,13 @@
 #include "engine/log/Debug.h"
 #include "game/battle/weapons/Projectile.h"
 #include "game/bosses/BonusKaiju.h"
+#include "game/bosses/Live.h"
 #include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/vehicle/HudBars.h"
+#include "game/vehicle/PlayerController.h"
+#include "game/vehicle/PlayerModel.h"
 #include "game/vehicle/PlayerTierManager.h"
 #include "game/vehicle/UpgradeMenu.h"
 #include "tests/game/vehicle/VehicleFixture.h"
@@ -47,8 +50,10 @@ TEST_F(BonusGun, TheAttackTapFiresNothingAndADragBegunInBattleFiresOnce) {
   Advance(0.6);
   EXPECT_EQ(Gun().ShellsFired(), 0) << "the tap that started the battle belongs to the button";
   EXPECT_EQ(game::CameraHandler::Instance()->CurrentCameraType(), CameraType::FollowBonusLevel);
+  const long heard = vehicle_test::Heard(Gun().shootSound.clip);
   Drag({0, 200});
   EXPECT_EQ(Gun().ShellsFired(), 1);
+  EXPECT_EQ(vehicle_test::Heard(Gun().shootSound.clip), heard + 1) << "the shot is heard";
   EXPECT_EQ(game::CameraHandler::Instance()->CurrentCameraType(), CameraType::FollowProjectileCamera);
 }
 
@@ -93,6 +98,25 @@ TEST_F(BonusGun, TheVehicleShowsNoHealthBar) {
   EXPECT_FALSE(bar->gameObject().activeSelf());
   game::GameStateManager::Instance()->ChangeState(game::GameState::Battle);
   EXPECT_FALSE(bar->gameObject().activeInHierarchy()) << "not even at the attack";
+}
+
+// The vehicle comes after the level: the monster still takes its health, and
+// the vehicle's point stands wherever the vehicle is and smashes the vehicle.
+TEST_F(BonusGun, TheMonsterTakesTheVehiclesHealthAndItsVehiclePointIsTheVehicle) {
+  StartBonusLevel(2.5);
+  auto* car = game::PlayerController::Instance();
+  auto* monster = engine::FindFirstObjectOfType<game::BonusLevelKaiju>();
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(monster, nullptr);
+  EXPECT_EQ(monster->GetLive()->CurrentHealth(), car->GetPlayerModel()->HealthPoints());
+  game::TowerPoint* point = nullptr;
+  for (const auto& p : monster->towersPoints)
+    if (p && p->IsPlayer()) point = p.get();
+  ASSERT_NE(point, nullptr);
+  car->transform().SetPosition(car->Position() + engine::Vector3(4, 0, 2));
+  EXPECT_EQ(point->Position(), car->Position());
+  point->Die();
+  EXPECT_TRUE(car->IsDead()) << "the smash reaches the vehicle";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // The game scene with the player's vehicle built (0.5 s after start), on an
 // ordinary level or on the bonus level, and the gestures a player makes.
+#include <algorithm>
 #include <string>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Pointer.h"
 #include "engine/storage/FileIO.h"
@@ -45,6 +47,12 @@ class Vehicle : public testing_support::GameTest {
     Frame();
   }
 };
+
+/// How many times the clip was heard since the engine started.
+inline long Heard(const std::string& clip) {
+  const auto& played = engine::AudioBackend::Current().played();
+  return std::count_if(played.begin(), played.end(), [&](const engine::PlayedSound& s) { return s.clip == clip; });
+}
 
 // Presses the attack button as a player would (the curtain must be open).
 inline void PressAttack(engine::Engine& eng) {

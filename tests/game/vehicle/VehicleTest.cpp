@@ -13,6 +13,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/input/Pointer.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/storage/FileIO.h"
 #include "engine/log/Debug.h"
@@ -297,13 +298,18 @@ TEST_F(Vehicle, DeathLosesTheLevelOnce) {
   int deaths = 0, fails = 0;
   car->DeadEvent().Subscribe([&](game::IAlive&) { ++deaths; });
   state->Fail.Subscribe([&] { ++fails; });
+  auto* body = car->GetComponentInChildren<game::TankMeshSwapper>();
+  ASSERT_NE(body, nullptr);
+  ASSERT_FALSE(body->meshes.empty());
   const int health = car->GetPlayerModel()->HealthPoints();
   car->GetDamage(health - 1);
   EXPECT_FALSE(car->IsDead());
   EXPECT_EQ(game::HealthBar::Instance()->GetSlider()->value(), 1);
+  EXPECT_NE(body->meshes[0]->sharedMaterial().name(), body->deadMaterial.name());
   car->GetDamage(1);
   car->GetDamage(50);
   EXPECT_TRUE(car->IsDead());
+  for (const auto& mesh : body->meshes) EXPECT_EQ(mesh->sharedMaterial().name(), body->deadMaterial.name()) << "the body shows the wreck";
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(fails, 1);
   EXPECT_EQ(state->CurrentState(), game::GameState::Fail);
@@ -416,7 +422,11 @@ class Guns : public Vehicle {
 };
 
 TEST_F(Guns, OneVolleyAtATimeWithTheCyclesPauses) {
+  const std::string& clip = manager->weapons[0]->shootSound.clip;
+  ASSERT_FALSE(clip.empty());
+  const long heard = vehicle_test::Heard(clip);
   Until(0, 1);
+  EXPECT_EQ(vehicle_test::Heard(clip), heard + 1) << "the shot is heard";
   std::vector<game::Projectile*> flying;
   for (auto* p : eng->FindObjectsOfType<game::Projectile>())
     if (p->IsFlying()) flying.push_back(p);
@@ -642,7 +652,11 @@ bool Plays(const engine::Animator& a, std::string_view state) {
 
 TEST_F(Vehicle, TheVehicleAndItsGoldBodiesPlayTheirStates) {
   Start(2.5);
+  auto* agent = game::PlayerController::Instance()->GetComponent<engine::NavMeshAgent>();
+  ASSERT_NE(agent, nullptr);
+  EXPECT_FALSE(agent->enabled()) << "the crowd takes the vehicle from the attack on";
   PressAttack(*eng);
+  EXPECT_TRUE(agent->enabled());
   auto* car = game::PlayerController::Instance();
   auto* animator = car->GetComponent<engine::Animator>();
   ASSERT_NE(animator, nullptr);

@@ -99,11 +99,13 @@ class HealthTest : public targeting_test::TargetingTest {
       g.AddComponent<game::KaijuAnimationManager>();
       all.push_back({"monster", &g.AddComponent<game::Kaiju>(), PointsOf(model), true});
     }
+    InjectAll();
     Frame();  // the owners' start steps; the camp and the monster fill the boss bar
     {
       engine::GameObject& g = Make("Live");
       auto& live = g.AddComponent<game::Live>();
       live.isMiniBoss = true;
+      InjectAll();
       Frame();
       live.SetHealthOnEvent(health);
       all.push_back({"boss health", &live, [&live] { return live.CurrentHealth(); }, true});
