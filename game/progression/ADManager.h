@@ -27,12 +27,30 @@ class ADManager : public Singleton<ADManager> {
   void ShowInterAfterLevel(std::function<void(bool)> OnAdDissmissed);
   /// A rewarded video; the outcome arrives through the callback exactly once.
   void ShowReward(std::function<void(bool)> OnFinishAd, const std::string& a_place);
+  /// The facade outlives every scene, so each scene tells it where its toasts
+  /// go, and the spawner is forgotten when it goes.
+  void SetPopupShow(PopupShow& popupShow);
+  void ForgetPopupShow(const PopupShow& popupShow);
 
  protected:
   void Awake() override;
 
  private:
   engine::Ref<PopupShow> m_popupShow;
+};
+
+/// Beside the scene's toast spawner: hands it to the ads facade.
+class ADManagerToasts : public engine::Component {
+ public:
+  void Inject(engine::Container& c) override;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Ref<ADManager> adManager;
+  engine::Ref<PopupShow> popupShow;
 };
 
 }  // namespace game

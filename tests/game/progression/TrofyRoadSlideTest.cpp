@@ -110,7 +110,8 @@ TEST_F(TrofyRoadSlide, ASecondSlideAskedForWhileOneRunsDoesNotPayTwice) {
   ASSERT_TRUE(road->IsSliding());
   auto& button = road->gameObject().CreateChild("OpenRoad");
   button.AddComponent<engine::Button>();
-  button.AddComponent<game::OpenTrofyRoadButton>().trofyRoad = road;
+  button.AddComponent<game::OpenTrofyRoadButton>();  // slides the scene's road
+  InjectAll();
   button.GetComponent<engine::Button>()->onClick();
   Advance(3);
   EXPECT_EQ(Gems(), 70);
