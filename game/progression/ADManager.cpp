@@ -25,19 +25,11 @@ void ADManager::ShowReward(std::function<void(bool)> OnFinishAd, const std::stri
 
 void ADManager::SetPopupShow(PopupShow& popupShow) { m_popupShow = &popupShow; }
 
-void ADManager::ForgetPopupShow(const PopupShow& popupShow) {
-  if (m_popupShow.get() == &popupShow) m_popupShow = nullptr;
-}
-
 void ADManagerToasts::Inject(engine::Container& c) { adManager = c.Resolve<ADManager>(); }
 
 void ADManagerToasts::Awake() {
-  popupShow = GetComponent<PopupShow>();
+  auto* popupShow = GetComponent<PopupShow>();
   if (adManager && popupShow) adManager->SetPopupShow(*popupShow);
-}
-
-void ADManagerToasts::OnDestroy() {
-  if (adManager && popupShow) adManager->ForgetPopupShow(*popupShow);
 }
 
 }  // namespace game

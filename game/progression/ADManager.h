@@ -27,10 +27,9 @@ class ADManager : public Singleton<ADManager> {
   void ShowInterAfterLevel(std::function<void(bool)> OnAdDissmissed);
   /// A rewarded video; the outcome arrives through the callback exactly once.
   void ShowReward(std::function<void(bool)> OnFinishAd, const std::string& a_place);
-  /// The facade outlives every scene, so each scene tells it where its toasts
-  /// go, and the spawner is forgotten when it goes.
+  /// The facade outlives every scene, so each scene tells it where its
+  /// toasts go; a spawner gone with its scene shows none.
   void SetPopupShow(PopupShow& popupShow);
-  void ForgetPopupShow(const PopupShow& popupShow);
 
  protected:
   void Awake() override;
@@ -46,11 +45,9 @@ class ADManagerToasts : public engine::Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   engine::Ref<ADManager> adManager;
-  engine::Ref<PopupShow> popupShow;
 };
 
 }  // namespace game
