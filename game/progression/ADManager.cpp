@@ -1,6 +1,7 @@
 #include "game/progression/ADManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/di/Container.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/PopupShow.h"
 
@@ -20,9 +21,17 @@ void ADManager::ShowInterAfterLevel(std::function<void(bool)> OnAdDissmissed) {
 
 void ADManager::ShowReward(std::function<void(bool)> OnFinishAd, const std::string& a_place) {
   if (ads_->ShowRewardedWithSubstitution(&gameObject(), OnFinishAd, a_place)) return;
-  if (!m_popupShow) m_popupShow = engine::FindFirstObjectOfType<PopupShow>();
   if (m_popupShow) m_popupShow->ShowInfoPanel(NO_ADS_TEXT);
   if (OnFinishAd) OnFinishAd(false);
+}
+
+void ADManager::SetPopupShow(PopupShow& popupShow) { m_popupShow = &popupShow; }
+
+void ADManagerToasts::Inject(engine::Container& c) { adManager = c.Resolve<ADManager>(); }
+
+void ADManagerToasts::Awake() {
+  auto* popupShow = GetComponent<PopupShow>();
+  if (adManager && popupShow) adManager->SetPopupShow(*popupShow);
 }
 
 }  // namespace game

@@ -28,6 +28,9 @@ class ADManager : public Singleton<ADManager> {
   void ShowInterAfterLevel(std::function<void(bool)> OnAdDissmissed);
   /// A rewarded video; the outcome arrives through the callback exactly once.
   void ShowReward(std::function<void(bool)> OnFinishAd, const std::string& a_place);
+  /// The facade outlives every scene, so each scene tells it where its
+  /// toasts go; a spawner gone with its scene shows none.
+  void SetPopupShow(PopupShow& popupShow);
 
   void Inject(engine::Container& c) override;
 
@@ -38,6 +41,18 @@ class ADManager : public Singleton<ADManager> {
   engine::Ref<PopupShow> m_popupShow;
   /// Kept across loads as this object is.
   AdsRef ads_;
+};
+
+/// Beside the scene's toast spawner: hands it to the ads facade.
+class ADManagerToasts : public engine::Component {
+ public:
+  void Inject(engine::Container& c) override;
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Ref<ADManager> adManager;
 };
 
 }  // namespace game

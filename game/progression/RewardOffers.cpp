@@ -20,16 +20,17 @@ SF_RECORD(RewardButtonSettings, rewardAmount, isGetReward)
 
 SF_RECORD(BonusLevelSave, isNotFirstBonusLevel)
 
-namespace {
-int LevelReward() {
-  GameStateManager* state = GameStateManager::Instance();
-  return state ? state->RewardAmount(true) : 0;
-}
-}  // namespace
-
 // --------------------------------------------------------- multiplier
 
-void RewardCountButton::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+void RewardCountButton::Inject(engine::Container& c) {
+  levelManager = c.Resolve<LevelManager>();
+  stateManager = c.Resolve<GameStateManager>();
+  moneyWallet = c.Resolve<MoneyWallet>();
+  windowsManager = c.Resolve<WindowsManager>();
+  adManager = c.Resolve<ADManager>();
+}
+
+int RewardCountButton::LevelReward() const { return stateManager ? stateManager->RewardAmount(true) : 0; }
 
 void RewardCountButton::Awake() {
   Load();
@@ -65,7 +66,7 @@ void RewardCountButton::Start() {
 
 void RewardCountButton::OnClickReward() {
   if (Taken()) return;
-  AskForRewardedVideo(*this, &RewardCountButton::GetReward, ADManager::REWARD_COUNT_PLACEMENT);
+  AskForRewardedVideo(adManager.get(), *this, &RewardCountButton::GetReward, ADManager::REWARD_COUNT_PLACEMENT);
 }
 
 void RewardCountButton::GetReward(bool bSuccsess) {
@@ -83,10 +84,10 @@ void RewardCountButton::GetReward(bool bSuccsess) {
   const int extra = rewardAmount - LevelReward();  // the victory paid it once already
   const bool miniBoss = levelManager && levelManager->IsMiniBossLevel();
   if (levelManager && (miniBoss || canIncreaseLevel)) levelManager->IncreaseLevel();
-  if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(extra, MoneyType::Dollar);
+  if (moneyWallet) moneyWallet->Add(extra, MoneyType::Dollar);
   if (!levelManager) return;
   if (miniBoss) {
-    if (WindowsManager* windows = WindowsManager::Instance()) windows->SwapWindow(WindowType::BonusLevelPanel);
+    if (windowsManager) windowsManager->SwapWindow(WindowType::BonusLevelPanel);
     return;
   }
   levelManager->LoadLevel(false);
@@ -100,7 +101,11 @@ void RewardCountButton::Continue() {
 
 // -------------------------------------------------------- bonus level
 
-void BonusLevelButton::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+void BonusLevelButton::Inject(engine::Container& c) {
+  levelManager = c.Resolve<LevelManager>();
+  loadScreen = c.Resolve<LoadScreen>();
+  adManager = c.Resolve<ADManager>();
+}
 
 void BonusLevelButton::Awake() {
   if (getButton) getButton->onClick.Subscribe(*this, [this] { OnClickReward(); });
@@ -122,7 +127,7 @@ void BonusLevelButton::CheckIfFirstBonusLevel() {
     GetRewardLevel(true);
     return;
   }
-  AskForRewardedVideo(*this, &BonusLevelButton::GetRewardLevel, ADManager::REWARD_COUNT_PLACEMENT);
+  AskForRewardedVideo(adManager.get(), *this, &BonusLevelButton::GetRewardLevel, ADManager::REWARD_COUNT_PLACEMENT);
 }
 
 void BonusLevelButton::GetRewardLevel(bool bSuccsess) {
@@ -132,7 +137,7 @@ void BonusLevelButton::GetRewardLevel(bool bSuccsess) {
     if (levelManager) levelManager->SetBonusLevelToNext(true);
   }
   // A refused video leads into the ordinary next level, already raised on the way here.
-  if (LoadScreen* curtain = LoadScreen::Instance()) curtain->FadeIn(1, true, false);
+  if (loadScreen) loadScreen->FadeIn(1, true, false);
 }
 
 // ------------------------------------------------------- gold vehicle
@@ -140,6 +145,7 @@ void BonusLevelButton::GetRewardLevel(bool bSuccsess) {
 void GoldVehiclePanel::Inject(engine::Container& c) {
   panelManager = c.Resolve<GoldVehicleManager>();
   pauseManager = c.Resolve<PauseManager>();
+  adManager = c.Resolve<ADManager>();
 }
 
 void GoldVehiclePanel::Awake() {
@@ -166,7 +172,7 @@ void GoldVehiclePanel::Cancel() {
 }
 
 void GoldVehiclePanel::ClickToAD() {
-  AskForRewardedVideo(*this, &GoldVehiclePanel::GetReward, ADManager::REWARD_GOLD_TANK);
+  AskForRewardedVideo(adManager.get(), *this, &GoldVehiclePanel::GetReward, ADManager::REWARD_GOLD_TANK);
 }
 
 void GoldVehiclePanel::GetReward(bool bSuccess) {

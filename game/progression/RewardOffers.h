@@ -14,9 +14,14 @@
 
 namespace game {
 
+class ADManager;
+class GameStateManager;
 class GoldVehicleManager;
 class LevelManager;
+class LoadScreen;
+class MoneyWallet;
 class PauseManager;
+class WindowsManager;
 
 /// The multiplier offer's state between levels.
 struct RewardButtonSettings {
@@ -60,8 +65,13 @@ class RewardCountButton : public engine::Component {
  private:
   void Load();
   void Save();
+  int LevelReward() const;
 
   engine::Ref<LevelManager> levelManager;
+  engine::Ref<GameStateManager> stateManager;
+  engine::Ref<MoneyWallet> moneyWallet;
+  engine::Ref<WindowsManager> windowsManager;
+  engine::Ref<ADManager> adManager;
   RewardButtonSettings settings;
   int rewardAmount = 0;
   int takenMultiplier = 0;
@@ -99,6 +109,8 @@ class BonusLevelButton : public engine::Component {
   void CheckIfFirstBonusLevel();
 
   engine::Ref<LevelManager> levelManager;
+  engine::Ref<LoadScreen> loadScreen;
+  engine::Ref<ADManager> adManager;
   BonusLevelSave save;
 };
 
@@ -126,6 +138,7 @@ class GoldVehiclePanel : public engine::Component {
  private:
   engine::Ref<GoldVehicleManager> panelManager;
   engine::Ref<PauseManager> pauseManager;
+  engine::Ref<ADManager> adManager;
   bool shown = false;
 };
 

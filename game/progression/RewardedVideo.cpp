@@ -5,8 +5,8 @@
 
 namespace game {
 
-void AskForRewardedVideo(std::function<void(bool)> then, const std::string& placement) {
-  if (ADManager* ads = ADManager::Instance()) {
+void AskForRewardedVideo(ADManager* ads, std::function<void(bool)> then, const std::string& placement) {
+  if (ads) {
     ads->ShowReward(std::move(then), placement);
     return;
   }

@@ -143,7 +143,10 @@ void SkinItemButton::TryPurchaseForce() {
 
 // ---------------------------------------------------------- shop button
 
-void SkinShopButton::Inject(engine::Container& c) { moneyWallet = c.Resolve<MoneyWallet>(); }
+void SkinShopButton::Inject(engine::Container& c) {
+  moneyWallet = c.Resolve<MoneyWallet>();
+  adManager = c.Resolve<ADManager>();
+}
 
 void SkinShopButton::Awake() {
   skinPageManager = GetComponentInParent<SkinPageManager>();
@@ -177,6 +180,7 @@ void SkinShopButton::TryPurchase(SkinItemButton& item) {
     engine::Ref<SkinShopButton> self(this);
     engine::Ref<SkinItemButton> card(&item);
     AskForRewardedVideo(
+        adManager.get(),
         [self, card](bool ok) {
           if (!ok || !self || !card) return;
           self->Select(*card);
@@ -248,8 +252,10 @@ void SkinSMR::SetSkinMaterial(const engine::Material& material) {
   engine::Debug::Log(engine::Format("Change material to: {0}", material.name()));
 }
 
+void SkinManager::Inject(engine::Container& c) { skinPageManager = c.Resolve<SkinPageManager>(); }
+
 void SkinManager::Start() {
-  SkinPageManager* shop = SkinPageManager::Instance();
+  SkinPageManager* shop = skinPageManager.get();
   if (!shop) return;
   shop->OnSkinItemClicked.Subscribe(*this, [this](const SkinSO& skin, SkinItemButton&) { SetSkin(skin); });
   shop->OnSkinChanged.Subscribe(*this, [this](const SkinSO& skin) { SetSkin(skin); });

@@ -19,6 +19,7 @@
 
 namespace game {
 
+class ADManager;
 class MoneyWallet;
 class SkinItemButton;
 class SkinShopButton;
@@ -140,6 +141,7 @@ class SkinShopButton : public engine::Component {
   void ShowState(int index);
 
   engine::Ref<MoneyWallet> moneyWallet;
+  engine::Ref<ADManager> adManager;
   engine::Ref<SkinPageManager> skinPageManager;
   engine::Ref<engine::Button> button;
 };
@@ -175,8 +177,13 @@ class SkinManager : public engine::Component {
 
   void SetSkin(const SkinSO& skinSO);
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Start() override;
+
+ private:
+  engine::Ref<SkinPageManager> skinPageManager;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
@@ -16,6 +17,13 @@
 #include "game/progression/SkinShop.h"
 
 namespace game {
+
+void TrofyRoad::Inject(engine::Container& c) {
+  levelManager = c.Resolve<LevelManager>();
+  windowsManager = c.Resolve<WindowsManager>();
+  skinPageManager = c.Resolve<SkinPageManager>();
+  moneyWallet = c.Resolve<MoneyWallet>();
+}
 
 void TrofyRoad::Awake() {
   Singleton<TrofyRoad>::Awake();
@@ -81,7 +89,7 @@ void TrofyRoad::SetPurchasedUnit(UnitType type) {
 }
 
 void TrofyRoad::OpenUnitCardFirstSpawn(UnitType type) {
-  WindowsManager* windows = WindowsManager::Instance();
+  WindowsManager* windows = windowsManager.get();
   const auto& support = Content::Get().units.support;
   const auto index = unit_types::IndexOf(type);
   if (windows && index && *index < support.size())
@@ -90,8 +98,7 @@ void TrofyRoad::OpenUnitCardFirstSpawn(UnitType type) {
 
 int TrofyRoad::RoadLevel() const {
   if (isTest) return testLevel;
-  LevelManager* levels = LevelManager::Instance();
-  return levels ? levels->GetLevel() : 1;
+  return levelManager ? levelManager->GetLevel() : 1;
 }
 
 void TrofyRoad::StartRoad() {
@@ -153,8 +160,7 @@ engine::Routine TrofyRoad::MovingCooldown() {
   // The level is marked as granted in the same write that records the reward
   // (or before it is paid), so a run killed here can lose it but a restart
   // never grants it again.
-  LevelManager* levels = LevelManager::Instance();
-  trofySave.trofyGettedOnLevel = levels ? levels->GetLevel() : startLevel;
+  trofySave.trofyGettedOnLevel = levelManager ? levelManager->GetLevel() : startLevel;
   ShowRewardCard(reached ? reached->GetTrofyType() : TrofyType::Gem);
   SetMainButtons(true);
   if (bgImage) engine::Tweens::Fade(*bgImage, 0, FADE_SECONDS);
@@ -164,7 +170,7 @@ engine::Routine TrofyRoad::MovingCooldown() {
 
 void TrofyRoad::ShowRewardCard(TrofyType type) {
   engine::Debug::Log(std::string(engine::EnumName(type)));
-  SkinPageManager* shop = SkinPageManager::Instance();
+  SkinPageManager* shop = skinPageManager.get();
   // What the point promised may be gone: no skin left on sale, or no unit type past the last.
   if (type == TrofyType::Skin && (!shop || shop->IsAllSkinPurchased() || !skinRewardCard)) type = TrofyType::Gem;
   const int current = static_cast<int>(trofySave.currentUnit);
@@ -196,7 +202,7 @@ void TrofyRoad::ShowRewardCard(TrofyType type) {
       const int amount = GemReward(startLevel);
       if (gemRewardCard) gemRewardCard->ShowCard(amount);
       Save();
-      if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(amount, MoneyType::Gem);
+      if (moneyWallet) moneyWallet->Add(amount, MoneyType::Gem);
       break;
     }
   }
@@ -208,7 +214,7 @@ void TrofyRoad::SetMainButtons(bool on) {
 }
 
 void TrofyRoad::BackToPreparation() {
-  if (WindowsManager* windows = WindowsManager::Instance()) windows->SwapWindow(WindowType::PrepareToBattle);
+  if (windowsManager) windowsManager->SwapWindow(WindowType::PrepareToBattle);
 }
 
 }  // namespace game

@@ -14,6 +14,11 @@
 
 namespace game {
 
+class LevelManager;
+class MoneyWallet;
+class SkinPageManager;
+class WindowsManager;
+
 /// The trophy road on the preparation screen.  It owns the trophy record and
 /// the list of unit types bought at least once, which the shop reads and
 /// changes at every purchase.  At the first visit of a level it slides one
@@ -73,6 +78,8 @@ class TrofyRoad : public Singleton<TrofyRoad> {
   /// purchase of a type is recorded, saved and shown on the unit card.
   void SetPurchasedUnit(UnitType type);
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -93,6 +100,10 @@ class TrofyRoad : public Singleton<TrofyRoad> {
   void BackToPreparation();
   int RoadLevel() const;
 
+  engine::Ref<LevelManager> levelManager;
+  engine::Ref<WindowsManager> windowsManager;
+  engine::Ref<SkinPageManager> skinPageManager;
+  engine::Ref<MoneyWallet> moneyWallet;
   TrofySave trofySave;
   bool sliding = false;
   int startLevel = 1;  // the road's level at its start

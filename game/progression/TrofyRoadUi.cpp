@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/di/Container.h"
 #include "engine/log/Format.h"
-#include "engine/resources/Templates.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/LevelManager.h"
 #include "game/progression/SkinShop.h"
@@ -13,7 +12,10 @@ namespace game {
 
 // ---------------------------------------------------------------- point
 
-void TrofyPoint::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+void TrofyPoint::Inject(engine::Container& c) {
+  levelManager = c.Resolve<LevelManager>();
+  skinPageManager = c.Resolve<SkinPageManager>();
+}
 
 void TrofyPoint::Awake() {
   levelText = GetComponentInChildren<engine::Text>(true);
@@ -26,7 +28,7 @@ void TrofyPoint::SetRewardUI(int level, const std::string& unitPanel, const std:
   shownLevel = level;
   if (levelText) levelText->text = engine::Format("{0}", level);
   if (levelManager && levelManager->IsKaijuLevel(level)) isKaijuLevelPoint = true;
-  SkinPageManager* shop = SkinPageManager::Instance();
+  SkinPageManager* shop = skinPageManager.get();
   if (isKaijuLevelPoint && !isMaxUnitOpened) {
     PlaceIcon(unitPanel);
     trofyType = TrofyType::Unit;
@@ -44,7 +46,8 @@ void TrofyPoint::SetRewardUI(int level, const std::string& unitPanel, const std:
 
 void TrofyPoint::PlaceIcon(const std::string& templateName) {
   const engine::Vector3 at = spawnTransform ? spawnTransform->transform().position() : transform().position();
-  engine::GameObject* made = engine::Instantiate(templateName, &transform(), at);
+  // Through the scene's container: the skin icon needs the shop.
+  engine::GameObject* made = gameObject().scene()->container().InstantiateTemplate(templateName, &transform(), at);
   rewardTransform = made ? made->GetComponent<engine::RectTransform>() : nullptr;
 }
 
@@ -95,11 +98,10 @@ void UnitTrofyCard::ShowCard(const std::string& unitSprite, UnitType unitType) {
   if (text) text->text = std::string(engine::EnumName(unitType));
 }
 
-void SkinTrofyCard::Start() { skinPageManager = SkinPageManager::Instance(); }
+void SkinTrofyCard::Inject(engine::Container& c) { skinPageManager = c.Resolve<SkinPageManager>(); }
 
 void SkinTrofyCard::ShowCard() {
   Fade(true);
-  if (!skinPageManager) skinPageManager = SkinPageManager::Instance();
   const SkinSO* skin = skinPageManager ? skinPageManager->SkinToUnlock() : nullptr;
   if (skinImage && skin) skinImage->sprite = skin->skinSprite;
 }
@@ -110,18 +112,22 @@ void GemTrofyPanel::SetText(int value) {
   if (text) text->text = engine::Format("{0}", value);
 }
 
+void SkinTrofyPanel::Inject(engine::Container& c) { skinPageManager = c.Resolve<SkinPageManager>(); }
+
 void SkinTrofyPanel::Start() {
-  skinPageManager = SkinPageManager::Instance();
   DelayCall(SHOW_DELAY_MS, [this] {
     const SkinSO* skin = skinPageManager ? skinPageManager->SkinToUnlock() : nullptr;
     if (skinIcon && skin) skinIcon->sprite = skin->skinSprite;
   });
 }
 
+void OpenTrofyRoadButton::Inject(engine::Container& c) {
+  if (!trofyRoad) trofyRoad = c.Resolve<TrofyRoad>();
+}
+
 void OpenTrofyRoadButton::Awake() {
   if (auto* button = GetComponent<engine::Button>())
     button->onClick.Subscribe(*this, [this] {
-      if (!trofyRoad) trofyRoad = TrofyRoad::Instance();
       if (trofyRoad) trofyRoad->StartSlide();
     });
 }

@@ -58,6 +58,7 @@ class TrofyPoint : public engine::Component {
 
   TrofyType trofyType = TrofyType::Gem;
   engine::Ref<LevelManager> levelManager;
+  engine::Ref<SkinPageManager> skinPageManager;
   engine::Ref<engine::Text> levelText;
   engine::Ref<TrofyRoad> trofyRoad;
   engine::Ref<engine::RectTransform> rewardTransform;
@@ -107,8 +108,7 @@ class SkinTrofyCard : public TrofyCard {
   using TrofyCard::ShowCard;
   void ShowCard();
 
- protected:
-  void Start() override;
+  void Inject(engine::Container& c) override;
 
  private:
   engine::Ref<SkinPageManager> skinPageManager;
@@ -131,6 +131,8 @@ class SkinTrofyPanel : public TrofyPanel {
   static constexpr double SHOW_DELAY_MS = 1000;
   engine::Ref<engine::Image> skinIcon;
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Start() override;
 
@@ -143,6 +145,8 @@ class SkinTrofyPanel : public TrofyPanel {
 class OpenTrofyRoadButton : public engine::Component {
  public:
   engine::Ref<TrofyRoad> trofyRoad;  // the scene's road when not set
+
+  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;

@@ -24,7 +24,9 @@ bool TutorialManager::IsTutorEnd() const { return isTest || tutorialStep == Tuto
 void TutorialManager::Awake() {
   Singleton<TutorialManager>::Awake();
   Load();
-  if (uiSpawner) uiSpawner->SpawnUI(IsTutorEnd());
+  engine::GameObject* layout = uiSpawner ? uiSpawner->SpawnUI(IsTutorEnd()) : nullptr;
+  // The tutorial's hints and locks live in the layout it has just made.
+  if (!IsTutorEnd() && layout) tutorialUI = layout->GetComponentInChildren<TutorialUI>();
 }
 
 void TutorialManager::Load() {
@@ -42,7 +44,6 @@ void TutorialManager::Load() {
 
 void TutorialManager::Start() {
   if (IsTutorEnd()) return;
-  tutorialUI = TutorialUI::Instance();
   if (!tutorialUI) {
     engine::Debug::LogError("The tutorial layout holds no TutorialUI");
     return;

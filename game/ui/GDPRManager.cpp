@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/di/Container.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/Extensions.h"
 #include "game/core/GameLoader.h"
@@ -17,9 +18,10 @@ void OpenOnClick(const engine::Ref<engine::Button>& button, const engine::Compon
 
 bool GDPRManager::IsAcceptGDPR() { return engine::Prefs::GetInt(GDPR_SAVE, 0) > 0; }
 
-bool GDPRManager::Waiting() { return engine::FindFirstObjectOfType<GDPRManager>() && !IsAcceptGDPR(); }
+bool GDPRManager::Waiting() { return BoundService<GDPRManager>() && !IsAcceptGDPR(); }
 
 void GDPRManager::Awake() {
+  Singleton<GDPRManager>::Awake();
   if (IsAcceptGDPR()) {
     GameLoader::LoadScene();
     return;
@@ -36,12 +38,14 @@ void GDPRManager::Accept() {
   GameLoader::LoadScene();
 }
 
+void GDPRPanel::Inject(engine::Container& c) { windowsManager = c.Resolve<WindowsManager>(); }
+
 void GDPRPanel::Awake() {
   OpenOnClick(termsOfServiceButton, *this, TERMS_OF_SERVICE);
   OpenOnClick(privacyPolicyButton, *this, PRIVACY_POLICY);
   if (acceptButton)
-    acceptButton->onClick.Subscribe(*this, [] {
-      if (auto* windows = WindowsManager::Instance()) windows->SwapWindow(WindowType::PrepareToBattle);
+    acceptButton->onClick.Subscribe(*this, [this] {
+      if (windowsManager) windowsManager->SwapWindow(WindowType::PrepareToBattle);
     });
 }
 

@@ -3,12 +3,15 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/Singleton.h"
 
 namespace game {
 
+class WindowsManager;
+
 /// The game's terms screen in the loader scene: asks once for acceptance
-/// before the game scene loads.
-class GDPRManager : public engine::Component {
+/// before the game scene loads.  While it is up it is a service of its scene.
+class GDPRManager : public Singleton<GDPRManager> {
  public:
   static constexpr const char* GDPR_SAVE = "GDPR Accept";
 
@@ -34,8 +37,13 @@ class GDPRPanel : public engine::Component {
   std::string PRIVACY_POLICY;
   std::string TERMS_OF_SERVICE;
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
+
+ private:
+  engine::Ref<WindowsManager> windowsManager;
 };
 
 }  // namespace game

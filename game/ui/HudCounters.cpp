@@ -14,10 +14,7 @@
 
 namespace game {
 
-bool DeveloperAidsOn() {
-  GameLoader* loader = GameLoader::Instance();
-  return loader && loader->CheatIsEnabled();
-}
+bool DeveloperAidsOn(const GameLoader* loader) { return loader && loader->CheatIsEnabled(); }
 
 namespace {
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
@@ -27,7 +24,10 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
 
 // ------------------------------------------------------------ dollars
 
-void MoneyDisplay::Inject(engine::Container& c) { moneyWallet = c.Resolve<MoneyWallet>(); }
+void MoneyDisplay::Inject(engine::Container& c) {
+  moneyWallet = c.Resolve<MoneyWallet>();
+  gameLoader = c.Resolve<GameLoader>();
+}
 
 void MoneyDisplay::Start() {
   if (!moneyWallet) return;
@@ -51,14 +51,19 @@ void MoneyDisplay::OnEnable() {
 void MoneyDisplay::OnDisable() { click.Disconnect(); }
 
 void MoneyDisplay::OnClick() {
-  if (!DeveloperAidsOn()) return;
+  if (!DeveloperAidsOn(gameLoader.get())) return;
   if (UnitSelector* selector = UnitSelector::Instance()) selector->Show();
 }
 
 // --------------------------------------------------------------- gems
 
+void GemDisplay::Inject(engine::Container& c) {
+  moneyWallet = c.Resolve<MoneyWallet>();
+  gameLoader = c.Resolve<GameLoader>();
+}
+
 void GemDisplay::Awake() {
-  MoneyWallet* wallet = MoneyWallet::Instance();
+  MoneyWallet* wallet = moneyWallet.get();
   if (!wallet) return;
   if (gemPerLevel) {
     wallet->GemPerLevelChanged.Subscribe(*this, [this](int n) { SetText(gemText, engine::Format("+{0}", n)); });
@@ -74,16 +79,15 @@ void GemDisplay::OnEnable() {
 void GemDisplay::OnDisable() { click.Disconnect(); }
 
 void GemDisplay::OnClick() {
-  if (!DeveloperAidsOn()) return;
-  if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(DEVELOPER_GEMS, MoneyType::Gem);
+  if (!DeveloperAidsOn(gameLoader.get())) return;
+  if (moneyWallet) moneyWallet->Add(DEVELOPER_GEMS, MoneyType::Gem);
 }
 
 // -------------------------------------------------------- level strip
 
-void LevelBar::Start() {
-  LevelManager* levels = LevelManager::Instance();
-  Draw(levels ? levels->GetLevel() : 1);
-}
+void LevelBar::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+
+void LevelBar::Start() { Draw(levelManager ? levelManager->GetLevel() : 1); }
 
 void LevelBar::Draw(int L) {
   const int N = std::max(levelCount, 1);
@@ -131,8 +135,10 @@ void StarDisplay::SetStars(int level, bool isGoldRank) {
   }
 }
 
+void PlayerStarDisplay::Inject(engine::Container& c) { stateManager = c.Resolve<GameStateManager>(); }
+
 void PlayerStarDisplay::Start() {
-  GameStateManager* state = GameStateManager::Instance();
+  GameStateManager* state = stateManager.get();
   if (!state) return;
   state->HideUnits.Subscribe(*this, [this](bool hide) {
     if (crown) crown->gameObject().SetActive(!hide);
@@ -158,14 +164,16 @@ void Crosshair::Awake() {
 
 // -------------------------------------------------------- attack ring
 
-void AttackRadius::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+void AttackRadius::Inject(engine::Container& c) {
+  levelManager = c.Resolve<LevelManager>();
+  stateManager = c.Resolve<GameStateManager>();
+}
 
 void AttackRadius::SetRing(bool on) {
   if (meshRenderer) meshRenderer->SetEnabled(on);
 }
 
 void AttackRadius::Start() {
-  stateManager = GameStateManager::Instance();
   SetRing(false);
   if (stateManager)
     stateManager->AttackStarted.Subscribe(*this, [this] { SetRing(!(levelManager && levelManager->IsBonusLevel())); });

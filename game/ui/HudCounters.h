@@ -15,13 +15,14 @@
 
 namespace game {
 
+class GameLoader;
 class GameStateManager;
 class InputHandler;
 class LevelManager;
 class MoneyWallet;
 
 /// Whether the loader's developer switch is on (off when there is no loader).
-bool DeveloperAidsOn();
+bool DeveloperAidsOn(const GameLoader* loader);
 
 /// The dollar counter: the total ("{0}") or this level's earnings ("+{0}").
 class MoneyDisplay : public engine::Component {
@@ -43,6 +44,7 @@ class MoneyDisplay : public engine::Component {
   void OnClick();
 
   engine::Ref<MoneyWallet> moneyWallet;
+  engine::Ref<GameLoader> gameLoader;
   engine::Connection click;
 };
 
@@ -55,6 +57,8 @@ class GemDisplay : public engine::Component {
   bool gemPerLevel = false;
   engine::Ref<engine::Button> button;
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void OnEnable() override;
@@ -63,6 +67,8 @@ class GemDisplay : public engine::Component {
  private:
   void OnClick();
 
+  engine::Ref<MoneyWallet> moneyWallet;
+  engine::Ref<GameLoader> gameLoader;
   engine::Connection click;
 };
 
@@ -86,8 +92,13 @@ class LevelBar : public engine::Component {
   /// Draws the strip for level `L` (at start with the level being played).
   void Draw(int L);
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Start() override;
+
+ private:
+  engine::Ref<LevelManager> levelManager;
 };
 
 /// The stars over a squad on the board: one to three, gold from level 4.
@@ -112,8 +123,13 @@ class PlayerStarDisplay : public engine::Component {
  public:
   engine::Ref<engine::Image> crown;
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Start() override;
+
+ private:
+  engine::Ref<GameStateManager> stateManager;
 };
 
 /// Shows while the screen is touched.

@@ -1,16 +1,19 @@
 #include "game/ui/LevelPanel.h"
 
+#include "engine/di/Container.h"
 #include "engine/log/Format.h"
 #include "game/core/LevelManager.h"
 
 namespace game {
+
+void LevelPanel::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
 
 void LevelPanel::Awake() {
   button = GetComponent<engine::Button>();
   text = GetComponentInChildren<engine::Text>(true);
   if (button)
     button->onClick.Subscribe(*this, [this] {
-      if (auto* levels = LevelManager::Instance()) levels->LoadNeededLevel(loadLevel);
+      if (levelManager) levelManager->LoadNeededLevel(loadLevel);
     });
   ShowLevel();
 }

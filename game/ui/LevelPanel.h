@@ -4,6 +4,8 @@
 
 namespace game {
 
+class LevelManager;
+
 /// One button of the developer level selector: jumps to its level.
 class LevelPanel : public engine::Component {
  public:
@@ -12,12 +14,15 @@ class LevelPanel : public engine::Component {
   /// Sets the level and shows it in the label.
   void SetLevelIndex(int _level);
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
 
  private:
   void ShowLevel();
 
+  engine::Ref<LevelManager> levelManager;
   engine::Ref<engine::Text> text;
   engine::Ref<engine::Button> button;
 };

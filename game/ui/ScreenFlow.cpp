@@ -1,6 +1,7 @@
 #include "game/ui/ScreenFlow.h"
 
 #include "engine/app/Application.h"
+#include "engine/di/Container.h"
 #include "game/core/Extensions.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
@@ -20,16 +21,24 @@ void AttackButton::Awake() {
   if (attackButton) attackButton->onClick.Subscribe(*this, [this] { StartAttack(); });
 }
 
-void AttackButton::Start() { windowsManager = WindowsManager::Instance(); }
+void AttackButton::Inject(engine::Container& c) {
+  windowsManager = c.Resolve<WindowsManager>();
+  stateManager = c.Resolve<GameStateManager>();
+}
 
 void AttackButton::StartAttack() {
-  if (auto* state = GameStateManager::Instance()) state->ChangeState(GameState::Battle);
+  if (stateManager) stateManager->ChangeState(GameState::Battle);
   if (windowsManager) windowsManager->SwapWindow(WindowType::Game);
 }
 
 // --------------------------------------------------------- next level
 
-void NextLevelButton::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
+void NextLevelButton::Inject(engine::Container& c) {
+  levelManager = c.Resolve<LevelManager>();
+  windowsManager = c.Resolve<WindowsManager>();
+  stateManager = c.Resolve<GameStateManager>();
+  loadScreen = c.Resolve<LoadScreen>();
+}
 
 void NextLevelButton::Awake() {
   button = GetComponent<engine::Button>();
@@ -42,15 +51,17 @@ void NextLevelButton::NextLevel() {
   if (button) button->interactable = false;
   if (levelManager->IsMiniBossLevel() && canShowBonusPanel) {
     levelManager->IncreaseLevel();
-    if (auto* windows = WindowsManager::Instance()) windows->SwapWindow(WindowType::BonusLevelPanel);
+    if (windowsManager) windowsManager->SwapWindow(WindowType::BonusLevelPanel);
     return;
   }
-  if (auto* state = GameStateManager::Instance()) state->PreviousRewardUpdate();
+  if (stateManager) stateManager->PreviousRewardUpdate();
   if (canIncreaseLevel) levelManager->IncreaseLevel();
-  if (auto* curtain = LoadScreen::Instance()) curtain->FadeIn(1, true, true);
+  if (loadScreen) loadScreen->FadeIn(1, true, true);
 }
 
 // ------------------------------------------------------------ restart
+
+void RestartGame::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
 
 void RestartGame::Awake() {
   button = GetComponent<engine::Button>();
@@ -58,7 +69,7 @@ void RestartGame::Awake() {
 }
 
 void RestartGame::Restart() {
-  auto* levels = LevelManager::Instance();
+  LevelManager* levels = levelManager.get();
   if (!levels) return;
   // One press restarts: a second tap before the reload must not ask again.
   if (button) button->interactable = false;
@@ -70,12 +81,14 @@ void RestartGame::Restart() {
 
 // ----------------------------------------------------------- complete
 
+void CompleteDisplay::Inject(engine::Container& c) { stateManager = c.Resolve<GameStateManager>(); }
+
 void CompleteDisplay::Start() {
   fill = Saver::LoadRecord<Fill>(saveKey).value_or(Fill{});
   if (fillImage) fillImage->SetFillAmount(fill.fillAmount / 100);
   if (nextButton) Extensions::SetCanvasGroup(*nextButton, 0, false);
-  if (auto* state = GameStateManager::Instance())
-    state->Victory.Subscribe(*this, [this] { StartRoutine(ShowNextButtonLater()); });
+  if (stateManager)
+    stateManager->Victory.Subscribe(*this, [this] { StartRoutine(ShowNextButtonLater()); });
 }
 
 engine::Routine CompleteDisplay::ShowNextButtonLater() {
@@ -94,9 +107,9 @@ void RateUsPanel::Awake() {
   if (excellentButton) excellentButton->onClick.Subscribe(*this, [this] { RateUs(); });
 }
 
-void RateUsPanel::Start() {
-  stateHandler = GameStateManager::Instance();
-  Game_UI = WindowsManager::Instance();
+void RateUsPanel::Inject(engine::Container& c) {
+  stateHandler = c.Resolve<GameStateManager>();
+  Game_UI = c.Resolve<WindowsManager>();
 }
 
 WindowType RateUsPanel::windowType() const {

@@ -17,6 +17,7 @@ namespace game {
 
 class GameStateManager;
 class LevelManager;
+class LoadScreen;
 class WindowsManager;
 
 /// The preparation window's attack button.
@@ -24,13 +25,15 @@ class AttackButton : public engine::Component {
  public:
   void StartAttack();
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
-  void Start() override;
 
  private:
   engine::Ref<engine::Button> attackButton;
   engine::Ref<WindowsManager> windowsManager;
+  engine::Ref<GameStateManager> stateManager;
 };
 
 /// Leaves a won level for the next one (or the bonus-level offer after a mini-boss level).
@@ -47,6 +50,9 @@ class NextLevelButton : public engine::Component {
 
  private:
   engine::Ref<LevelManager> levelManager;
+  engine::Ref<WindowsManager> windowsManager;
+  engine::Ref<GameStateManager> stateManager;
+  engine::Ref<LoadScreen> loadScreen;
   engine::Ref<engine::Button> button;
 };
 
@@ -56,10 +62,13 @@ class RestartGame : public engine::Component {
   bool isBonusLevel = false;
   void Restart();
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
 
  private:
+  engine::Ref<LevelManager> levelManager;
   engine::Ref<engine::Button> button;
 };
 
@@ -81,11 +90,14 @@ class CompleteDisplay : public engine::Component {
 
   float GetFill() const { return fill.fillAmount; }
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Start() override;
 
  private:
   engine::Routine ShowNextButtonLater();
+  engine::Ref<GameStateManager> stateManager;
   Fill fill;
 };
 
@@ -111,7 +123,6 @@ class RateUsPanel : public engine::Component {
 
  protected:
   void Awake() override;
-  void Start() override;
 
  private:
   void Answer(int result, bool openStore);

@@ -1,15 +1,17 @@
 #include "game/ui/SelectPanelButton.h"
 
+#include "engine/di/Container.h"
 #include "game/core/Extensions.h"
 #include "game/core/GameLoader.h"
 
 namespace game {
 
+void SelectPanelButton::Inject(engine::Container& c) { gameLoader = c.Resolve<GameLoader>(); }
+
 void SelectPanelButton::Start() {
   if (!button) return;
   button->onClick.Subscribe(*this, [this] {
-    GameLoader* loader = GameLoader::Instance();
-    if (loader && loader->CheatIsEnabled() && canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 1, true);
+    if (gameLoader && gameLoader->CheatIsEnabled() && canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 1, true);
   });
 }
 

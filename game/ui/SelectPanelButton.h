@@ -4,6 +4,8 @@
 
 namespace game {
 
+class GameLoader;
+
 /// Opens the developer level selector, only while the developer switch is on.
 class SelectPanelButton : public engine::Component {
  public:
@@ -11,8 +13,13 @@ class SelectPanelButton : public engine::Component {
   engine::Ref<engine::CanvasGroup> canvasGroup;  // the level selector's
   engine::Ref<engine::Button> button;
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Start() override;
+
+ private:
+  engine::Ref<GameLoader> gameLoader;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "game/core/Saver.h"
 #include "game/core/WindowsManager.h"
@@ -26,7 +27,7 @@ void Settings::Awake() {
     privacyPolicyButton->onClick.Subscribe(*this, [this] { engine::Application::OpenURL(privacyLink); });
 }
 
-void Settings::Start() { windowsManager = WindowsManager::Instance(); }
+void Settings::Inject(engine::Container& c) { windowsManager = c.Resolve<WindowsManager>(); }
 
 void Settings::Load() {
   // An unreadable record is logged and set aside by the save utility; the

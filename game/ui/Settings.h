@@ -33,9 +33,10 @@ class Settings : public engine::Component {
   void SetPause(bool isPaused);
   void ToggleSound();
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
-  void Start() override;
 
  private:
   void Load();

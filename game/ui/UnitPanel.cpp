@@ -1,6 +1,7 @@
 #include "game/ui/UnitPanel.h"
 
 #include "engine/core/Enum.h"
+#include "engine/di/Container.h"
 #include "game/board/GroupManager.h"
 #include "game/board/SlotManager.h"
 
@@ -10,9 +11,12 @@ void UnitPanel::Awake() {
   if (button) button->onClick.Subscribe(*this, [this] { Spawn(); });
 }
 
+void UnitPanel::Inject(engine::Container& c) {
+  slotManager = c.Resolve<SlotManager>();
+  groupManager = c.Resolve<GroupManager>();
+}
+
 void UnitPanel::Start() {
-  slotManager = SlotManager::Instance();
-  groupManager = GroupManager::Instance();
   if (text) text->text = std::string(engine::EnumName(unitType));
 }
 

@@ -19,6 +19,8 @@ class UnitPanel : public engine::Component {
 
   void Spawn();
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;

@@ -1,9 +1,12 @@
 #include "game/ui/UnitSelector.h"
 
+#include "engine/di/Container.h"
 #include "game/core/Extensions.h"
 #include "game/core/MoneyWallet.h"
 
 namespace game {
+
+void UnitSelector::Inject(engine::Container& c) { moneyWallet = c.Resolve<MoneyWallet>(); }
 
 void UnitSelector::Start() {
   if (exitButton) exitButton->onClick.Subscribe(*this, [this] { Hide(); });
@@ -11,7 +14,7 @@ void UnitSelector::Start() {
 
 void UnitSelector::Show() {
   if (canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 1, true);
-  if (auto* wallet = MoneyWallet::Instance()) wallet->Add(SHOW_DOLLARS, MoneyType::Dollar);
+  if (moneyWallet) moneyWallet->Add(SHOW_DOLLARS, MoneyType::Dollar);
 }
 
 void UnitSelector::Hide() {

@@ -5,6 +5,8 @@
 
 namespace game {
 
+class MoneyWallet;
+
 /// The developer unit selector: a panel of unit buttons with an exit.
 /// Opened by the dollar counter's developer button.
 class UnitSelector : public Singleton<UnitSelector> {
@@ -19,8 +21,13 @@ class UnitSelector : public Singleton<UnitSelector> {
   void Show();
   void Hide();
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Start() override;
+
+ private:
+  engine::Ref<MoneyWallet> moneyWallet;
 };
 
 }  // namespace game

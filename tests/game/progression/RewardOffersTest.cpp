@@ -90,6 +90,7 @@ TEST_F(RewardOffers, TakingPaysTheExtraOnceRaisesTheLevelOnceAndReloads) {
   const int reward = game::GameStateManager::Instance()->RewardAmount(true);
   const int before = Dollars();
   Offer().OnClickReward();
+  EXPECT_EQ(mediation->rewarded()->shows, 1) << "the offer's video goes through the ads facade";
   mediation->FinishShow();
   Offer().OnClickReward();  // a second press while the first video pays
   Offer().GetReward(true);  // and a late second answer

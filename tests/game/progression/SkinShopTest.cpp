@@ -62,6 +62,7 @@ class SkinShop : public testing_support::ServicesTest {
     slot.materialID = 1;
     body.AddComponent<game::SkinManager>().skins.emplace_back(&slot);
     paint = &renderer;
+    InjectAll();
     Frame();
   }
   SkinItemButton& Card(int i) { return *shop->skinButtons[i]; }

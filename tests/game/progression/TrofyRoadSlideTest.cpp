@@ -110,7 +110,8 @@ TEST_F(TrofyRoadSlide, ASecondSlideAskedForWhileOneRunsDoesNotPayTwice) {
   ASSERT_TRUE(road->IsSliding());
   auto& button = road->gameObject().CreateChild("OpenRoad");
   button.AddComponent<engine::Button>();
-  button.AddComponent<game::OpenTrofyRoadButton>().trofyRoad = road;
+  button.AddComponent<game::OpenTrofyRoadButton>();  // slides the scene's road
+  InjectAll();
   button.GetComponent<engine::Button>()->onClick();
   Advance(3);
   EXPECT_EQ(Gems(), 70);
@@ -124,7 +125,13 @@ TEST_F(TrofyRoadSlide, ASkinLevelGivesTheSkinAndItsCardOnlyShowsItSoAQuitWithThe
   ASSERT_EQ(road->trofyPoints[1]->GetTrofyType(), TrofyType::Skin);
   auto* shop = game::SkinPageManager::Instance();
   const std::string granted = shop->SkinToUnlock()->skinSprite;
-  Advance(2.5);
+  engine::GameObject* icon = road->trofyPoints[1]->RewardIcon();
+  ASSERT_NE(icon, nullptr);
+  auto* panel = icon->GetComponent<game::SkinTrofyPanel>();
+  ASSERT_NE(panel, nullptr);
+  Advance(1.1);
+  EXPECT_EQ(panel->skinIcon->sprite, granted) << "a second in, the point's icon shows the skin on sale";
+  Advance(1.4);
   EXPECT_TRUE(road->skinRewardCard->IsShown());
   EXPECT_EQ(road->skinRewardCard->skinImage->sprite, granted) << "the card shows the skin just given";
   EXPECT_EQ(shop->skinButtons[1]->ButtonState(), game::ShopButtonState::Selected);

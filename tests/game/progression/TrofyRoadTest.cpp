@@ -28,7 +28,7 @@ class TrofyRoadTest : public testing_support::DataEngineTest {
     road.saveKey = RECORD;
     road.startMaxUnit = UnitType::MachineGunner;
     if (configure) configure(road);
-    eng->Spawn(std::move(root), nullptr, nullptr);
+    eng->Spawn(std::move(root), nullptr, &eng->activeScene().container());
     return road;
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(folder / name); }

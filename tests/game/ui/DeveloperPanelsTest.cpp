@@ -12,6 +12,7 @@
 #include "game/progression/TrofyRoadUi.h"
 #include "game/progression/TutorialUI.h"
 #include "game/ui/GDPRManager.h"
+#include "game/ui/HudCounters.h"
 #include "game/ui/UnitSelector.h"
 #include "engine/storage/KeyValueStore.h"
 #include "support/GameFixture.h"
@@ -110,7 +111,7 @@ TEST_F(DeveloperPanels, ALevelButtonShowsItsLevelAndLoadsIt) {
   EXPECT_EQ(Panel("LevelSelectorPanel").alpha(), 0) << "the reload closes the selector";
 }
 
-TEST_F(DeveloperPanels, TheDollarCounterOpensTheUnitSelectorOnlyWithTheSwitch) {
+TEST_F(DeveloperPanels, TheDollarCounterOpensTheUnitSelectorAndTheGemCounterPaysOnlyWithTheSwitch) {
   for (bool developer : {false, true}) {
     SCOPED_TRACE(developer);
     RestartEngine();
@@ -121,6 +122,9 @@ TEST_F(DeveloperPanels, TheDollarCounterOpensTheUnitSelectorOnlyWithTheSwitch) {
     testing_support::Tap(Button("PrepareToBattleWindow/MoneyCounter").gameObject());
     EXPECT_EQ(Panel("UnitSelectorPanel").alpha(), developer ? 1 : 0);
     EXPECT_EQ(wallet->DollarCount(), before + (developer ? 1000 : 0));
+    const int gems = wallet->GemCount();
+    Button("PrepareToBattleWindow/GemCounter").Click();
+    EXPECT_EQ(wallet->GemCount(), gems + (developer ? game::GemDisplay::DEVELOPER_GEMS : 0));
   }
 }
 

@@ -168,6 +168,15 @@ TEST_F(HudInScene, TheAttackRingShowsInBattleButNeverOnTheBonusLevel) {
   }
 }
 
+TEST_F(HudInScene, TheLevelStripStartsAtTheLevelBeingPlayed) {
+  Start(7);
+  auto* bar = engine::FindFirstObjectOfType<game::LevelBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->level, 7);
+  EXPECT_EQ(bar->texts[0]->text, "6");
+  EXPECT_EQ(bar->barImages[1]->color, game::LevelBar::CURRENT);
+}
+
 TEST_F(HudInScene, TheCrosshairShowsWhileTheScreenIsTouched) {
   Start();
   auto* group = NamedComponent<engine::CanvasGroup>("Crosshair");
