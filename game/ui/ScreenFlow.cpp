@@ -99,8 +99,6 @@ engine::Routine CompleteDisplay::ShowNextButtonLater() {
 
 // ------------------------------------------------------------ rate us
 
-void RateUsPanel::Inject(engine::Container& c) { analytics_ = c.Resolve<AnalyticsManager>(); }
-
 void RateUsPanel::Awake() {
   if (exitButton) exitButton->onClick.Subscribe(*this, [this] { Exit(); });
   if (notVeryButton) notVeryButton->onClick.Subscribe(*this, [this] { DontRate(); });
@@ -110,6 +108,7 @@ void RateUsPanel::Awake() {
 void RateUsPanel::Inject(engine::Container& c) {
   stateHandler = c.Resolve<GameStateManager>();
   Game_UI = c.Resolve<WindowsManager>();
+  analytics_ = c.Resolve<AnalyticsManager>();
 }
 
 WindowType RateUsPanel::windowType() const {
