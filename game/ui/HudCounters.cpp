@@ -50,9 +50,13 @@ void MoneyDisplay::OnEnable() {
 
 void MoneyDisplay::OnDisable() { click.Disconnect(); }
 
+void MoneyDisplay::ProvideTo(engine::Container& c) { c.BindIfUnbound<MoneyDisplay>(*this); }
+
+void MoneyDisplay::SetUnitSelector(UnitSelector& selector) { unitSelector = &selector; }
+
 void MoneyDisplay::OnClick() {
   if (!DeveloperAidsOn(gameLoader.get())) return;
-  if (UnitSelector* selector = UnitSelector::Instance()) selector->Show();
+  if (UnitSelector* selector = unitSelector.get()) selector->Show();
 }
 
 // --------------------------------------------------------------- gems
@@ -109,8 +113,10 @@ void LevelBar::Draw(int L) {
 
 // -------------------------------------------------------------- stars
 
+void StarDisplay::Inject(engine::Container& c) { stateManager = c.Resolve<GameStateManager>(); }
+
 void StarDisplay::Start() {
-  GameStateManager* state = GameStateManager::Instance();
+  GameStateManager* state = stateManager.get();
   if (!state) return;
   state->HideUnits.Subscribe(*this, [this](bool hide) { ShowFirst(currentLevel, !hide); });
   state->AttackStarted.Subscribe(*this, [this] { ShowFirst(static_cast<int>(stars.size()), false); });

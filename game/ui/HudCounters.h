@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/di/Container.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -20,18 +21,22 @@ class GameStateManager;
 class InputHandler;
 class LevelManager;
 class MoneyWallet;
+class UnitSelector;
 
 /// Whether the loader's developer switch is on (off when there is no loader).
 bool DeveloperAidsOn(const GameLoader* loader);
 
 /// The dollar counter: the total ("{0}") or this level's earnings ("+{0}").
-class MoneyDisplay : public engine::Component {
+class MoneyDisplay : public engine::Component, public engine::ServiceProvider {
  public:
   engine::Ref<engine::Text> moneyText;
   bool moneyPerLevel = false;
   engine::Ref<engine::Button> button;
 
   void Inject(engine::Container& c) override;
+  /// The developer unit selector comes with the level's layout, made after
+  /// the counter; it hands itself over when it is injected.
+  void SetUnitSelector(UnitSelector& selector);
 
  protected:
   void Start() override;
@@ -39,12 +44,14 @@ class MoneyDisplay : public engine::Component {
   void OnDisable() override;
 
  private:
+  void ProvideTo(engine::Container& c) override;
   void Show(int count);
   void ShowPerLevel(int count);
   void OnClick();
 
   engine::Ref<MoneyWallet> moneyWallet;
   engine::Ref<GameLoader> gameLoader;
+  engine::Ref<UnitSelector> unitSelector;
   engine::Connection click;
 };
 
@@ -110,12 +117,14 @@ class StarDisplay : public engine::Component {
   int currentLevel = 0;
 
   void SetStars(int level, bool isGoldRank);
+  void Inject(engine::Container& c) override;
 
  protected:
   void Start() override;
 
  private:
   void ShowFirst(int count, bool on);
+  engine::Ref<GameStateManager> stateManager;
 };
 
 /// The crown over the slot of the player's own vehicle.

@@ -3,10 +3,14 @@
 #include "engine/di/Container.h"
 #include "game/core/Extensions.h"
 #include "game/core/MoneyWallet.h"
+#include "game/ui/HudCounters.h"
 
 namespace game {
 
-void UnitSelector::Inject(engine::Container& c) { moneyWallet = c.Resolve<MoneyWallet>(); }
+void UnitSelector::Inject(engine::Container& c) {
+  moneyWallet = c.Resolve<MoneyWallet>();
+  if (MoneyDisplay* counter = c.Resolve<MoneyDisplay>()) counter->SetUnitSelector(*this);
+}
 
 void UnitSelector::Start() {
   if (exitButton) exitButton->onClick.Subscribe(*this, [this] { Hide(); });
