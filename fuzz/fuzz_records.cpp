@@ -6,7 +6,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "game/board/ShopPrises.h"
-#include "game/board/SlotStat.h"
+#include "game/data/SlotStat.h"
 #include "game/core/LevelSave.h"
 #include "game/core/MoneyAndGems.h"
 #include "game/core/Saver.h"

@@ -1,7 +1,7 @@
 #include "game/bosses/Live.h"
 
 #include "engine/log/Debug.h"
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
 

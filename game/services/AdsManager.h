@@ -20,7 +20,7 @@
 #include "engine/core/Enum.h"
 #include "engine/event/Event.h"
 #include "game/services/ICDData.h"
-#include "game/services/QuillfenCustomSettings.h"
+#include "game/data/QuillfenCustomSettings.h"
 #include "game/services/ServiceLinks.h"
 #include "game/services/UtcClock.h"
 #include "platform/IAdMediation.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "game/services/AdsManager.h"
-#include "game/services/QuillfenCustomSettings.h"
+#include "game/data/QuillfenCustomSettings.h"
 #include "game/services/UtcClock.h"
 #include "platform/IAdMediation.h"
 

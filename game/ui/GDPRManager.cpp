@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/Extensions.h"
-#include "game/core/GameLoader.h"
+#include "game/scenes/GameLoader.h"
 #include "game/core/WindowsManager.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/ui/SelectPanelButton.h"
 
 #include "game/core/Extensions.h"
-#include "game/core/GameLoader.h"
+#include "game/scenes/GameLoader.h"
 
 namespace game {
 

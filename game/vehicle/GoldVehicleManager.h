@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "game/data/GameEnums.h"
-#include "game/vehicle/UpgradeRecords.h"
+#include "game/data/UpgradeRecords.h"
 
 namespace game {
 

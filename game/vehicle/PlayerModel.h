@@ -3,7 +3,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/battle/fighters/Model.h"
 #include "game/data/GameEnums.h"
-#include "game/vehicle/UpgradeRecords.h"
+#include "game/data/UpgradeRecords.h"
 
 namespace game {
 

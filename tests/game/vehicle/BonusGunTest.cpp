@@ -10,7 +10,7 @@
 #include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/MoneyWallet.h"
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 #include "game/vehicle/PlayerTierManager.h"
 #include "game/vehicle/UpgradeMenu.h"
 #include "tests/game/vehicle/VehicleFixture.h"

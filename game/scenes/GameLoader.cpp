@@ -1,4 +1,4 @@
-#include "game/core/GameLoader.h"
+#include "game/scenes/GameLoader.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
