@@ -8,13 +8,11 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/WindowsManager.h"
-#include "game/vehicle/GoldVehicleManager.h"
 
 namespace game {
 
 void GameStateManager::Inject(engine::Container& c) {
   levelManager = c.Resolve<LevelManager>();
-  goldVehicleManager = c.Resolve<GoldVehicleManager>();
 }
 
 Level* GameStateManager::CurrentLevel() const { return levelManager ? levelManager->CurrentLevel() : nullptr; }
@@ -62,7 +60,7 @@ void GameStateManager::OnVictory() {
   // level and paying it twice.  Whatever the rate-us answer, or a first-run
   // player would be sent to the bonus level again, on the wrong map.
   if (bonus && levelManager) levelManager->SetBonusLevelToNext(false);
-  IncreaseGoldVehicleChance(25);
+  LevelEnded(true);
   if (engine::Prefs::GetInt(RATE_US, 0) > 0) {
     int a = RewardAmount(true);
     if (bonus) {
@@ -83,7 +81,7 @@ void GameStateManager::OnVictory() {
 void GameStateManager::OnFail() {
   Fail();
   InputBlock(true);
-  IncreaseGoldVehicleChance(100);
+  LevelEnded(false);
   if (engine::Prefs::GetInt(RATE_US, 0) > 0)
     SwapWindow(WindowType::Fail, failDelay);
   else
@@ -125,10 +123,6 @@ void GameStateManager::SwapWindow(WindowType type, int delayMs) {
     windows->SwapWindow(type, delayMs);
   else
     windows->SwapWindow(type);
-}
-
-void GameStateManager::IncreaseGoldVehicleChance(int amount) {
-  if (GoldVehicleManager* gold = goldVehicleManager.get()) gold->IncreaseShowChance(amount);
 }
 
 }  // namespace game

@@ -7,7 +7,6 @@
 
 namespace game {
 
-class GoldVehicleManager;
 class LevelManager;
 class WindowsManager;
 
@@ -31,6 +30,10 @@ class GameStateManager : public Singleton<GameStateManager> {
   engine::Event<> Victory;
   engine::Event<> Fail;
   engine::Event<bool> InputBlock;
+  /// Won (true) or lost: raised once the input is blocked (and a won bonus
+  /// level is marked done), before the windows and the reward; the gold
+  /// vehicle's chance grows on it.
+  engine::Event<bool> LevelEnded;
   /// A relay other parts raise and listen to; never raised here.
   engine::Event<> e_onAllUnitsLoading;
 
@@ -55,11 +58,9 @@ class GameStateManager : public Singleton<GameStateManager> {
   void PayGems(int amount);
   /// With no delay the window shows at once.
   void SwapWindow(WindowType type, int delayMs);
-  void IncreaseGoldVehicleChance(int amount);
 
   GameState currentState = GameState::PrepareToBattle;
   engine::Ref<LevelManager> levelManager;
-  engine::Ref<GoldVehicleManager> goldVehicleManager;
   engine::Ref<WindowsManager> windowsManager;
   int reward = 0;
 };
