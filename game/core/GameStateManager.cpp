@@ -13,12 +13,13 @@ namespace game {
 
 void GameStateManager::Inject(engine::Container& c) {
   levelManager = c.Resolve<LevelManager>();
+  windowsManager = c.Resolve<WindowsManager>();
+  moneyWallet = c.Resolve<MoneyWallet>();
 }
 
 Level* GameStateManager::CurrentLevel() const { return levelManager ? levelManager->CurrentLevel() : nullptr; }
 
 void GameStateManager::Start() {
-  windowsManager = WindowsManager::Instance();
   ChangeState(GameState::PrepareToBattle);
   if (levelManager && levelManager->CurrentLevel())
     Analytics::SendLevelStart(*levelManager->CurrentLevel(), levelManager->GetLevelSave());
@@ -91,11 +92,11 @@ void GameStateManager::OnFail() {
 }
 
 void GameStateManager::PayDollars(int amount) {
-  if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(amount, MoneyType::Dollar);
+  if (MoneyWallet* wallet = moneyWallet.get()) wallet->Add(amount, MoneyType::Dollar);
 }
 
 void GameStateManager::PayGems(int amount) {
-  if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(amount, MoneyType::Gem);
+  if (MoneyWallet* wallet = moneyWallet.get()) wallet->Add(amount, MoneyType::Gem);
 }
 
 int GameStateManager::RewardAmount(bool isWin) {

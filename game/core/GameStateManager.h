@@ -8,6 +8,7 @@
 namespace game {
 
 class LevelManager;
+class MoneyWallet;
 class WindowsManager;
 
 /// Runs one level's states from the board to victory or failure, raises the
@@ -62,6 +63,7 @@ class GameStateManager : public Singleton<GameStateManager> {
   GameState currentState = GameState::PrepareToBattle;
   engine::Ref<LevelManager> levelManager;
   engine::Ref<WindowsManager> windowsManager;
+  engine::Ref<MoneyWallet> moneyWallet;
   int reward = 0;
 };
 
