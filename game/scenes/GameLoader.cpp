@@ -9,6 +9,8 @@
 
 namespace game {
 
+void GameLoader::Inject(engine::Container& c) { adManager_ = c.Resolve<ADManager>(); }
+
 void GameLoader::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   Singleton<GameLoader>::Awake();
@@ -19,7 +21,7 @@ void GameLoader::Awake() {
 engine::Routine GameLoader::WaitForAdsThenLoad() {
   co_await engine::WaitUntil{[] { return AdsManager::Ready(); }};
   engine::Screen::sleepTimeout = engine::SleepTimeout::NEVER_SLEEP;
-  if (ADManager::Instance()) {
+  if (adManager_) {
     AdsManager::CancelAllAds(true, true);
     engine::Debug::Log("Canceled all ads");
   } else {

@@ -3,6 +3,8 @@
 
 namespace game {
 
+class ADManager;
+
 /// The loader scene's component: waits until the ads service is ready, keeps
 /// the screen awake, switches interstitials and the banner off and loads the
 /// game scene.  It lives for the whole run.
@@ -16,12 +18,15 @@ class GameLoader : public Singleton<GameLoader> {
   /// both ask, and whichever comes second finds the game already loaded.
   static void LoadScene();
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
 
  private:
   engine::Routine WaitForAdsThenLoad();
 
+  engine::Ref<ADManager> adManager_;  // lives beside the loader, kept across loads
   int homeScene_ = -1;  // build index of the scene the loader was created in
 };
 

@@ -46,6 +46,9 @@ TEST_F(GameLoaderTest, WithTheAdsFacadeTheLoaderSwitchesInterstitialsOffBeforeTh
       g.AddComponent<game::ADManager>();
     }
   }
+  // The loader, kept across loads, asks for the ad manager made beside it.
+  std::vector<engine::GameObject*> loader{&game::GameLoader::Instance()->gameObject()};
+  eng->activeScene().container().Inject(loader);
   Advance(0.1);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), 1);
   EXPECT_TRUE(log.Contains("Canceled all ads"));
