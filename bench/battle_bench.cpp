@@ -79,13 +79,13 @@
 #include "engine/resources/Templates.h"
 #include "engine/time/Clock.h"
 #include "game/battle/fighters/BaseUnit.h"
-#include "game/battle/templates/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 #include "game/battle/fighters/CharacterMovement.h"
 #include "game/battle/level/BattleLayers.h"
 #include "game/battle/level/EnemyGroup.h"
 #include "game/battle/level/Ground.h"
 #include "game/battle/fighters/IUnitGroup.h"
-#include "game/battle/templates/UnitTemplates.h"
+#include "game/scenes/UnitTemplates.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
@@ -98,7 +98,7 @@
 #include "game/vehicle/PlayerModel.h"
 #include "game/vehicle/PlayerTierManager.h"
 #include "game/vehicle/PlayerWeapon.h"
-#include "game/vehicle/VehicleTemplates.h"
+#include "game/scenes/VehicleTemplates.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/board/ShopPrises.h"
-#include "game/board/SlotStat.h"
+#include "game/data/SlotStat.h"
 #include "game/core/LevelSave.h"
 #include "game/core/MoneyAndGems.h"
 #include "game/core/Saver.h"

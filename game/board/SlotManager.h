@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/board/Slot.h"
-#include "game/board/SlotStat.h"
+#include "game/data/SlotStat.h"
 #include "game/core/Singleton.h"
 
 namespace game {

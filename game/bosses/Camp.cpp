@@ -17,7 +17,7 @@
 #include "game/battle/targeting/UnitTargetHolder.h"
 #include "game/camera/CameraHandler.h"
 #include "game/battle/fighters/UnitModel.h"
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "game/battle/fighters/UnitManager.h"
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
 

@@ -8,20 +8,19 @@
 #include "game/core/MoneyWallet.h"
 #include "game/core/WindowsManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/vehicle/GoldVehicleManager.h"
 
 namespace game {
 
 void GameStateManager::Inject(engine::Container& c) {
   levelManager = c.Resolve<LevelManager>();
-  goldVehicleManager = c.Resolve<GoldVehicleManager>();
   analytics_ = c.Resolve<AnalyticsManager>();
+  windowsManager = c.Resolve<WindowsManager>();
+  moneyWallet = c.Resolve<MoneyWallet>();
 }
 
 Level* GameStateManager::CurrentLevel() const { return levelManager ? levelManager->CurrentLevel() : nullptr; }
 
 void GameStateManager::Start() {
-  windowsManager = WindowsManager::Instance();
   ChangeState(GameState::PrepareToBattle);
   if (levelManager && levelManager->CurrentLevel())
     analytics_->SendLevelStart(*levelManager->CurrentLevel(), levelManager->GetLevelSave());
@@ -63,7 +62,7 @@ void GameStateManager::OnVictory() {
   // level and paying it twice.  Whatever the rate-us answer, or a first-run
   // player would be sent to the bonus level again, on the wrong map.
   if (bonus && levelManager) levelManager->SetBonusLevelToNext(false);
-  IncreaseGoldVehicleChance(25);
+  LevelEnded(true);
   if (engine::Prefs::GetInt(RATE_US, 0) > 0) {
     int a = RewardAmount(true);
     if (bonus) {
@@ -84,7 +83,7 @@ void GameStateManager::OnVictory() {
 void GameStateManager::OnFail() {
   Fail();
   InputBlock(true);
-  IncreaseGoldVehicleChance(100);
+  LevelEnded(false);
   if (engine::Prefs::GetInt(RATE_US, 0) > 0)
     SwapWindow(WindowType::Fail, failDelay);
   else
@@ -94,11 +93,11 @@ void GameStateManager::OnFail() {
 }
 
 void GameStateManager::PayDollars(int amount) {
-  if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(amount, MoneyType::Dollar);
+  if (MoneyWallet* wallet = moneyWallet.get()) wallet->Add(amount, MoneyType::Dollar);
 }
 
 void GameStateManager::PayGems(int amount) {
-  if (MoneyWallet* wallet = MoneyWallet::Instance()) wallet->Add(amount, MoneyType::Gem);
+  if (MoneyWallet* wallet = moneyWallet.get()) wallet->Add(amount, MoneyType::Gem);
 }
 
 int GameStateManager::RewardAmount(bool isWin) {
@@ -126,10 +125,6 @@ void GameStateManager::SwapWindow(WindowType type, int delayMs) {
     windows->SwapWindow(type, delayMs);
   else
     windows->SwapWindow(type);
-}
-
-void GameStateManager::IncreaseGoldVehicleChance(int amount) {
-  if (GoldVehicleManager* gold = goldVehicleManager.get()) gold->IncreaseShowChance(amount);
 }
 
 }  // namespace game

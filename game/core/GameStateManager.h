@@ -8,8 +8,8 @@
 
 namespace game {
 
-class GoldVehicleManager;
 class LevelManager;
+class MoneyWallet;
 class WindowsManager;
 
 /// Runs one level's states from the board to victory or failure, raises the
@@ -32,6 +32,10 @@ class GameStateManager : public Singleton<GameStateManager> {
   engine::Event<> Victory;
   engine::Event<> Fail;
   engine::Event<bool> InputBlock;
+  /// Won (true) or lost: raised once the input is blocked (and a won bonus
+  /// level is marked done), before the windows and the reward; the gold
+  /// vehicle's chance grows on it.
+  engine::Event<bool> LevelEnded;
   /// A relay other parts raise and listen to; never raised here.
   engine::Event<> e_onAllUnitsLoading;
 
@@ -56,13 +60,12 @@ class GameStateManager : public Singleton<GameStateManager> {
   void PayGems(int amount);
   /// With no delay the window shows at once.
   void SwapWindow(WindowType type, int delayMs);
-  void IncreaseGoldVehicleChance(int amount);
 
   GameState currentState = GameState::PrepareToBattle;
   engine::Ref<LevelManager> levelManager;
-  engine::Ref<GoldVehicleManager> goldVehicleManager;
   engine::Ref<WindowsManager> windowsManager;
   AnalyticsRef analytics_;
+  engine::Ref<MoneyWallet> moneyWallet;
   int reward = 0;
 };
 

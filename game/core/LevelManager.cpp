@@ -11,6 +11,11 @@
 
 namespace game {
 
+void LevelManager::Inject(engine::Container& c) {
+  adManager = c.Resolve<ADManager>();
+  curtain = c.Resolve<LoadScreen>();
+}
+
 void LevelManager::Awake() {
   Singleton<LevelManager>::Awake();
   Load();
@@ -108,7 +113,7 @@ bool LevelManager::IsKaijuLevel(int level) const {
 void LevelManager::ReloadScene() { engine::SceneManager::LoadSceneAsync(gameObject().scene()->buildIndex()); }
 
 void LevelManager::AfterInterstitial(std::function<void(LevelManager&)> then) {
-  ADManager* ads = ADManager::Instance();
+  ADManager* ads = adManager.get();
   if (!ads) {
     engine::Debug::LogError("ADManager is missing; continuing without the after-level interstitial");
     then(*this);
@@ -160,13 +165,13 @@ void LevelManager::LoadNextAfterInter(bool showAD) {
 
 void LevelManager::Start() {
   DelayCall(CURTAIN_OPEN_DELAY_MS, [this] {
-    LoadScreen* curtain = LoadScreen::Instance();
-    if (!curtain) {
+    LoadScreen* screen = curtain.get();
+    if (!screen) {
       engine::Debug::LogError("LoadScreen is missing; the curtain cannot open");
       return;
     }
-    curtain->FadeOut(0, false);
-    curtain->LoadEnded.Subscribe(*this, [this](bool showAD) { LoadNextAfterInter(showAD); });
+    screen->FadeOut(0, false);
+    screen->LoadEnded.Subscribe(*this, [this](bool showAD) { LoadNextAfterInter(showAD); });
   });
 }
 

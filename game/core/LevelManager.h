@@ -9,6 +9,9 @@
 
 namespace game {
 
+class ADManager;
+class LoadScreen;
+
 /// Keeps the level record, creates the current level's template, advances
 /// the level and reloads the game scene for the next level or a restart.
 class LevelManager : public Singleton<LevelManager> {
@@ -42,6 +45,8 @@ class LevelManager : public Singleton<LevelManager> {
   /// Wait before the curtain opens, in real time.
   static constexpr double CURTAIN_OPEN_DELAY_MS = 1500;
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -60,6 +65,8 @@ class LevelManager : public Singleton<LevelManager> {
 
   LevelSave levelSave;
   engine::Ref<Level> currentLevel;
+  engine::Ref<ADManager> adManager;  // kept across loads: outlives this scene
+  engine::Ref<LoadScreen> curtain;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/core/WindowsManager.h"
 
+#include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "engine/tween/Tweens.h"
 #include "game/camera/CameraHandler.h"
@@ -69,8 +70,12 @@ void WindowsManager::SwapWindowToCardFirstSpawn(WindowType window, UnitType unit
   if (cardDisplay) cardDisplay->SetUI(unitType, unitData);
 }
 
+void WindowsManager::Inject(engine::Container& c) {
+  stateManager = c.Resolve<GameStateManager>();
+  cameraHandler = c.Resolve<CameraHandler>();
+}
+
 void WindowsManager::Start() {
-  stateManager = GameStateManager::Instance();
   SwapWindow(WindowType::PrepareToBattle);
   if (openUpgradeMenu) openUpgradeMenu->onClick.Subscribe(*this, [this] { OpenUpgradeMenu(); });
   if (closeUpgradeMenu) closeUpgradeMenu->onClick.Subscribe(*this, [this] { CloseUpgradeMenu(); });
@@ -78,13 +83,13 @@ void WindowsManager::Start() {
 
 void WindowsManager::OpenUpgradeMenu() {
   SwapWindow(WindowType::Upgrade);
-  if (CameraHandler* cameras = CameraHandler::Instance()) cameras->ChangeToUpgradeCamera();
+  if (CameraHandler* cameras = cameraHandler.get()) cameras->ChangeToUpgradeCamera();
   if (stateManager) stateManager->ChangeState(GameState::UpgradeMenu);
 }
 
 void WindowsManager::CloseUpgradeMenu() {
   SwapWindow(WindowType::PrepareToBattle);
-  if (CameraHandler* cameras = CameraHandler::Instance()) cameras->ChangeToMenuCamera();
+  if (CameraHandler* cameras = cameraHandler.get()) cameras->ChangeToMenuCamera();
   if (skinPageManager) skinPageManager->ReturnToSelectedSkin();
   if (stateManager) stateManager->ChangeState(GameState::PrepareToBattle);
 }

@@ -9,6 +9,7 @@
 
 namespace game {
 
+class CameraHandler;
 class GameStateManager;
 class SkinPageManager;
 class UnitCardDisplay;
@@ -41,6 +42,8 @@ class WindowsManager : public Singleton<WindowsManager> {
   /// Shows `window` with the card of a type bought for the first time.
   void SwapWindowToCardFirstSpawn(WindowType window, UnitType unitType, const UnitData& unitData);
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -54,6 +57,7 @@ class WindowsManager : public Singleton<WindowsManager> {
 
   WindowType currentWindow = WindowType::PrepareToBattle;
   engine::Ref<GameStateManager> stateManager;
+  engine::Ref<CameraHandler> cameraHandler;
   engine::Ref<UnitCardDisplay> cardDisplay;
 };
 

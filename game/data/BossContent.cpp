@@ -1,6 +1,5 @@
 #include "game/data/BossContent.h"
 
-#include "game/battle/level/KaijuSpawnPoint.h"
 #include "game/data/BattleContent.h"
 #include "game/data/ContentFile.h"
 
@@ -83,11 +82,11 @@ BossContent BossContent::Load(const std::filesystem::path& folder, const GameCon
   for (std::size_t i = 0; i < templates.size(); ++i)
     c.kaijus.push_back(f.Stats(templates[i], engine::Format("kaiju.templates[{0}]", i), true));
   // The fixed early picks and the random later ones must all exist.
-  if (c.kaijus.size() <= static_cast<std::size_t>(KaijuSpawnPoint::FIRST_RANDOM))
+  if (c.kaijus.size() <= static_cast<std::size_t>(BossContent::KAIJU_FIRST_RANDOM))
     f.Fail(engine::Format("kaiju: 'templates' holds {0}; at least {1} are needed (indices 1 to 3 serve levels 9, 14 "
                           "and 19, from {2} on the random picks after level {3})",
-                          c.kaijus.size(), KaijuSpawnPoint::FIRST_RANDOM + 1, KaijuSpawnPoint::FIRST_RANDOM,
-                          KaijuSpawnPoint::FIXED_UNTIL_LEVEL));
+                          c.kaijus.size(), BossContent::KAIJU_FIRST_RANDOM + 1, BossContent::KAIJU_FIRST_RANDOM,
+                          BossContent::KAIJU_FIXED_UNTIL_LEVEL));
 
   const Json& mini = f.Field(f.json, "miniBoss", "file");
   c.miniBoss.data = f.Stats(mini, "miniBoss", false);

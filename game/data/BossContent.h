@@ -48,6 +48,10 @@ struct BossContent {
   CampInfo camp;
   /// The monster templates, by the index the monster spawn point picks.
   std::vector<UnitData> kaijus;
+  /// Kaiju levels up to this one take a fixed template; the later ones a
+  /// random one from index KAIJU_FIRST_RANDOM on.
+  static constexpr int KAIJU_FIXED_UNTIL_LEVEL = 20;
+  static constexpr int KAIJU_FIRST_RANDOM = 4;
   engine::Vector3 kaijuPosition{0, 0, 60};
   MiniBossInfo miniBoss;
   BonusInfo bonus;

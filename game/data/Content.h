@@ -14,7 +14,7 @@
 #include "game/data/UnitContent.h"
 #include "game/data/GameEnums.h"
 #include "game/data/LevelValues.h"
-#include "game/services/QuillfenCustomSettings.h"
+#include "game/data/QuillfenCustomSettings.h"
 
 namespace game {
 

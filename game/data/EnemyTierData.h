@@ -12,6 +12,9 @@ struct EnemyTierList {
   std::vector<std::string> enemyGroups;
 };
 
+/// The name the enemy tiers are registered under as a resource.
+inline constexpr const char* ENEMY_TIERS = "EnemyTierData";
+
 /// Which enemy groups the spawn points may create, by level loop (the level
 /// number divided by 5).  Content: enemy_tiers.json.
 struct EnemyTierData {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/board/SlotStat.h"
+#include "game/data/SlotStat.h"
 
 namespace game {
 

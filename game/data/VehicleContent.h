@@ -9,7 +9,7 @@
 #include "engine/math/Math.h"
 #include "game/data/GameEnums.h"
 #include "game/data/UnitData.h"
-#include "game/vehicle/UpgradeRecords.h"
+#include "game/data/UpgradeRecords.h"
 
 namespace game {
 

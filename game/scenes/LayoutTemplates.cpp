@@ -11,7 +11,7 @@
 #include "game/data/Content.h"
 #include "game/progression/TrofyRoadUi.h"
 #include "game/progression/TutorialUI.h"
-#include "game/scenes/UiBuild.h"
+#include "game/ui/UiBuild.h"
 #include "game/ui/LevelPanel.h"
 #include "game/ui/LevelSelector.h"
 #include "game/ui/SelectPanelButton.h"

@@ -14,7 +14,7 @@
 #include "game/progression/RewardOffers.h"
 #include "game/progression/SkinShop.h"
 #include "game/progression/TrofyRoad.h"
-#include "game/scenes/UiBuild.h"
+#include "game/ui/UiBuild.h"
 #include "game/ui/HudCounters.h"
 #include "game/ui/ScreenFlow.h"
 

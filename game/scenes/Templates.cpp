@@ -6,9 +6,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/resources/Templates.h"
 #include "engine/ui/Text.h"
-#include "game/battle/templates/BattleTemplates.h"
-#include "game/battle/templates/UnitTemplates.h"
-#include "game/bosses/BossTemplates.h"
+#include "game/scenes/BattleTemplates.h"
+#include "game/scenes/UnitTemplates.h"
+#include "game/scenes/BossTemplates.h"
 #include "game/data/BattleContent.h"
 #include "game/data/Content.h"
 #include "game/data/VehicleContent.h"
@@ -19,12 +19,12 @@
 #include "game/scenes/ProgressionUi.h"
 #include "game/scenes/LayoutTemplates.h"
 #include "game/battle/level/BattlefieldNavigation.h"
-#include "game/scenes/UiBuild.h"
+#include "game/ui/UiBuild.h"
 #include "game/services/AdsManager.h"
 #include "game/services/TermsAndPrivacyPolicyFlow.h"
 #include "game/ui/UIPopupMessage.h"
 #include "game/ui/UIShowHideElement.h"
-#include "game/vehicle/VehicleTemplates.h"
+#include "game/scenes/VehicleTemplates.h"
 
 namespace game {
 

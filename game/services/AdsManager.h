@@ -21,7 +21,7 @@
 #include "engine/di/Container.h"
 #include "game/services/AdsService.h"
 #include "game/services/ICDData.h"
-#include "game/services/QuillfenCustomSettings.h"
+#include "game/data/QuillfenCustomSettings.h"
 #include "game/services/ServiceLinks.h"
 #include "game/services/ServiceRef.h"
 #include "game/services/UtcClock.h"

@@ -8,8 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "game/services/AdsManager.h"
+#include "game/data/QuillfenCustomSettings.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/services/QuillfenCustomSettings.h"
 #include "game/services/UtcClock.h"
 #include "platform/IAdMediation.h"
 

@@ -5,7 +5,7 @@
 #include "engine/di/Container.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/Extensions.h"
-#include "game/core/GameLoader.h"
+#include "game/scenes/GameLoader.h"
 #include "game/core/WindowsManager.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/log/Format.h"
 #include "game/battle/targeting/IBoss.h"
 #include "game/board/InputHandler.h"
-#include "game/core/GameLoader.h"
+#include "game/scenes/GameLoader.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"

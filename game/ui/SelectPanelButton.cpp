@@ -2,7 +2,7 @@
 
 #include "engine/di/Container.h"
 #include "game/core/Extensions.h"
-#include "game/core/GameLoader.h"
+#include "game/scenes/GameLoader.h"
 
 namespace game {
 

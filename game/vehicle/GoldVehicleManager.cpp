@@ -31,6 +31,8 @@ void GoldVehicleManager::Awake() {
 
 void GoldVehicleManager::Start() {
   if (GameStateManager* state = stateManager.get()) state->AttackStarted.Subscribe(*this, [this] { CheckOffer(); });
+  if (GameStateManager* state = stateManager.get())
+    state->LevelEnded.Subscribe(*this, [this](bool won) { IncreaseShowChance(won ? VICTORY_CHANCE : FAIL_CHANCE); });
 }
 
 void GoldVehicleManager::Save() const { Saver::SaveToJson(showChance, SAVE_KEY); }

@@ -2,8 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "game/data/GameEnums.h"
+#include "game/data/UpgradeRecords.h"
 #include "game/services/ServiceRef.h"
-#include "game/vehicle/UpgradeRecords.h"
 
 namespace game {
 

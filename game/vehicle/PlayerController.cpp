@@ -12,7 +12,7 @@
 #include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/input/Joystick.h"
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 #include "game/vehicle/PlayerModel.h"
 
 namespace game {

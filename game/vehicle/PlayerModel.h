@@ -4,7 +4,7 @@
 #include "game/battle/fighters/Model.h"
 #include "game/core/Singleton.h"
 #include "game/data/GameEnums.h"
-#include "game/vehicle/UpgradeRecords.h"
+#include "game/data/UpgradeRecords.h"
 
 namespace game {
 

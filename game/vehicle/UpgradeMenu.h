@@ -6,7 +6,7 @@
 #include "game/core/Singleton.h"
 #include "game/data/EconomicSO.h"
 #include "game/data/GameEnums.h"
-#include "game/vehicle/UpgradeRecords.h"
+#include "game/data/UpgradeRecords.h"
 
 namespace game {
 

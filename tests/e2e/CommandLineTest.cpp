@@ -15,7 +15,7 @@
 #include "engine/log/Format.h"
 #include "engine/storage/DataFolder.h"
 #include "support/TempDataFolder.h"
-#include "game/board/SlotStat.h"
+#include "game/data/SlotStat.h"
 #include "game/core/JsonHelper.h"
 #include "game/data/Content.h"
 #include <cstdio>

@@ -7,7 +7,6 @@
 #include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "engine/resources/Resources.h"
-#include "game/battle/templates/UnitTemplates.h"
 #include "game/core/LevelManager.h"
 
 namespace game {

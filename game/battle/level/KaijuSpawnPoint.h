@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "game/data/BossContent.h"
 
 namespace game {
 
@@ -16,8 +17,8 @@ class KaijuSpawnPoint : public engine::Component {
   // Set by the template: the Kaiju templates.
   std::vector<std::string> kaijus;
 
-  static constexpr int FIXED_UNTIL_LEVEL = 20;
-  static constexpr int FIRST_RANDOM = 4;
+  static constexpr int FIXED_UNTIL_LEVEL = BossContent::KAIJU_FIXED_UNTIL_LEVEL;
+  static constexpr int FIRST_RANDOM = BossContent::KAIJU_FIRST_RANDOM;
 
   /// Which template a level takes: 1 at level 9, 2 at 14, 3 at 19, 0 at the
   /// other levels up to 20, and a random one from index 4 on above 20.  -1

@@ -10,7 +10,7 @@
 #include "engine/resources/Templates.h"
 #include "game/battle/targeting/ITargetHolder.h"
 #include "game/battle/fighters/IUnitGroup.h"
-#include "game/battle/templates/UnitTemplates.h"
+#include "game/scenes/UnitTemplates.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PauseManager.h"
 #include "game/data/UnitContent.h"

@@ -14,7 +14,7 @@
 #include "game/battle/fighters/IAlive.h"
 #include "game/battle/targeting/IBoss.h"
 #include "game/core/GameStateManager.h"
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 #include "game/battle/fighters/Model.h"
 #include "game/battle/fighters/UnitManager.h"
 #include "support/GameFixture.h"

@@ -19,7 +19,7 @@
 #include "game/bosses/MiniBoss.h"
 #include "game/battle/fighters/UnitModel.h"
 #include "game/battle/weapons/UnitWeapon.h"
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
 #include "tests/game/battle/TargetingFixture.h"

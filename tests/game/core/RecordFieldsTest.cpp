@@ -14,14 +14,14 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
 #include "game/board/ShopPrises.h"
-#include "game/board/SlotStat.h"
+#include "game/data/SlotStat.h"
 #include "game/core/LevelSave.h"
 #include "game/core/MoneyAndGems.h"
 #include "game/core/Saver.h"
 #include "game/progression/TrofySave.h"
 #include "game/ui/ScreenFlow.h"
 #include "game/ui/Settings.h"
-#include "game/vehicle/UpgradeRecords.h"
+#include "game/data/UpgradeRecords.h"
 #include "support/TempDataFolder.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/input/Pointer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/WindowsManager.h"
 #include "support/GameFixture.h"
@@ -88,18 +89,22 @@ TEST_F(WindowsTest, AHiddenWindowNoLongerTakesTaps) {
   EXPECT_EQ(game::GameStateManager::Instance()->CurrentState(), game::GameState::PrepareToBattle);
 }
 
-TEST_F(WindowsTest, UpgradeMenuButtonsSwitchWindowAndStateThroughThePointer) {
+TEST_F(WindowsTest, UpgradeMenuButtonsSwitchWindowStateAndCameraThroughThePointer) {
   Advance(2.1);  // the curtain opens
   std::string trace;
   auto* gsm = game::GameStateManager::Instance();
+  auto* cameras = game::CameraHandler::Instance();
+  ASSERT_NE(cameras, nullptr);
   gsm->HideUnits.Subscribe([&](bool hide) { trace += hide ? "hide " : "show "; });
   Tap(*windows->openUpgradeMenu);
   EXPECT_EQ(windows->CurrentWindow(), WindowType::Upgrade);
   EXPECT_EQ(gsm->CurrentState(), game::GameState::UpgradeMenu);
+  EXPECT_EQ(cameras->CurrentCameraType(), game::CameraType::Upgrade);
   Advance(0.3);
   Tap(*windows->closeUpgradeMenu);
   EXPECT_EQ(windows->CurrentWindow(), WindowType::PrepareToBattle);
   EXPECT_EQ(gsm->CurrentState(), game::GameState::PrepareToBattle);
+  EXPECT_EQ(cameras->CurrentCameraType(), game::CameraType::MenuDefaultCamera);
   EXPECT_EQ(trace, "hide show ");
 }
 

@@ -7,7 +7,7 @@
 #include "game/board/GroupManager.h"
 #include "game/board/Shop.h"
 #include "game/board/SlotManager.h"
-#include "game/board/SlotStat.h"
+#include "game/data/SlotStat.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LevelSave.h"
@@ -16,7 +16,7 @@
 #include "game/progression/MergeHand.h"
 #include "game/progression/TutorialManager.h"
 #include "game/progression/TutorialUI.h"
-#include "game/scenes/UiBuild.h"
+#include "game/ui/UiBuild.h"
 #include "support/ServicesFixture.h"
 
 namespace {

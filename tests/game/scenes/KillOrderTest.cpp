@@ -21,7 +21,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "game/board/Shop.h"
 #include "game/board/ShopPrises.h"
-#include "game/board/SlotStat.h"
+#include "game/data/SlotStat.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/LevelSave.h"
@@ -33,7 +33,7 @@
 #include "game/progression/TrofySave.h"
 #include "game/vehicle/UpgradeBar.h"
 #include "game/vehicle/UpgradeMenu.h"
-#include "game/vehicle/UpgradeRecords.h"
+#include "game/data/UpgradeRecords.h"
 #include "support/ServicesFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/board/SlotManager.h"
-#include "game/core/GameLoader.h"
+#include "game/scenes/GameLoader.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/progression/TrofyRoad.h"

@@ -11,7 +11,7 @@
 #include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/MoneyWallet.h"
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
 #include "game/vehicle/PlayerTierManager.h"

@@ -27,7 +27,7 @@
 #include "game/ui/ScreenFlow.h"
 #include "game/data/VehicleContent.h"
 #include "game/vehicle/GoldVehicleManager.h"
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
 #include "game/vehicle/PlayerTierManager.h"

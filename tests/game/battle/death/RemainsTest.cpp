@@ -17,7 +17,7 @@
 #include "game/battle/death/VehiclePartManager.h"
 #include "game/battle/fighters/Artillery.h"
 #include "game/battle/level/BattleLayers.h"
-#include "game/battle/templates/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/battle/fighters/RandomPositionHandler.h"
 #include "game/battle/fighters/UnitPosition.h"
 #include "game/battle/level/FinishPoint.h"
-#include "game/battle/templates/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 #include "game/board/UnitGroup.h"
 #include "tests/game/battle/TargetingFixture.h"
 

@@ -15,7 +15,7 @@
 #include "game/bosses/Camp.h"
 #include "game/bosses/Kaiju.h"
 #include "game/bosses/Live.h"
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
 #include "tests/game/battle/TargetingFixture.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "game/battle/fighters/AnimationManager.h"
-#include "game/battle/templates/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 #include "game/battle/weapons/ExplosionProjectile.h"
 #include "game/battle/level/Ground.h"
 #include "game/core/Level.h"

@@ -4,6 +4,8 @@
 
 namespace game {
 
+class ADManager;
+
 /// The loader scene's component: waits until the ads service is ready, keeps
 /// the screen awake, switches interstitials and the banner off and loads the
 /// game scene.  It lives for the whole run.
@@ -25,6 +27,7 @@ class GameLoader : public Singleton<GameLoader> {
  private:
   engine::Routine WaitForAdsThenLoad();
 
+  engine::Ref<ADManager> adManager_;  // lives beside the loader, kept across loads
   int homeScene_ = -1;  // build index of the scene the loader was created in
   AdsRef ads_;
 };

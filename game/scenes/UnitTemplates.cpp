@@ -1,6 +1,6 @@
-#include "game/battle/templates/UnitTemplates.h"
+#include "game/scenes/UnitTemplates.h"
 
-#include "game/battle/templates/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/core/ServicesInstaller.h"
+#include "game/scenes/ServicesInstaller.h"
 
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"

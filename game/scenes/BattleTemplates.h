@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "game/battle/templates/UnitTemplates.h"
+#include "game/scenes/UnitTemplates.h"
 #include "game/data/BattleContent.h"
 #include "game/data/SoundSO.h"
 

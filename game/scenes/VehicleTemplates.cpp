@@ -1,4 +1,4 @@
-#include "game/vehicle/VehicleTemplates.h"
+#include "game/scenes/VehicleTemplates.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,9 +24,9 @@
 #include "game/data/Content.h"
 #include "game/data/VehicleContent.h"
 #include "game/progression/SkinShop.h"
-#include "game/scenes/UiBuild.h"
+#include "game/ui/UiBuild.h"
 #include "game/vehicle/GoldVehicleManager.h"
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/PlayerModel.h"
 #include "game/vehicle/PlayerTierManager.h"

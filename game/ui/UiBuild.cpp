@@ -1,4 +1,4 @@
-#include "game/scenes/UiBuild.h"
+#include "game/ui/UiBuild.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"

@@ -43,7 +43,6 @@ std::unique_ptr<engine::GameObject> BuildPooledEffect(const std::string& name, c
 /// builder calls it.
 void CreateFighterPools();
 
-inline constexpr const char* ENEMY_TIERS = "EnemyTierData";
 inline constexpr const char* DEATH_POOF_TEMPLATE = "Fx_DeathPoof";
 inline constexpr const char* EXPLOSION_TEMPLATE = "Fx_ExplosionWithArea";
 

@@ -1,4 +1,4 @@
-#include "game/bosses/BossTemplates.h"
+#include "game/scenes/BossTemplates.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "game/board/SlotStat.h"
+#include "game/data/SlotStat.h"
 
 namespace game {
 

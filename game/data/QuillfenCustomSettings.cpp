@@ -1,4 +1,4 @@
-#include "game/services/QuillfenCustomSettings.h"
+#include "game/data/QuillfenCustomSettings.h"
 
 namespace game {
 

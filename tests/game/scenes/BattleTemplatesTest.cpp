@@ -6,7 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/resources/Templates.h"
 #include "game/battle/fighters/BaseUnit.h"
-#include "game/battle/templates/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 #include "game/battle/level/EnemyGroupTrigger.h"
 #include "game/battle/level/EnemySpawnPoint.h"
 #include "game/battle/level/FinishPoint.h"

@@ -1,4 +1,4 @@
-#include "game/vehicle/UpgradeRecords.h"
+#include "game/data/UpgradeRecords.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Screen.h"
-#include "game/core/GameLoader.h"
+#include "game/scenes/GameLoader.h"
 #include "game/progression/ADManager.h"
 #include "game/services/AdsManager.h"
 #include "platform/ScriptedConsent.h"

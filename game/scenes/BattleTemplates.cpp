@@ -1,4 +1,4 @@
-#include "game/battle/templates/BattleTemplates.h"
+#include "game/scenes/BattleTemplates.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/vehicle/HudBars.h"
+#include "game/ui/HudBars.h"
 
 #include "engine/core/Engine.h"
 #include "engine/di/Container.h"

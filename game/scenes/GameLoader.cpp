@@ -1,4 +1,4 @@
-#include "game/core/GameLoader.h"
+#include "game/scenes/GameLoader.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
@@ -9,7 +9,10 @@
 
 namespace game {
 
-void GameLoader::Inject(engine::Container& c) { ads_ = c.Resolve<AdsManager>(); }
+void GameLoader::Inject(engine::Container& c) {
+  adManager_ = c.Resolve<ADManager>();
+  ads_ = c.Resolve<AdsManager>();
+}
 
 void GameLoader::Awake() {
   engine::DontDestroyOnLoad(gameObject());
@@ -21,7 +24,7 @@ void GameLoader::Awake() {
 engine::Routine GameLoader::WaitForAdsThenLoad() {
   co_await engine::WaitUntil{[this] { return ads_->Ready(); }};
   engine::Screen::sleepTimeout = engine::SleepTimeout::NEVER_SLEEP;
-  if (ADManager::Instance()) {
+  if (adManager_) {
     ads_->CancelAllAds(true, true);
     engine::Debug::Log("Canceled all ads");
   } else {
