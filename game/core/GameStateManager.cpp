@@ -7,13 +7,11 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/WindowsManager.h"
-#include "game/services/AnalyticsManager.h"
 
 namespace game {
 
 void GameStateManager::Inject(engine::Container& c) {
   levelManager = c.Resolve<LevelManager>();
-  analytics_ = c.Resolve<AnalyticsManager>();
   windowsManager = c.Resolve<WindowsManager>();
   moneyWallet = c.Resolve<MoneyWallet>();
 }
@@ -22,8 +20,7 @@ Level* GameStateManager::CurrentLevel() const { return levelManager ? levelManag
 
 void GameStateManager::Start() {
   ChangeState(GameState::PrepareToBattle);
-  if (levelManager && levelManager->CurrentLevel())
-    analytics_->SendLevelStart(*levelManager->CurrentLevel(), levelManager->GetLevelSave());
+  LevelStarted();
 }
 
 void GameStateManager::ChangeState(GameState newState) {
@@ -77,7 +74,7 @@ void GameStateManager::OnVictory() {
     SwapWindow(WindowType::RateUs, 0);
     PayDollars(RewardAmount(true));
   }
-  if (levelManager && CurrentLevel()) analytics_->SendLevelFinish(*CurrentLevel(), levelManager->GetLevelSave(), 1);
+  LevelFinished(true);
 }
 
 void GameStateManager::OnFail() {
@@ -89,7 +86,7 @@ void GameStateManager::OnFail() {
   else
     SwapWindow(WindowType::RateUs, 0);
   PayDollars(RewardAmount(false));
-  if (levelManager && CurrentLevel()) analytics_->SendLevelFinish(*CurrentLevel(), levelManager->GetLevelSave(), 0);
+  LevelFinished(false);
 }
 
 void GameStateManager::PayDollars(int amount) {

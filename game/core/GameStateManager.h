@@ -4,7 +4,6 @@
 #include "game/core/Singleton.h"
 #include "game/data/EconomicSO.h"
 #include "game/data/GameEnums.h"
-#include "game/services/ServiceRef.h"
 
 namespace game {
 
@@ -36,6 +35,11 @@ class GameStateManager : public Singleton<GameStateManager> {
   /// level is marked done), before the windows and the reward; the gold
   /// vehicle's chance grows on it.
   engine::Event<bool> LevelEnded;
+  /// The level's first state was entered (its start is reported on it).
+  engine::Event<> LevelStarted;
+  /// Won (true) or lost, raised last, once the level's end is paid and its
+  /// window is on its way (its finish is reported on it).
+  engine::Event<bool> LevelFinished;
   /// A relay other parts raise and listen to; never raised here.
   engine::Event<> e_onAllUnitsLoading;
 
@@ -64,7 +68,6 @@ class GameStateManager : public Singleton<GameStateManager> {
   GameState currentState = GameState::PrepareToBattle;
   engine::Ref<LevelManager> levelManager;
   engine::Ref<WindowsManager> windowsManager;
-  AnalyticsRef analytics_;
   engine::Ref<MoneyWallet> moneyWallet;
   int reward = 0;
 };

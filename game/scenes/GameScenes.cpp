@@ -46,6 +46,7 @@
 #include "game/scenes/Templates.h"
 #include "game/ui/UiBuild.h"
 #include "game/services/AdsManager.h"
+#include "game/services/LevelAnalytics.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/AppMetricaComp.h"
 #include "game/services/AppsFlyerComp.h"
@@ -351,6 +352,7 @@ void BuildGame(engine::Scene& scene) {
 
   auto& state = scene.CreateGameObject("GameStateManager").AddComponent<GameStateManager>();
   state.economicSO = content.economy;
+  state.gameObject().AddComponent<LevelAnalytics>();
 
   // After the level manager: choosing the layout reads the level's type.
   auto& tutorialObject = scene.CreateGameObject("TutorialManager");
