@@ -24,9 +24,7 @@ bool KaijuAnimationManager::OnAnimationEvent(std::string_view function, const en
   return AnimationManager::OnAnimationEvent(function, event);
 }
 
-void Kaiju::ProvideTo(engine::Container& container) {
-  if (gameObject().activeInHierarchy()) container.BindIfUnbound<Kaiju>(*this);
-}
+void Kaiju::ProvideTo(engine::Container& container) { ProvideService(*this, container); }
 
 void Kaiju::Inject(engine::Container& c) { healthBar = c.Resolve<BossBar>(); }
 

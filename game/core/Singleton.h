@@ -40,6 +40,13 @@ void ForgetService(T& self) {
   if (engine::Scene* scene = self.gameObject().scene()) scene->container().Unbind(self);
 }
 
+/// Offers `self` as the one T of the container injecting its scene, when its
+/// object is active then and no live T is bound there yet (the first stays).
+template <class T>
+void ProvideService(T& self, engine::Container& container) {
+  if (self.gameObject().activeInHierarchy()) container.template BindIfUnbound<T>(self);
+}
+
 template <class T>
 class Singleton : public engine::Component, public engine::ServiceProvider {
  public:
@@ -50,9 +57,7 @@ class Singleton : public engine::Component, public engine::ServiceProvider {
   void Awake() override { BindService(static_cast<T&>(*this)); }
 
  private:
-  void ProvideTo(engine::Container& container) final {
-    if (gameObject().activeInHierarchy()) container.BindIfUnbound<T>(static_cast<T&>(*this));
-  }
+  void ProvideTo(engine::Container& container) final { ProvideService(static_cast<T&>(*this), container); }
 };
 
 }  // namespace game

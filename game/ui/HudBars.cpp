@@ -33,9 +33,7 @@ void BaseBar::SetCurrentValue(int currentValue) {
 
 void BossBar::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
 
-void BossBar::ProvideTo(engine::Container& container) {
-  if (gameObject().activeInHierarchy()) container.BindIfUnbound<BossBar>(*this);
-}
+void BossBar::ProvideTo(engine::Container& container) { ProvideService(*this, container); }
 
 void BossBar::Awake() {
   BaseBar::Awake();
@@ -96,9 +94,7 @@ void HealthBar::Inject(engine::Container& c) {
   levelManager = c.Resolve<LevelManager>();
 }
 
-void HealthBar::ProvideTo(engine::Container& container) {
-  if (gameObject().activeInHierarchy()) container.BindIfUnbound<HealthBar>(*this);
-}
+void HealthBar::ProvideTo(engine::Container& container) { ProvideService(*this, container); }
 
 void HealthBar::Awake() {
   PlayerBar::Awake();

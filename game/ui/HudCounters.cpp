@@ -10,6 +10,7 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
+#include "game/core/Singleton.h"
 #include "game/ui/UnitSelector.h"
 
 namespace game {
@@ -50,7 +51,7 @@ void MoneyDisplay::OnEnable() {
 
 void MoneyDisplay::OnDisable() { click.Disconnect(); }
 
-void MoneyDisplay::ProvideTo(engine::Container& c) { c.BindIfUnbound<MoneyDisplay>(*this); }
+void MoneyDisplay::ProvideTo(engine::Container& c) { ProvideService(*this, c); }
 
 void MoneyDisplay::SetUnitSelector(UnitSelector& selector) { unitSelector = &selector; }
 

@@ -15,9 +15,7 @@ int Stat(int base, int count, int amount) {
 }
 }  // namespace
 
-void PlayerModel::ProvideTo(engine::Container& container) {
-  if (gameObject().activeInHierarchy()) container.BindIfUnbound<PlayerModel>(*this);
-}
+void PlayerModel::ProvideTo(engine::Container& container) { ProvideService(*this, container); }
 
 void PlayerModel::Inject(engine::Container& c) {
   upgradeMenu = c.Resolve<UpgradeMenu>();
