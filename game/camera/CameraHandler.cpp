@@ -10,6 +10,7 @@
 #include "game/camera/VirtualCamera.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
+#include "game/core/WindowsManager.h"
 
 namespace game {
 
@@ -27,11 +28,16 @@ bool IsBonus(const LevelManager* levels) {
 void CameraHandler::Inject(engine::Container& c) {
   stateManager = c.Resolve<GameStateManager>();
   levelManager = c.Resolve<LevelManager>();
+  windowsManager = c.Resolve<WindowsManager>();
 }
 
 void CameraHandler::Awake() {
   Singleton<CameraHandler>::Awake();
   ChangeToMenuCamera();
+  if (WindowsManager* windows = windowsManager.get()) {
+    windows->UpgradeMenuOpened.Subscribe(*this, &CameraHandler::ChangeToUpgradeCamera);
+    windows->UpgradeMenuClosed.Subscribe(*this, &CameraHandler::ChangeToMenuCamera);
+  }
 }
 
 void CameraHandler::Start() { StartRoutine(LateSubscribe()); }

@@ -14,6 +14,7 @@ class InputHandler;
 class LevelManager;
 class Projectile;
 class VirtualCamera;
+class WindowsManager;
 
 /// Makes one virtual camera live at a time (priority 100, the rest 0) and
 /// shakes the live one.
@@ -66,6 +67,7 @@ class CameraHandler : public Singleton<CameraHandler> {
 
   engine::Ref<GameStateManager> stateManager;
   engine::Ref<LevelManager> levelManager;
+  engine::Ref<WindowsManager> windowsManager;
   CameraType currentCameraType = CameraType::MenuDefaultCamera;
   engine::Ref<VirtualCamera> currentCamera;
   engine::Ref<VirtualCamera> noise;

@@ -6,15 +6,8 @@
 #include "engine/log/Debug.h"
 #include "game/core/Saver.h"
 #include "game/data/Content.h"
-#include "game/progression/ADManager.h"
-#include "game/ui/LoadScreen.h"
 
 namespace game {
-
-void LevelManager::Inject(engine::Container& c) {
-  adManager = c.Resolve<ADManager>();
-  curtain = c.Resolve<LoadScreen>();
-}
 
 void LevelManager::Awake() {
   Singleton<LevelManager>::Awake();
@@ -113,15 +106,15 @@ bool LevelManager::IsKaijuLevel(int level) const {
 void LevelManager::ReloadScene() { engine::SceneManager::LoadSceneAsync(gameObject().scene()->buildIndex()); }
 
 void LevelManager::AfterInterstitial(std::function<void(LevelManager&)> then) {
-  ADManager* ads = adManager.get();
-  if (!ads) {
-    engine::Debug::LogError("ADManager is missing; continuing without the after-level interstitial");
+  LevelLeavingGate* gate = leavingGate.get();
+  if (!gate) {
+    engine::Debug::LogError("No level leaving gate; continuing without the after-level interstitial");
     then(*this);
     return;
   }
-  // The facade outlives this scene; the continuation must not.
+  // The gate may outlive this scene; the continuation must not.
   engine::Ref<LevelManager> self(this);
-  ads->ShowInterAfterLevel([self, then = std::move(then)](bool) {
+  gate->BeforeLeavingLevel([self, then = std::move(then)] {
     if (self) then(*self);
   });
 }
@@ -165,13 +158,13 @@ void LevelManager::LoadNextAfterInter(bool showAD) {
 
 void LevelManager::Start() {
   DelayCall(CURTAIN_OPEN_DELAY_MS, [this] {
-    LoadScreen* screen = curtain.get();
+    LevelCurtain* screen = curtain.get();
     if (!screen) {
-      engine::Debug::LogError("LoadScreen is missing; the curtain cannot open");
+      engine::Debug::LogError("No curtain is registered; it cannot open");
       return;
     }
-    screen->FadeOut(0, false);
-    screen->LoadEnded.Subscribe(*this, [this](bool showAD) { LoadNextAfterInter(showAD); });
+    screen->OpenCurtain();
+    screen->Closed().Subscribe(*this, [this](bool showAD) { LoadNextAfterInter(showAD); });
   });
 }
 

@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "game/core/Level.h"
+#include "game/core/LevelGates.h"
 #include "game/core/LevelSave.h"
 #include "game/core/Singleton.h"
 
 namespace game {
-
-class ADManager;
-class LoadScreen;
 
 /// Keeps the level record, creates the current level's template, advances
 /// the level and reloads the game scene for the next level or a restart.
@@ -45,7 +43,10 @@ class LevelManager : public Singleton<LevelManager> {
   /// Wait before the curtain opens, in real time.
   static constexpr double CURTAIN_OPEN_DELAY_MS = 1500;
 
-  void Inject(engine::Container& c) override;
+  /// The after-level interstitial registers here; without one a level is left at once.
+  void SetLeavingGate(LevelLeavingGate& gate) { leavingGate = &gate; }
+  /// The curtain registers here; the level manager opens it once the level is ready.
+  void SetCurtain(LevelCurtain& screen) { curtain = &screen; }
 
  protected:
   void Awake() override;
@@ -59,14 +60,14 @@ class LevelManager : public Singleton<LevelManager> {
   bool FollowsMiniBoss(int map) const;
   /// The template the play order gives `level` (1 to the last, then from the sixth on in a loop).
   int MapOfLevel(int level) const;
-  /// Runs `then` after the after-level interstitial hook (at once without the
-  /// ads facade), unless this scene is gone by then.
+  /// Runs `then` after the leaving gate lets the level go (at once without
+  /// a gate), unless this scene is gone by then.
   void AfterInterstitial(std::function<void(LevelManager&)> then);
 
   LevelSave levelSave;
   engine::Ref<Level> currentLevel;
-  engine::Ref<ADManager> adManager;  // kept across loads: outlives this scene
-  engine::Ref<LoadScreen> curtain;
+  engine::Ref<LevelLeavingGate> leavingGate;  // may outlive this scene
+  engine::Ref<LevelCurtain> curtain;
 };
 
 }  // namespace game

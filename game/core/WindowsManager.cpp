@@ -3,10 +3,7 @@
 #include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "engine/tween/Tweens.h"
-#include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
-#include "game/progression/SkinShop.h"
-#include "game/ui/UnitCardDisplay.h"
 
 namespace game {
 
@@ -54,25 +51,19 @@ void WindowsManager::SwapWindow(WindowType window, int delay) {
   DelayCall(delay, [this] { ShowCurrent(false); });
 }
 
-void WindowsManager::Awake() {
-  Singleton<WindowsManager>::Awake();
-  cardDisplay = GetComponentInChildren<UnitCardDisplay>(true);
-}
-
 void WindowsManager::SwapWindowToCardUpgrade(WindowType window, UnitType unitType, int level, bool,
                                              UnitGroup& subscribeGroup) {
   SwapWindow(window);
-  if (cardDisplay) cardDisplay->SubscribeSetUI(unitType, level, subscribeGroup);
+  CardUpgradeShown(unitType, level, subscribeGroup);
 }
 
 void WindowsManager::SwapWindowToCardFirstSpawn(WindowType window, UnitType unitType, const UnitData& unitData) {
   SwapWindow(window);
-  if (cardDisplay) cardDisplay->SetUI(unitType, unitData);
+  CardFirstSpawnShown(unitType, unitData);
 }
 
 void WindowsManager::Inject(engine::Container& c) {
   stateManager = c.Resolve<GameStateManager>();
-  cameraHandler = c.Resolve<CameraHandler>();
 }
 
 void WindowsManager::Start() {
@@ -83,14 +74,13 @@ void WindowsManager::Start() {
 
 void WindowsManager::OpenUpgradeMenu() {
   SwapWindow(WindowType::Upgrade);
-  if (CameraHandler* cameras = cameraHandler.get()) cameras->ChangeToUpgradeCamera();
+  UpgradeMenuOpened();
   if (stateManager) stateManager->ChangeState(GameState::UpgradeMenu);
 }
 
 void WindowsManager::CloseUpgradeMenu() {
   SwapWindow(WindowType::PrepareToBattle);
-  if (CameraHandler* cameras = cameraHandler.get()) cameras->ChangeToMenuCamera();
-  if (skinPageManager) skinPageManager->ReturnToSelectedSkin();
+  UpgradeMenuClosed();
   if (stateManager) stateManager->ChangeState(GameState::PrepareToBattle);
 }
 

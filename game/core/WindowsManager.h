@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/event/Event.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,15 +10,13 @@
 
 namespace game {
 
-class CameraHandler;
 class GameStateManager;
-class SkinPageManager;
-class UnitCardDisplay;
 class UnitGroup;
 struct UnitData;
 
 /// Shows exactly one of the game's full-screen windows at a time, with a
 /// short fade, at once or after a delay; runs the upgrade menu's buttons.
+/// The camera, the skin shop and the unit card follow it through its events.
 class WindowsManager : public Singleton<WindowsManager> {
  public:
   static constexpr float FADE_SECONDS = 0.25f;
@@ -27,8 +26,15 @@ class WindowsManager : public Singleton<WindowsManager> {
   engine::Ref<engine::Button> openUpgradeMenu;
   engine::Ref<engine::Button> closeUpgradeMenu;
   engine::Ref<engine::ParticleSystem> confettiFX;
-  /// Told to show the selected skin again when the upgrade menu closes.
-  engine::Ref<SkinPageManager> skinPageManager;
+
+  /// The upgrade menu's window is shown, before the game state changes.
+  engine::Event<> UpgradeMenuOpened;
+  /// The preparation window is back from the upgrade menu, before the game state changes.
+  engine::Event<> UpgradeMenuClosed;
+  /// The unit card's window is shown for a merged squad: type, level, the squad.
+  engine::Event<UnitType, int, UnitGroup&> CardUpgradeShown;
+  /// The unit card's window is shown for a type bought for the first time.
+  engine::Event<UnitType, const UnitData&> CardFirstSpawnShown;
 
   WindowType CurrentWindow() const { return currentWindow; }
   /// Shows `window` at once and hides the others.
@@ -45,7 +51,6 @@ class WindowsManager : public Singleton<WindowsManager> {
   void Inject(engine::Container& c) override;
 
  protected:
-  void Awake() override;
   void Start() override;
 
  private:
@@ -57,8 +62,6 @@ class WindowsManager : public Singleton<WindowsManager> {
 
   WindowType currentWindow = WindowType::PrepareToBattle;
   engine::Ref<GameStateManager> stateManager;
-  engine::Ref<CameraHandler> cameraHandler;
-  engine::Ref<UnitCardDisplay> cardDisplay;
 };
 
 /// Plays a confetti effect on request (a target for controls and animation events).

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/di/Container.h"
+#include "game/core/LevelManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/PopupShow.h"
 
@@ -19,6 +20,10 @@ void ADManager::ShowInterAfterLevel(std::function<void(bool)> OnAdDissmissed) {
   if (result != AdsManager::EResultCode::OK && OnAdDissmissed) OnAdDissmissed(true);
 }
 
+void ADManager::BeforeLeavingLevel(std::function<void()> pass) {
+  ShowInterAfterLevel([pass = std::move(pass)](bool) { pass(); });
+}
+
 void ADManager::ShowReward(std::function<void(bool)> OnFinishAd, const std::string& a_place) {
   if (ads_->ShowRewardedWithSubstitution(&gameObject(), OnFinishAd, a_place)) return;
   if (m_popupShow) m_popupShow->ShowInfoPanel(NO_ADS_TEXT);
@@ -26,6 +31,12 @@ void ADManager::ShowReward(std::function<void(bool)> OnFinishAd, const std::stri
 }
 
 void ADManager::SetPopupShow(PopupShow& popupShow) { m_popupShow = &popupShow; }
+
+void ADManagerLevelGate::Inject(engine::Container& c) {
+  ADManager* ads = c.Resolve<ADManager>();
+  LevelManager* levels = c.Resolve<LevelManager>();
+  if (ads && levels) levels->SetLeavingGate(*ads);
+}
 
 void ADManagerToasts::Inject(engine::Container& c) { adManager = c.Resolve<ADManager>(); }
 

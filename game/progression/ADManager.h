@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "game/core/LevelGates.h"
 #include "game/core/Singleton.h"
 #include "game/services/ServiceRef.h"
 
@@ -11,7 +12,7 @@ class PopupShow;
 
 /// The game's door to advertising: the after-level interstitial hook and the
 /// rewarded video with a toast when nothing can be shown.  Lives for the run.
-class ADManager : public Singleton<ADManager> {
+class ADManager : public Singleton<ADManager>, public LevelLeavingGate {
  public:
   // Ad placements: labels the ads service carries into its events.
   static constexpr const char* INTER_LEVEL_PLACEMENT = "after_level_i";
@@ -26,6 +27,8 @@ class ADManager : public Singleton<ADManager> {
   /// Shows the after-level interstitial when one may be shown; the
   /// continuation gets true when it ends, or at once when none is shown.
   void ShowInterAfterLevel(std::function<void(bool)> OnAdDissmissed);
+  /// The level is left once the after-level interstitial ends (or none is shown).
+  void BeforeLeavingLevel(std::function<void()> pass) override;
   /// A rewarded video; the outcome arrives through the callback exactly once.
   void ShowReward(std::function<void(bool)> OnFinishAd, const std::string& a_place);
   /// The facade outlives every scene, so each scene tells it where its
@@ -53,6 +56,13 @@ class ADManagerToasts : public engine::Component {
 
  private:
   engine::Ref<ADManager> adManager;
+};
+
+/// In the game scene: makes the ads facade, kept across loads, the level
+/// manager's leaving gate (the level manager is told, as it is made anew each load).
+class ADManagerLevelGate : public engine::Component {
+ public:
+  void Inject(engine::Container& c) override;
 };
 
 }  // namespace game

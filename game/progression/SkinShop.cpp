@@ -7,6 +7,7 @@
 #include "game/core/Extensions.h"
 #include "game/core/MoneyWallet.h"
 #include "game/core/Saver.h"
+#include "game/core/WindowsManager.h"
 #include "game/progression/ADManager.h"
 #include "game/progression/RewardedVideo.h"
 
@@ -16,9 +17,14 @@ SF_RECORD(SkinSave, ID)
 
 // -------------------------------------------------------- page manager
 
+void SkinPageManager::Inject(engine::Container& c) { windowsManager = c.Resolve<WindowsManager>(); }
+
 void SkinPageManager::Awake() {
   Singleton<SkinPageManager>::Awake();
   Load();
+  // A preview ends with the upgrade menu.
+  if (WindowsManager* windows = windowsManager.get())
+    windows->UpgradeMenuClosed.Subscribe(*this, &SkinPageManager::ReturnToSelectedSkin);
   if (prevPageButton) prevPageButton->onClick.Subscribe(*this, [this] { PreviousPage(); });
   if (nextPageButton) nextPageButton->onClick.Subscribe(*this, [this] { NextPage(); });
 }

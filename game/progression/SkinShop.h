@@ -23,6 +23,7 @@ class ADManager;
 class MoneyWallet;
 class SkinItemButton;
 class SkinShopButton;
+class WindowsManager;
 
 /// The selected skin's id.
 struct SkinSave {
@@ -68,6 +69,8 @@ class SkinPageManager : public Singleton<SkinPageManager> {
   void NextPage();
   void PreviousPage();
 
+  void Inject(engine::Container& c) override;
+
  protected:
   void Awake() override;
 
@@ -77,6 +80,7 @@ class SkinPageManager : public Singleton<SkinPageManager> {
   int CardCount() const;
 
   engine::Ref<SkinItemButton> currentSkinButton;
+  engine::Ref<WindowsManager> windowsManager;
   SkinSave skinSave;
   int currentPage = 0;
 };

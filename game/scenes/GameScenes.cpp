@@ -196,7 +196,7 @@ WindowsManager& BuildWindows(engine::GameObject& canvas) {
   // Each tab page holds its own content; Close and the counters come after, above both.
   ui::UpgradePages pages = ui::BuildUpgradePages(upgrade);
   BuildUpgradeWindow(pages.upgrade, content);
-  windows.skinPageManager = &ui::BuildSkinShop(pages.skins, content);
+  ui::BuildSkinShop(pages.skins, content);
   windows.closeUpgradeMenu = &ui::CreateButton(upgrade, "CloseButton", ui::Centered({160, 160}, {420, 820}), "Close");
   ui::BuildUpgradeHud(upgrade);
 
@@ -324,6 +324,7 @@ engine::GameObject& BuildUi(engine::Scene& scene) {
   auto& popups = ui::CreateChild(canvas, "Popups", ui::Stretch());
   popups.AddComponent<PopupShow>().InfoPanelRef = ui::TOAST_TEMPLATE;
   popups.AddComponent<ADManagerToasts>();
+  popups.AddComponent<ADManagerLevelGate>();
 
   // The curtain is last, so it covers everything while it is closed.
   auto& curtain = ui::CreateChild(canvas, "LoadScreen", ui::Stretch());

@@ -2,14 +2,16 @@
 #include "engine/event/Event.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/LevelGates.h"
 #include "game/core/Singleton.h"
 
 namespace game {
 
 /// The game scene's full-screen curtain: opaque at the start, faded out once
 /// the scene is ready, faded in when the player leaves the level.  The end of
-/// a fade-in raises LoadEnded, on which the level manager reloads.
-class LoadScreen : public Singleton<LoadScreen> {
+/// a fade-in raises LoadEnded, on which the level manager reloads.  It is the
+/// level manager's curtain: it registers itself with the scene's one.
+class LoadScreen : public Singleton<LoadScreen>, public LevelCurtain {
  public:
   static constexpr float DURATION = 0.5f;
 
@@ -19,6 +21,11 @@ class LoadScreen : public Singleton<LoadScreen> {
   void FadeIn(float alpha, bool flag, bool isCanShowAD);
   /// Kills the pending end step of the latest fade, if any, without running it.
   void TryKillSequence();
+
+  void OpenCurtain() override { FadeOut(0, false); }
+  engine::Event<bool>& Closed() override { return LoadEnded; }
+
+  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;

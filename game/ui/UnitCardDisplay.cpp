@@ -12,6 +12,10 @@ namespace game {
 
 void UnitCardDisplay::Awake() {
   windowsManager = GetComponentInParent<WindowsManager>();
+  if (WindowsManager* windows = windowsManager.get()) {
+    windows->CardUpgradeShown.Subscribe(*this, &UnitCardDisplay::SubscribeSetUI);
+    windows->CardFirstSpawnShown.Subscribe(*this, &UnitCardDisplay::SetUI);
+  }
   if (getButton) getButton->onClick.Subscribe(*this, [this] { OnGetUnit(); });
 }
 

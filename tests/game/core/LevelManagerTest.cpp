@@ -135,14 +135,14 @@ TEST_F(LevelManagerTest, AChosenLevelBeyondTheTemplatesIsWrittenOnThePlayOrder) 
   }
 }
 
-TEST_F(LevelManagerTest, RestartWithoutTheAdsFacadeStillReloads) {
+TEST_F(LevelManagerTest, RestartWithoutALeavingGateStillReloads) {
   auto& m = Manager();
   engine::Ref<LevelManager> first(&m);
   m.TryRestart();
   Frame();
   EXPECT_FALSE(first);
   ASSERT_NE(LevelManager::Instance(), nullptr);
-  EXPECT_TRUE(log.Contains("ADManager is missing", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("No level leaving gate", engine::LogLevel::Error));
 }
 
 }  // namespace

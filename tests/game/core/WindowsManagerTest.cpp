@@ -6,6 +6,9 @@
 #include "game/camera/CameraHandler.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/WindowsManager.h"
+#include "game/data/UnitData.h"
+#include "game/board/UnitGroup.h"
+#include "game/ui/UnitCardDisplay.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -106,6 +109,46 @@ TEST_F(WindowsTest, UpgradeMenuButtonsSwitchWindowStateAndCameraThroughThePointe
   EXPECT_EQ(gsm->CurrentState(), game::GameState::PrepareToBattle);
   EXPECT_EQ(cameras->CurrentCameraType(), game::CameraType::MenuDefaultCamera);
   EXPECT_EQ(trace, "hide show ");
+}
+
+// The upgrade menu's events come once its window shows and before the game state changes.
+TEST_F(WindowsTest, UpgradeMenuEventsComeBetweenTheWindowAndTheState) {
+  Advance(2.1);  // the curtain opens
+  auto* gsm = game::GameStateManager::Instance();
+  std::string trace;
+  auto note = [&](const char* what) {
+    trace += engine::Format("{0}:{1}:{2} ", what, windows->CurrentWindow(), gsm->CurrentState());
+  };
+  windows->UpgradeMenuOpened.Subscribe([&] { note("opened"); });
+  windows->UpgradeMenuClosed.Subscribe([&] { note("closed"); });
+  Tap(*windows->openUpgradeMenu);
+  Advance(0.3);
+  Tap(*windows->closeUpgradeMenu);
+  EXPECT_EQ(trace, "opened:Upgrade:PrepareToBattle closed:PrepareToBattle:UpgradeMenu ");
+}
+
+TEST_F(WindowsTest, TheCardEventsComeWithTheCardWindowShownAndTheCardFollowsThem) {
+  std::string trace;
+  windows->CardFirstSpawnShown.Subscribe([&](game::UnitType type, const game::UnitData& data) {
+    trace += engine::Format("first {0} {1} {2} ", type, data.healthPoints, windows->CurrentWindow());
+  });
+  game::UnitData data;
+  data.healthPoints = 42;
+  windows->SwapWindowToCardFirstSpawn(WindowType::UnitCard, game::UnitType::RPGman, data);
+  EXPECT_EQ(trace, "first RPGman 42 UnitCard ");
+
+  // The scene's card follows both events.
+  auto* card = windows->GetComponentInChildren<game::UnitCardDisplay>(true);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->unitNameText->text, "RPGman");
+  EXPECT_EQ(card->healthText->text, "42");
+  engine::GameObject& squad = eng->activeScene().CreateGameObject("squad");
+  auto& group = squad.AddComponent<game::UnitGroup>();
+  group.currentLevel = 2;
+  windows->SwapWindowToCardUpgrade(WindowType::UnitCard, game::UnitType::MachineGunner, 2, false, group);
+  EXPECT_EQ(card->unitNameText->text, "MachineGunner");
+  group.UnitStats(77, 9, group);
+  EXPECT_EQ(card->healthText->text, "77");
 }
 
 }  // namespace
