@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "game/core/RewardedVideo.h"
 #include "game/core/Singleton.h"
 #include "game/services/ServiceRef.h"
 
@@ -11,23 +12,18 @@ class PopupShow;
 
 /// The game's door to advertising: the after-level interstitial hook and the
 /// rewarded video with a toast when nothing can be shown.  Lives for the run.
-class ADManager : public Singleton<ADManager> {
+class ADManager : public Singleton<ADManager, RewardedVideo>, public RewardedVideo {
  public:
-  // Ad placements: labels the ads service carries into its events.
+  // Ad placements: labels the ads service carries into its events (the
+  // rewarded ones come with RewardedVideo).
   static constexpr const char* INTER_LEVEL_PLACEMENT = "after_level_i";
-  static constexpr const char* REWARD_COUNT_PLACEMENT = "xcount_button";
-  static constexpr const char* REWARD_UNIT_BUTTON_PLACEMENT = "unit_button_r";
-  static constexpr const char* REWARD_SLOT_BUTTON_PLACEMENT = "slot_button_r";
-  static constexpr const char* REWARD_UPGRADE_PLACEMENT = "upgrade_player_r";
-  static constexpr const char* REWARD_SKIN = "skin_r";
-  static constexpr const char* REWARD_GOLD_TANK = "gold_tank_r";
   static constexpr const char* NO_ADS_TEXT = "NO ADS AVAILABLE";
 
   /// Shows the after-level interstitial when one may be shown; the
   /// continuation gets true when it ends, or at once when none is shown.
   void ShowInterAfterLevel(std::function<void(bool)> OnAdDissmissed);
   /// A rewarded video; the outcome arrives through the callback exactly once.
-  void ShowReward(std::function<void(bool)> OnFinishAd, const std::string& a_place);
+  void ShowReward(std::function<void(bool)> OnFinishAd, const std::string& a_place) override;
   /// The facade outlives every scene, so each scene tells it where its
   /// toasts go; a spawner gone with its scene shows none.
   void SetPopupShow(PopupShow& popupShow);
