@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 
 #include "engine/core/Ref.h"
@@ -37,6 +38,14 @@ class Container {
   template <class T>
   void BindInstance(T& instance) {
     services_[std::type_index(typeid(T))] = Ref<Object>(static_cast<Object*>(&instance));
+  }
+
+  /// Binds `instance` as the single service of the interface I it implements
+  /// (I need not be an Object).
+  template <class I, class T>
+  void BindAs(T& instance) {
+    static_assert(std::is_base_of_v<I, T>);
+    services_[std::type_index(typeid(I))] = Ref<Object>(static_cast<Object*>(&instance));
   }
 
   /// Binds `instance` unless a live service of type T is bound here already.

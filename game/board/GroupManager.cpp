@@ -7,8 +7,8 @@
 #include "engine/resources/Templates.h"
 #include "game/board/SlotManager.h"
 #include "game/board/UnitGroup.h"
+#include "game/board/UnitUnlocks.h"
 #include "game/battle/fighters/UnitManager.h"
-#include "game/progression/TrofyRoad.h"
 #include "game/data/UnitTypes.h"
 
 namespace game {
@@ -16,7 +16,7 @@ namespace game {
 void GroupManager::Inject(engine::Container& c) {
   slotManager = c.Resolve<SlotManager>();
   unitManager = c.Resolve<UnitManager>();
-  trofyRoad = c.Resolve<TrofyRoad>();
+  trofyRoad = c.Resolve<UnitUnlocks>();
 }
 
 UnitGroup* GroupManager::Create(const SquadTemplate& squad) {
@@ -46,7 +46,7 @@ void GroupManager::CreateUnitInRandomSlot() {
   if (!board || !units || board->FreeSlots().empty()) return;
   constexpr int first = static_cast<int>(unit_types::FIRST);
   int m = first;
-  if (TrofyRoad* road = trofyRoad.get()) m = static_cast<int>(road->GetTrofySave().currentUnit);
+  if (UnitUnlocks* road = trofyRoad.get()) m = static_cast<int>(road->HighestOpenedUnit());
   m = std::clamp(m, first, static_cast<int>(unit_types::LAST));
   int t = limiter.Choose([m] { return engine::Random::Range(first, m + 1); });
   randomType = static_cast<UnitType>(t);

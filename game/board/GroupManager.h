@@ -9,9 +9,9 @@
 namespace game {
 
 class SlotManager;
-class TrofyRoad;
 class UnitGroup;
 class UnitManager;
+class UnitUnlocks;
 
 /// Chooses the type and the cell of a bought squad and creates squads from
 /// their templates, also when the board loads.
@@ -38,7 +38,7 @@ class GroupManager : public Singleton<GroupManager> {
   UnitType randomType = UnitType::Null;
   engine::Ref<SlotManager> slotManager;
   engine::Ref<UnitManager> unitManager;
-  engine::Ref<TrofyRoad> trofyRoad;
+  engine::Ref<UnitUnlocks> trofyRoad;
 };
 
 }  // namespace game

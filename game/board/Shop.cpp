@@ -1,11 +1,13 @@
 #include "game/board/Shop.h"
 
+#include <optional>
+
 #include "game/board/GroupManager.h"
 #include "game/board/SlotManager.h"
+#include "game/board/UnitUnlocks.h"
 #include "game/core/MoneyWallet.h"
+#include "game/core/RewardedVideo.h"
 #include "game/core/Saver.h"
-#include "game/progression/ADManager.h"
-#include "game/progression/TrofyRoad.h"
 
 namespace game {
 
@@ -13,8 +15,8 @@ void Shop::Inject(engine::Container& c) {
   moneyWallet = c.Resolve<MoneyWallet>();
   slotManager = c.Resolve<SlotManager>();
   groupManager = c.Resolve<GroupManager>();
-  trofyRoad = c.Resolve<TrofyRoad>();
-  adManager = c.Resolve<ADManager>();
+  trofyRoad = c.Resolve<UnitUnlocks>();
+  adManager = c.Resolve<RewardedVideo>();
 }
 
 void Shop::Awake() {
@@ -56,14 +58,14 @@ void Shop::CheckMoney(int dollars) {
 void Shop::BuyUnit() {
   if (!slotManager || slotManager->FreeSlots().empty() || !unitButton) return;
   if (unitButton->ButtonState() == MainBuyButton::ButtonBuyState::BuyWithADs) {
-    if (ADManager* ads = adManager.get()) {
+    if (RewardedVideo* ads = adManager.get()) {
       // The facade outlives the scene; a late answer must find the shop still there.
       engine::Ref<Shop> self(this);
       ads->ShowReward(
           [self](bool success) {
             if (self) self->SelectUnitToSpawn(success);
           },
-          ADManager::REWARD_UNIT_BUTTON_PLACEMENT);
+          RewardedVideo::REWARD_UNIT_BUTTON_PLACEMENT);
     }
     return;
   }
@@ -80,11 +82,12 @@ void Shop::BuyUnit() {
 
 bool Shop::SelectUnitToSpawn(bool success) {
   if (!success || !groupManager || !slotManager) return false;
-  TrofyRoad* road = trofyRoad.get();
+  UnitUnlocks* road = trofyRoad.get();
   const std::size_t before = slotManager->BusySlots().size();
   UnitType made = UnitType::Null;
-  if (road && road->GetTrofySave().NewUnitIsReadyToBuy) {
-    made = road->GetTrofySave().unitForBuy;
+  const std::optional<UnitType> waiting = road ? road->UnitWaitingForPurchase() : std::nullopt;
+  if (waiting) {
+    made = *waiting;
     groupManager->CreateOpenedUnit(made);
   } else {
     groupManager->CreateUnitInRandomSlot();
@@ -110,13 +113,13 @@ void Shop::BuyCell() {
     return;
   }
   if (!withDollars)
-    if (ADManager* ads = adManager.get()) {
+    if (RewardedVideo* ads = adManager.get()) {
       engine::Ref<Shop> self(this);
       ads->ShowReward(
           [self](bool success) {
             if (self) self->UnlockSlot(success);
           },
-          ADManager::REWARD_SLOT_BUTTON_PLACEMENT);
+          RewardedVideo::REWARD_SLOT_BUTTON_PLACEMENT);
     }
 }
 

@@ -9,11 +9,11 @@
 
 namespace game {
 
-class ADManager;
 class GroupManager;
 class MoneyWallet;
+class RewardedVideo;
 class SlotManager;
-class TrofyRoad;
+class UnitUnlocks;
 
 /// The preparation screen's two buy buttons, for a squad and for a locked
 /// cell, with prices that grow with every paid purchase.
@@ -57,8 +57,8 @@ class Shop : public Singleton<Shop> {
   engine::Ref<MoneyWallet> moneyWallet;
   engine::Ref<SlotManager> slotManager;
   engine::Ref<GroupManager> groupManager;
-  engine::Ref<TrofyRoad> trofyRoad;
-  engine::Ref<ADManager> adManager;
+  engine::Ref<UnitUnlocks> trofyRoad;
+  engine::Ref<RewardedVideo> adManager;
   engine::ScopedConnection dollarConnection;
 };
 

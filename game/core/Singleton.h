@@ -47,17 +47,26 @@ void ProvideService(T& self, engine::Container& container) {
   if (self.gameObject().activeInHierarchy()) container.template BindIfUnbound<T>(self);
 }
 
-template <class T>
+/// A manager is bound as T and, where it is the T, also as each interface in
+/// Faces it implements, so a lower area can ask for an interface it declares.
+template <class T, class... Faces>
 class Singleton : public engine::Component, public engine::ServiceProvider {
  public:
   static T* Instance() { return BoundService<T>(); }
 
  protected:
   /// Derived classes that extend the creation step call this first.
-  void Awake() override { BindService(static_cast<T&>(*this)); }
+  void Awake() override {
+    BindService(static_cast<T&>(*this));
+    if (engine::Scene* scene = gameObject().scene()) BindFaces(scene->container());
+  }
 
  private:
-  void ProvideTo(engine::Container& container) final { ProvideService(static_cast<T&>(*this), container); }
+  void ProvideTo(engine::Container& container) final {
+    ProvideService(static_cast<T&>(*this), container);
+    if (container.template Resolve<T>() == this) BindFaces(container);
+  }
+  void BindFaces(engine::Container& container) { (container.template BindAs<Faces>(static_cast<T&>(*this)), ...); }
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@ namespace game {
 void ADManager::Inject(engine::Container& c) { ads_ = c.Resolve<AdsManager>(); }
 
 void ADManager::Awake() {
-  Singleton<ADManager>::Awake();
+  Singleton<ADManager, RewardedVideo>::Awake();
   engine::DontDestroyOnLoad(gameObject());
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/LevelGates.h"
+#include "game/core/RewardedVideo.h"
 #include "game/core/Singleton.h"
 #include "game/services/ServiceRef.h"
 
@@ -12,16 +13,11 @@ class PopupShow;
 
 /// The game's door to advertising: the after-level interstitial hook and the
 /// rewarded video with a toast when nothing can be shown.  Lives for the run.
-class ADManager : public Singleton<ADManager>, public LevelLeavingGate {
+class ADManager : public Singleton<ADManager, RewardedVideo>, public RewardedVideo, public LevelLeavingGate {
  public:
-  // Ad placements: labels the ads service carries into its events.
+  // Ad placements: labels the ads service carries into its events (the
+  // rewarded ones come with RewardedVideo).
   static constexpr const char* INTER_LEVEL_PLACEMENT = "after_level_i";
-  static constexpr const char* REWARD_COUNT_PLACEMENT = "xcount_button";
-  static constexpr const char* REWARD_UNIT_BUTTON_PLACEMENT = "unit_button_r";
-  static constexpr const char* REWARD_SLOT_BUTTON_PLACEMENT = "slot_button_r";
-  static constexpr const char* REWARD_UPGRADE_PLACEMENT = "upgrade_player_r";
-  static constexpr const char* REWARD_SKIN = "skin_r";
-  static constexpr const char* REWARD_GOLD_TANK = "gold_tank_r";
   static constexpr const char* NO_ADS_TEXT = "NO ADS AVAILABLE";
 
   /// Shows the after-level interstitial when one may be shown; the
@@ -30,7 +26,7 @@ class ADManager : public Singleton<ADManager>, public LevelLeavingGate {
   /// The level is left once the after-level interstitial ends (or none is shown).
   void BeforeLeavingLevel(std::function<void()> pass) override;
   /// A rewarded video; the outcome arrives through the callback exactly once.
-  void ShowReward(std::function<void(bool)> OnFinishAd, const std::string& a_place);
+  void ShowReward(std::function<void(bool)> OnFinishAd, const std::string& a_place) override;
   /// The facade outlives every scene, so each scene tells it where its
   /// toasts go; a spawner gone with its scene shows none.
   void SetPopupShow(PopupShow& popupShow);

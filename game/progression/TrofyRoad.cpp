@@ -26,7 +26,7 @@ void TrofyRoad::Inject(engine::Container& c) {
 }
 
 void TrofyRoad::Awake() {
-  Singleton<TrofyRoad>::Awake();
+  Singleton<TrofyRoad, UnitUnlocks>::Awake();
   LoadPurchaisedUnits();
   Load();
   if (getGemButton) getGemButton->onClick.Subscribe(*this, [this] { BackToPreparation(); });
@@ -70,6 +70,11 @@ void TrofyRoad::SavePurchaisedUnits() { Saver::SaveList(purchasedUnits, PURCHASE
 
 bool TrofyRoad::CheckUnitIsPurchased(UnitType type) const {
   return std::find(purchasedUnits.begin(), purchasedUnits.end(), type) != purchasedUnits.end();
+}
+
+std::optional<UnitType> TrofyRoad::UnitWaitingForPurchase() const {
+  if (!trofySave.NewUnitIsReadyToBuy) return std::nullopt;
+  return trofySave.unitForBuy;
 }
 
 void TrofyRoad::SetPurchasedUnit(UnitType type) {

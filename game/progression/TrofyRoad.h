@@ -5,6 +5,7 @@
 #include "engine/event/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/board/UnitUnlocks.h"
 #include "game/core/Singleton.h"
 #include "game/data/EconomicSO.h"
 #include "game/data/GameEnums.h"
@@ -25,7 +26,7 @@ class WindowsManager;
 /// point on and grants the reward of the point that reaches the front: the
 /// next unit type on monster levels, a skin on every n-th level while skins
 /// are on sale, gems otherwise.
-class TrofyRoad : public Singleton<TrofyRoad> {
+class TrofyRoad : public Singleton<TrofyRoad, UnitUnlocks>, public UnitUnlocks {
  public:
   static constexpr float FADE_SECONDS = 0.5f;
   static constexpr float DARK_BACKGROUND = 0.75f;
@@ -76,7 +77,9 @@ class TrofyRoad : public Singleton<TrofyRoad> {
   bool CheckUnitIsPurchased(UnitType type) const;
   /// Called after every purchase with the bought squad's type: the first
   /// purchase of a type is recorded, saved and shown on the unit card.
-  void SetPurchasedUnit(UnitType type);
+  void SetPurchasedUnit(UnitType type) override;
+  UnitType HighestOpenedUnit() const override { return trofySave.currentUnit; }
+  std::optional<UnitType> UnitWaitingForPurchase() const override;
 
   void Inject(engine::Container& c) override;
 

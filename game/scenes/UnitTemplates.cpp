@@ -29,7 +29,6 @@
 #include "game/battle/fighters/CharacterMovement.h"
 #include "game/battle/fighters/Disabler.h"
 #include "game/battle/fighters/Helicopter.h"
-#include "game/battle/fighters/RandomPositionHandler.h"
 #include "game/battle/fighters/HelicopterBlades.h"
 #include "game/battle/death/ParticleHandler.h"
 #include "game/battle/death/RagdollController.h"
@@ -40,6 +39,7 @@
 #include "game/battle/death/VehicleMeshManager.h"
 #include "game/battle/death/VehiclePart.h"
 #include "game/battle/death/VehiclePartManager.h"
+#include "game/board/RandomPositionHandler.h"
 #include "game/board/UnitGroup.h"
 #include "game/battle/fighters/UnitModel.h"
 

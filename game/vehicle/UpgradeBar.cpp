@@ -4,7 +4,7 @@
 #include "engine/log/Format.h"
 #include "game/core/Extensions.h"
 #include "game/core/MoneyWallet.h"
-#include "game/progression/ADManager.h"
+#include "game/core/RewardedVideo.h"
 #include "game/vehicle/UpgradeMenu.h"
 
 namespace game {
@@ -22,7 +22,7 @@ void UpgradeBar::Awake() {
 void UpgradeBar::Inject(engine::Container& c) {
   upgradeMenu = c.Resolve<UpgradeMenu>();
   moneyWallet = c.Resolve<MoneyWallet>();
-  adManager = c.Resolve<ADManager>();
+  adManager = c.Resolve<RewardedVideo>();
 }
 
 void UpgradeBar::Start() {
@@ -39,13 +39,13 @@ void UpgradeBar::TryUpgrade() {
   const UpgradeStats stats = upgradeType == UpgradeType::Health ? menu->HealthStats() : menu->DamageStats();
   if (stats.pointToTier >= 3) return;
   if (wallet->GemCount() < prise) {
-    if (ADManager* ads = adManager.get()) {
+    if (RewardedVideo* ads = adManager.get()) {
       engine::Ref<UpgradeBar> self(this);
       ads->ShowReward(
           [self](bool success) {
             if (self) self->OnRewarded(success);
           },
-          ADManager::REWARD_UPGRADE_PLACEMENT);
+          RewardedVideo::REWARD_UPGRADE_PLACEMENT);
     }
     return;
   }

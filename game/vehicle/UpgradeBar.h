@@ -9,8 +9,8 @@
 
 namespace game {
 
-class ADManager;
 class MoneyWallet;
+class RewardedVideo;
 class UpgradeMenu;
 
 /// The look of an upgrade bar's button: by gems, by rewarded video, or full.
@@ -53,7 +53,7 @@ class UpgradeBar : public engine::Component {
 
   engine::Ref<UpgradeMenu> upgradeMenu;
   engine::Ref<MoneyWallet> moneyWallet;
-  engine::Ref<ADManager> adManager;
+  engine::Ref<RewardedVideo> adManager;
   int prise = 0;
 };
 

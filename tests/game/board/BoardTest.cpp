@@ -410,6 +410,24 @@ TEST_F(Board, RandomPurchasesDrawFromTheTypesTheTrophyRoadOpened) {
   for (UnitType t : drawn) EXPECT_LE(static_cast<int>(t), highest) << static_cast<int>(t);
 }
 
+// A type the trophy road has just opened is what the next purchase creates;
+// that first purchase clears the wait.
+TEST_F(Board, APurchaseCreatesTheTypeTheTrophyRoadOpenedForIt) {
+  Start();
+  game::Saver::Save(game::TrofySave{UnitType::RPGman, UnitType::Sniper, 0, 0, true}, game::TrofyRoad::Instance()->saveKey);
+  Reload();
+  auto count = [&](UnitType type) {
+    int n = 0;
+    for (auto& s : SavedRecord()) n += s.slotState == SlotState::Busy && s.unitType == type;
+    return n;
+  };
+  game::Shop::Instance()->BuyUnit();
+  EXPECT_EQ(count(UnitType::Sniper), 1) << "the waiting type, though beyond the highest opened one";
+  EXPECT_FALSE(game::TrofyRoad::Instance()->GetTrofySave().NewUnitIsReadyToBuy);
+  game::Shop::Instance()->BuyUnit();
+  EXPECT_EQ(count(UnitType::Sniper), 1) << "then random purchases again";
+}
+
 TEST_F(Board, ARewardedSquadLandsOnlyInATrulyEmptyCellBeforeTheAttack) {
   for (bool afterAttack : {false, true}) {
     SCOPED_TRACE(afterAttack ? "after the attack" : "mid-drag");

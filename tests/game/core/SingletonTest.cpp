@@ -23,7 +23,55 @@ struct Asker : engine::Component {
   void Awake() override { seen = Service::Instance(); }
 };
 
+// An interface a lower area declares and a manager implements.
+struct Face {
+  virtual int Answer() const = 0;
+
+ protected:
+  ~Face() = default;
+};
+
+struct Faced : game::Singleton<Faced, Face>, Face {
+  int answer = 0;
+  int Answer() const override { return answer; }
+};
+
+// Asks for the interface when it is injected, before any creation step.
+struct FaceAsker : engine::Component {
+  engine::Ref<Face> face;
+  void Inject(engine::Container& c) override { face = c.Resolve<Face>(); }
+};
+
 class SingletonInstance : public testing_support::EngineTest {};
+
+TEST_F(SingletonInstance, AManagerIsAlsoBoundAsItsInterfacesWhereverItIsBoundItself) {
+  FaceAsker* asker = nullptr;
+  FaceAsker* askerOfHidden = nullptr;
+  eng->SetBuildList({{"Game", [&](engine::Scene& s) {
+                        asker = &s.CreateGameObject("asker").AddComponent<FaceAsker>();
+                        s.CreateGameObject("svc").AddComponent<Faced>().answer = 4;
+                      }},
+                     {"Hidden", [&](engine::Scene& s) {
+                        askerOfHidden = &s.CreateGameObject("asker").AddComponent<FaceAsker>();
+                        auto& hidden = s.CreateGameObject("svc");
+                        hidden.AddComponent<Faced>();
+                        hidden.SetActive(false);
+                      }}});
+  ASSERT_TRUE(eng->LoadScene(0));
+  ASSERT_TRUE(asker->face) << "found before the manager's creation step";
+  EXPECT_EQ(asker->face->Answer(), 4);
+  ASSERT_TRUE(eng->LoadScene(1));
+  EXPECT_FALSE(askerOfHidden->face) << "an inactive manager is not offered";
+
+  // One made by hand at run time binds itself at its creation step, as itself and as the interface.
+  auto& late = Make("late").AddComponent<Faced>();
+  late.answer = 9;
+  auto& lateAsker = Make("lateAsker").AddComponent<FaceAsker>();
+  eng->activeScene().container().Inject(lateAsker.gameObject());
+  ASSERT_TRUE(lateAsker.face);
+  EXPECT_EQ(lateAsker.face->Answer(), 9);
+  EXPECT_EQ(Faced::Instance(), &late);
+}
 
 TEST_F(SingletonInstance, BindsItselfAndTheReloadedSceneBindsItsOwn) {
   int generation = 0;

@@ -1,4 +1,4 @@
-#include "game/battle/fighters/RandomPositionHandler.h"
+#include "game/board/RandomPositionHandler.h"
 
 #include "engine/core/Scene.h"
 #include "engine/di/Container.h"
