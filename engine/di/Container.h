@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 
 #include "engine/core/Ref.h"
@@ -29,28 +30,39 @@ class ServiceProvider {
   ~ServiceProvider() = default;
 };
 
+/// The engine object behind `instance`, which may be an interface it implements.
+template <class T>
+auto* AsObject(T* instance) {
+  using O = std::conditional_t<std::is_const_v<T>, const Object, Object>;
+  if constexpr (std::is_base_of_v<Object, std::remove_const_t<T>>)
+    return static_cast<O*>(instance);
+  else
+    return dynamic_cast<O*>(instance);
+}
+
 class Container {
  public:
   explicit Container(Container* parent = nullptr) : parent_(parent) {}
 
-  /// Binds `instance` as the single service of type T (non-lazy: it exists).
+  /// Binds `instance` as the single service of type T (non-lazy: it exists);
+  /// T may be an interface the object implements.
   template <class T>
   void BindInstance(T& instance) {
-    services_[std::type_index(typeid(T))] = Ref<Object>(static_cast<Object*>(&instance));
+    services_[std::type_index(typeid(T))] = Ref<Object>(AsObject(&instance));
   }
 
   /// Binds `instance` unless a live service of type T is bound here already.
   template <class T>
   void BindIfUnbound(T& instance) {
     auto [it, added] = services_.try_emplace(std::type_index(typeid(T)));
-    if (added || !it->second) it->second = Ref<Object>(static_cast<Object*>(&instance));
+    if (added || !it->second) it->second = Ref<Object>(AsObject(&instance));
   }
 
   /// Drops the binding of type T when it is `instance`.
   template <class T>
   void Unbind(const T& instance) {
     auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end() && it->second.get() == static_cast<const Object*>(&instance)) services_.erase(it);
+    if (it != services_.end() && it->second.get() == AsObject(&instance)) services_.erase(it);
   }
   /// The bound service of type T, or null.
   template <class T>

@@ -53,11 +53,10 @@ class Singleton : public engine::Component, public engine::ServiceProvider {
   static T* Instance() { return BoundService<T>(); }
 
  protected:
-  /// Derived classes that extend the creation step call this first.
+  /// Derived classes that extend the creation step call this first; one
+  /// that also offers itself under an interface extends both.
   void Awake() override { BindService(static_cast<T&>(*this)); }
-
- private:
-  void ProvideTo(engine::Container& container) final { ProvideService(static_cast<T&>(*this), container); }
+  void ProvideTo(engine::Container& container) override { ProvideService(static_cast<T&>(*this), container); }
 };
 
 }  // namespace game

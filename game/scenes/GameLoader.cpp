@@ -14,9 +14,15 @@ void GameLoader::Inject(engine::Container& c) {
   ads_ = c.Resolve<AdsManager>();
 }
 
+void GameLoader::ProvideTo(engine::Container& c) {
+  Singleton<GameLoader>::ProvideTo(c);
+  if (gameObject().activeInHierarchy()) c.BindIfUnbound<GameLoading>(*this);
+}
+
 void GameLoader::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   Singleton<GameLoader>::Awake();
+  if (engine::Scene* scene = gameObject().scene()) scene->container().BindInstance<GameLoading>(*this);
   homeScene_ = engine::SceneManager::GetActiveScene().buildIndex();
   StartRoutine(WaitForAdsThenLoad());
 }
@@ -35,13 +41,13 @@ engine::Routine GameLoader::WaitForAdsThenLoad() {
 
 void GameLoader::LoadScene() {
   // The player must answer the terms screen before the game starts.
-  if (GDPRManager::Waiting()) {
+  if (termsScreen_ && !GDPRManager::IsAcceptGDPR()) {
     engine::Debug::Log("Waiting for the terms to be accepted");
     return;
   }
   const int active = engine::SceneManager::GetActiveScene().buildIndex();
   // Once the loader's scene has been left the game scene is loaded already.
-  if (auto* loader = Instance(); loader && loader->homeScene_ >= 0 && loader->homeScene_ != active) return;
+  if (homeScene_ >= 0 && homeScene_ != active) return;
   engine::SceneManager::LoadScene(active + 1);
 }
 

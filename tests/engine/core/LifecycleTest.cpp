@@ -103,6 +103,39 @@ TEST_F(Lifecycle, AComponentIsInjectedWithServicesOfLaterRootsAndOfObjectsKeptAc
   EXPECT_EQ(needs->kept.get(), &kept);
 }
 
+struct Greeter {
+  virtual std::string Greeting() const = 0;
+
+ protected:
+  ~Greeter() = default;
+};
+struct Host : engine::Component {
+  int padding = 0;  // keeps the interface part away from the object's start
+};
+struct Greets : Host, Greeter {
+  std::string Greeting() const override { return "hello"; }
+};
+
+TEST_F(Lifecycle, AServiceBoundUnderAnInterfaceResolvesAsItUntilUnboundOrDestroyed) {
+  auto& g = Make("greeter");
+  Greets& greets = g.AddComponent<Greets>();
+  engine::Container c;
+  c.BindInstance<Greeter>(greets);
+  ASSERT_EQ(c.Resolve<Greeter>(), static_cast<Greeter*>(&greets));
+  EXPECT_EQ(c.Resolve<Greeter>()->Greeting(), "hello");
+  EXPECT_EQ(c.Resolve<Greets>(), nullptr);  // bound under the interface only
+  c.Unbind<Greeter>(greets);
+  EXPECT_EQ(c.Resolve<Greeter>(), nullptr);
+
+  c.BindIfUnbound<Greeter>(greets);
+  engine::Ref<Greeter> kept = c.Resolve<Greeter>();
+  EXPECT_TRUE(kept);
+  engine::Destroy(g);
+  Frame();
+  EXPECT_FALSE(kept);
+  EXPECT_EQ(c.Resolve<Greeter>(), nullptr);
+}
+
 TEST_F(Lifecycle, FrameOrderFixedThenUpdateThenLate) {
   auto& p = Make("p").AddComponent<Probe>("P");
   p.record = true;
