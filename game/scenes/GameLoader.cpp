@@ -16,7 +16,7 @@ void GameLoader::Inject(engine::Container& c) {
 
 void GameLoader::Awake() {
   engine::DontDestroyOnLoad(gameObject());
-  Singleton<GameLoader>::Awake();
+  Singleton::Awake();
   homeScene_ = engine::SceneManager::GetActiveScene().buildIndex();
   StartRoutine(WaitForAdsThenLoad());
 }
@@ -35,13 +35,13 @@ engine::Routine GameLoader::WaitForAdsThenLoad() {
 
 void GameLoader::LoadScene() {
   // The player must answer the terms screen before the game starts.
-  if (GDPRManager::Waiting()) {
+  if (termsScreen_ && !GDPRManager::IsAcceptGDPR()) {
     engine::Debug::Log("Waiting for the terms to be accepted");
     return;
   }
   const int active = engine::SceneManager::GetActiveScene().buildIndex();
   // Once the loader's scene has been left the game scene is loaded already.
-  if (auto* loader = Instance(); loader && loader->homeScene_ >= 0 && loader->homeScene_ != active) return;
+  if (homeScene_ >= 0 && homeScene_ != active) return;
   engine::SceneManager::LoadScene(active + 1);
 }
 

@@ -15,7 +15,7 @@
 #include "game/ui/LevelPanel.h"
 #include "game/ui/LevelSelector.h"
 #include "game/ui/SelectPanelButton.h"
-#include "game/ui/UnitPanel.h"
+#include "game/board/UnitPanel.h"
 #include "game/ui/UnitSelector.h"
 
 namespace game {

@@ -16,6 +16,7 @@
 #include "game/progression/TrofyRoad.h"
 #include "game/ui/UiBuild.h"
 #include "game/ui/HudCounters.h"
+#include "game/vehicle/VehicleHud.h"
 #include "game/ui/ScreenFlow.h"
 
 namespace game::ui {

@@ -5,7 +5,7 @@
 #include "engine/di/Container.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/Extensions.h"
-#include "game/scenes/GameLoader.h"
+#include "game/core/GameLoading.h"
 #include "game/core/WindowsManager.h"
 
 namespace game {
@@ -18,12 +18,20 @@ void OpenOnClick(const engine::Ref<engine::Button>& button, const engine::Compon
 
 bool GDPRManager::IsAcceptGDPR() { return engine::Prefs::GetInt(GDPR_SAVE, 0) > 0; }
 
-bool GDPRManager::Waiting() { return BoundService<GDPRManager>() && !IsAcceptGDPR(); }
+void GDPRManager::Inject(engine::Container& c) {
+  loader = c.Resolve<GameLoading>();
+  if (loader && gameObject().activeInHierarchy()) loader->HoldForTerms(*this);
+}
+
+void GDPRManager::LoadGame() {
+  if (loader) loader->LoadScene();
+}
 
 void GDPRManager::Awake() {
   Singleton<GDPRManager>::Awake();
+  if (loader) loader->HoldForTerms(*this);
   if (IsAcceptGDPR()) {
-    GameLoader::LoadScene();
+    LoadGame();
     return;
   }
   OpenOnClick(privacyPolicyButton, *this, PRIVACY_POLICY);
@@ -35,7 +43,7 @@ void GDPRManager::Awake() {
 void GDPRManager::Accept() {
   if (canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 0, false);
   engine::Prefs::SetInt(GDPR_SAVE, 1);
-  GameLoader::LoadScene();
+  LoadGame();
 }
 
 void GDPRPanel::Inject(engine::Container& c) { windowsManager = c.Resolve<WindowsManager>(); }

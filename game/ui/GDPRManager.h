@@ -7,6 +7,7 @@
 
 namespace game {
 
+class GameLoading;
 class WindowsManager;
 
 /// The game's terms screen in the loader scene: asks once for acceptance
@@ -22,12 +23,18 @@ class GDPRManager : public Singleton<GDPRManager> {
   std::string TERMS_OF_SERVICE;
 
   static bool IsAcceptGDPR();
-  /// A terms screen is up and not yet accepted: nothing may load past it.
-  static bool Waiting();
   void Accept();
+
+  /// Tells the loader the screen holds the game scene back until accepted.
+  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;
+
+ private:
+  void LoadGame();
+
+  engine::Ref<GameLoading> loader;
 };
 
 /// The in-game terms window with the same links.

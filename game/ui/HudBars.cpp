@@ -5,7 +5,7 @@
 #include "engine/log/Format.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
-#include "game/vehicle/PlayerModel.h"
+#include "game/ui/HealthSource.h"
 
 namespace game {
 
@@ -77,8 +77,8 @@ void PlayerBar::OnEnable() {
     });
   }
   // The bar rides on its vehicle; without a model above it, no subscription.
-  if (PlayerModel* model = GetComponentInParent<PlayerModel>())
-    model->HealthChanged.Subscribe(*this, [this](int health) {
+  if (HealthSource* model = GetComponentInParent<HealthSource>())
+    model->HealthAnnouncements().Subscribe(*this, [this](int health) {
       SetMaxValue(health, health);
       SetCurrentValue(health);
     });

@@ -4,9 +4,7 @@
 
 #include "engine/di/Container.h"
 #include "engine/log/Format.h"
-#include "game/battle/targeting/IBoss.h"
-#include "game/board/InputHandler.h"
-#include "game/scenes/GameLoader.h"
+#include "game/core/GameLoading.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
@@ -14,8 +12,6 @@
 #include "game/ui/UnitSelector.h"
 
 namespace game {
-
-bool DeveloperAidsOn(const GameLoader* loader) { return loader && loader->CheatIsEnabled(); }
 
 namespace {
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
@@ -27,7 +23,7 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
 
 void MoneyDisplay::Inject(engine::Container& c) {
   moneyWallet = c.Resolve<MoneyWallet>();
-  gameLoader = c.Resolve<GameLoader>();
+  gameLoader = c.Resolve<GameLoading>();
 }
 
 void MoneyDisplay::Start() {
@@ -64,7 +60,7 @@ void MoneyDisplay::OnClick() {
 
 void GemDisplay::Inject(engine::Container& c) {
   moneyWallet = c.Resolve<MoneyWallet>();
-  gameLoader = c.Resolve<GameLoader>();
+  gameLoader = c.Resolve<GameLoading>();
 }
 
 void GemDisplay::Awake() {
@@ -153,55 +149,6 @@ void PlayerStarDisplay::Start() {
   state->AttackStarted.Subscribe(*this, [this] {
     if (crown) crown->gameObject().SetActive(false);
   });
-}
-
-// ---------------------------------------------------------- crosshair
-
-void Crosshair::Awake() {
-  inputHandler = GetComponentInParent<InputHandler>();
-  canvasGroup = GetComponent<engine::CanvasGroup>();
-  if (!inputHandler) return;
-  inputHandler->OnTouchStarted.Subscribe(*this, [this] {
-    if (canvasGroup) canvasGroup->SetAlpha(1);
-  });
-  inputHandler->OnTouchReleased.Subscribe(*this, [this] {
-    if (canvasGroup) canvasGroup->SetAlpha(0);
-  });
-}
-
-// -------------------------------------------------------- attack ring
-
-void AttackRadius::Inject(engine::Container& c) {
-  levelManager = c.Resolve<LevelManager>();
-  stateManager = c.Resolve<GameStateManager>();
-}
-
-void AttackRadius::SetRing(bool on) {
-  if (meshRenderer) meshRenderer->SetEnabled(on);
-}
-
-void AttackRadius::Start() {
-  SetRing(false);
-  if (stateManager)
-    stateManager->AttackStarted.Subscribe(*this, [this] { SetRing(!(levelManager && levelManager->IsBonusLevel())); });
-  // The level template's camp or monster needs a moment to exist.
-  DelayCall(BOSS_LOOKUP_DELAY_MS, [this] { FollowBoss(); });
-}
-
-void AttackRadius::FollowBoss() {
-  Level* level = levelManager ? levelManager->CurrentLevel() : nullptr;
-  if (!level) return;
-  BossKind kind;
-  if (level->levelType == LevelType::CAMP)
-    kind = BossKind::Camp;
-  else if (level->levelType == LevelType::KAIJU)
-    kind = BossKind::Kaiju;
-  else
-    return;
-  // A level without its boss keeps the ring for the whole battle.
-  IBoss* boss = IBoss::Find(kind);
-  if (!boss) return;
-  boss->Revealed().Subscribe(*this, [this](IAlive&) { SetRing(false); });
 }
 
 }  // namespace game

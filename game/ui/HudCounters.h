@@ -1,14 +1,12 @@
 #pragma once
 // The small displays of the game scene that follow other parts' state
 // without changing it: the dollar and gem counters, the level strip, the
-// stars over the board's squads and the crown over the player's slot, the
-// crosshair and the attack ring around the player's vehicle.
+// stars over the board's squads and the crown over the player's slot.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/di/Container.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -16,15 +14,11 @@
 
 namespace game {
 
-class GameLoader;
+class GameLoading;
 class GameStateManager;
-class InputHandler;
 class LevelManager;
 class MoneyWallet;
 class UnitSelector;
-
-/// Whether the loader's developer switch is on (off when there is no loader).
-bool DeveloperAidsOn(const GameLoader* loader);
 
 /// The dollar counter: the total ("{0}") or this level's earnings ("+{0}").
 class MoneyDisplay : public engine::Component, public engine::ServiceProvider {
@@ -50,7 +44,7 @@ class MoneyDisplay : public engine::Component, public engine::ServiceProvider {
   void OnClick();
 
   engine::Ref<MoneyWallet> moneyWallet;
-  engine::Ref<GameLoader> gameLoader;
+  engine::Ref<GameLoading> gameLoader;
   engine::Ref<UnitSelector> unitSelector;
   engine::Connection click;
 };
@@ -75,7 +69,7 @@ class GemDisplay : public engine::Component {
   void OnClick();
 
   engine::Ref<MoneyWallet> moneyWallet;
-  engine::Ref<GameLoader> gameLoader;
+  engine::Ref<GameLoading> gameLoader;
   engine::Connection click;
 };
 
@@ -138,37 +132,6 @@ class PlayerStarDisplay : public engine::Component {
   void Start() override;
 
  private:
-  engine::Ref<GameStateManager> stateManager;
-};
-
-/// Shows while the screen is touched.
-class Crosshair : public engine::Component {
- protected:
-  void Awake() override;
-
- private:
-  engine::Ref<InputHandler> inputHandler;
-  engine::Ref<engine::CanvasGroup> canvasGroup;
-};
-
-/// The ring around the player's vehicle during a battle, off on the bonus
-/// level and once the level's camp or monster shows itself.
-class AttackRadius : public engine::Component {
- public:
-  static constexpr double BOSS_LOOKUP_DELAY_MS = 150;
-
-  engine::Ref<engine::Renderer> meshRenderer;
-
-  void Inject(engine::Container& c) override;
-
- protected:
-  void Start() override;
-
- private:
-  void SetRing(bool on);
-  void FollowBoss();
-
-  engine::Ref<LevelManager> levelManager;
   engine::Ref<GameStateManager> stateManager;
 };
 

@@ -2,16 +2,16 @@
 
 #include "engine/di/Container.h"
 #include "game/core/Extensions.h"
-#include "game/scenes/GameLoader.h"
+#include "game/core/GameLoading.h"
 
 namespace game {
 
-void SelectPanelButton::Inject(engine::Container& c) { gameLoader = c.Resolve<GameLoader>(); }
+void SelectPanelButton::Inject(engine::Container& c) { gameLoader = c.Resolve<GameLoading>(); }
 
 void SelectPanelButton::Start() {
   if (!button) return;
   button->onClick.Subscribe(*this, [this] {
-    if (gameLoader && gameLoader->CheatIsEnabled() && canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 1, true);
+    if (DeveloperAidsOn(gameLoader.get()) && canvasGroup) Extensions::SetCanvasGroup(*canvasGroup, 1, true);
   });
 }
 

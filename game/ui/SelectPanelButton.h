@@ -4,7 +4,7 @@
 
 namespace game {
 
-class GameLoader;
+class GameLoading;
 
 /// Opens the developer level selector, only while the developer switch is on.
 class SelectPanelButton : public engine::Component {
@@ -19,7 +19,7 @@ class SelectPanelButton : public engine::Component {
   void Start() override;
 
  private:
-  engine::Ref<GameLoader> gameLoader;
+  engine::Ref<GameLoading> gameLoader;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/core/Singleton.h"
 #include "game/data/GameEnums.h"
 #include "game/data/UpgradeRecords.h"
+#include "game/ui/HealthSource.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ class UpgradeMenu;
 /// The vehicle's health and damage points: the vehicle's base stats plus one
 /// step per upgrade purchase, set by the upgrade menu's announcements.  The
 /// scene's one vehicle model, bound in its scene's container as a manager is.
-class PlayerModel : public Model, public engine::ServiceProvider {
+class PlayerModel : public Model, public engine::ServiceProvider, public HealthSource {
  public:
   // Editor values.
   UpgradeSO healthSO;
@@ -23,6 +24,7 @@ class PlayerModel : public Model, public engine::ServiceProvider {
 
   /// The new health after a health change.
   engine::Event<int> HealthChanged;
+  engine::Event<int>& HealthAnnouncements() override { return HealthChanged; }
 
   /// The scene's vehicle model; null once it is gone.
   static PlayerModel* Instance() { return BoundService<PlayerModel>(); }

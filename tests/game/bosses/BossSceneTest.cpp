@@ -8,7 +8,7 @@
 #include "game/core/LevelSave.h"
 #include "game/core/Saver.h"
 #include "game/services/AdsManager.h"
-#include "game/ui/HudCounters.h"
+#include "game/vehicle/VehicleHud.h"
 #include "support/ServicesFixture.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "game/ui/HudCounters.h"
+#include "game/vehicle/VehicleHud.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/storage/KeyValueStore.h"
 #include "support/TempDataFolder.h"
+#include "game/core/GameLoading.h"
 #include "game/core/WindowsManager.h"
+#include "game/scenes/GameLoader.h"
 #include "game/ui/GDPRManager.h"
 #include "game/ui/Settings.h"
 #include "support/GameFixture.h"
@@ -113,6 +115,64 @@ TEST_F(TermsScreen, AcceptedTermsLoadTheGameSceneExactlyOnce) {
   Advance(5);  // the loader's routine finds the ads ready and asks again
   EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::GAME_SCENE);
   EXPECT_FALSE(log.Contains("not in the build list"));
+}
+
+// Asks the loader for the game at its creation step, before the terms
+// screen's own.
+struct EarlyAsker : engine::Component {
+  engine::Ref<game::GameLoading> loader;
+  void Inject(engine::Container& c) override { loader = c.Resolve<game::GameLoading>(); }
+  void Awake() override {
+    if (loader) loader->LoadScene();
+  }
+};
+
+class TermsHold : public testing_support::GameTest {
+ protected:
+  /// A loader scene with the loader, maybe an early asker, and the terms
+  /// screen switched on or off.
+  void LoadLoader(bool termsOn, bool asker) {
+    eng->SetBuildList({{"Loader",
+                        [this, termsOn, asker](engine::Scene& s) {
+                          s.CreateGameObject("GameLoader").AddComponent<game::GameLoader>();
+                          if (asker) s.CreateGameObject("Asker").AddComponent<EarlyAsker>();
+                          auto& screen = s.CreateGameObject("Terms");
+                          terms = &screen.AddComponent<game::GDPRManager>();
+                          screen.SetActive(termsOn);
+                        }},
+                       {"Game", [](engine::Scene&) {}}});
+    ASSERT_TRUE(eng->LoadScene(0));
+  }
+  int Active() const { return engine::SceneManager::GetActiveScene().buildIndex(); }
+  engine::Ref<game::GDPRManager> terms;
+};
+
+TEST_F(TermsHold, AScreenUpAtTheLoadHoldsTheGameBackFromItsInjectionUntilAccepted) {
+  LoadLoader(true, true);
+  EXPECT_EQ(Active(), 0);
+  EXPECT_TRUE(log.Contains("Waiting for the terms to be accepted"));
+  ASSERT_TRUE(terms);
+  terms->Accept();
+  EXPECT_EQ(Active(), 1);
+}
+
+TEST_F(TermsHold, AScreenThatIsOffHoldsNothingBack) {
+  LoadLoader(false, true);
+  EXPECT_EQ(Active(), 1);
+  EXPECT_FALSE(log.Contains("Waiting for the terms to be accepted"));
+}
+
+TEST_F(TermsHold, AScreenSwitchedOnLaterHoldsTheGameBackFromItsCreationStep) {
+  LoadLoader(false, false);
+  ASSERT_EQ(Active(), 0);
+  ASSERT_TRUE(terms);
+  auto* loader = engine::SceneManager::GetActiveScene().container().Resolve<game::GameLoading>();
+  ASSERT_NE(loader, nullptr);
+  terms->gameObject().SetActive(true);
+  loader->LoadScene();
+  EXPECT_EQ(Active(), 0);
+  terms->Accept();
+  EXPECT_EQ(Active(), 1);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/ui/UnitPanel.h"
+#include "game/board/UnitPanel.h"
 
 #include "engine/core/Enum.h"
 #include "engine/di/Container.h"
