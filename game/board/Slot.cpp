@@ -108,7 +108,7 @@ UnitGroup* Slot::Upgrade(UnitGroup& dropped) {
   merged->SetLevel(recordedLevel + 1);
   SetToPosition(*merged);
   if (auto* windows = windowsManager.get())
-    windows->SwapWindowToCardUpgrade(WindowType::UnitCard, t, merged->currentLevel, false, *merged);
+    windows->SwapWindowToCardUpgrade(WindowType::UnitCard, t, merged->currentLevel, false, merged->UnitStats);
   DisableMergeFX();
   MergeEvent(*this);
   return merged;

@@ -52,9 +52,9 @@ void WindowsManager::SwapWindow(WindowType window, int delay) {
 }
 
 void WindowsManager::SwapWindowToCardUpgrade(WindowType window, UnitType unitType, int level, bool,
-                                             UnitGroup& subscribeGroup) {
+                                             SquadStats& squadStats) {
   SwapWindow(window);
-  CardUpgradeShown(unitType, level, subscribeGroup);
+  CardUpgradeShown(unitType, level, squadStats);
 }
 
 void WindowsManager::SwapWindowToCardFirstSpawn(WindowType window, UnitType unitType, const UnitData& unitData) {

@@ -31,8 +31,11 @@ class WindowsManager : public Singleton<WindowsManager> {
   engine::Event<> UpgradeMenuOpened;
   /// The preparation window is back from the upgrade menu, before the game state changes.
   engine::Event<> UpgradeMenuClosed;
-  /// The unit card's window is shown for a merged squad: type, level, the squad.
-  engine::Event<UnitType, int, UnitGroup&> CardUpgradeShown;
+  /// A squad's report of its fighters' health and damage.
+  using SquadStats = engine::Event<int, int, UnitGroup&>;
+  /// The unit card's window is shown for a merged squad: type, level, the
+  /// squad's stats report, which the card follows.
+  engine::Event<UnitType, int, SquadStats&> CardUpgradeShown;
   /// The unit card's window is shown for a type bought for the first time.
   engine::Event<UnitType, const UnitData&> CardFirstSpawnShown;
 
@@ -42,9 +45,9 @@ class WindowsManager : public Singleton<WindowsManager> {
   /// Hides every window at once and shows the then current window after
   /// `delay` milliseconds of real time.
   void SwapWindow(WindowType window, int delay);
-  /// Shows `window` and lets the unit card follow the merged squad.
+  /// Shows `window` and lets the unit card follow the merged squad's stats.
   void SwapWindowToCardUpgrade(WindowType window, UnitType unitType, int level, bool isGoldRank,
-                               UnitGroup& subscribeGroup);
+                               SquadStats& squadStats);
   /// Shows `window` with the card of a type bought for the first time.
   void SwapWindowToCardFirstSpawn(WindowType window, UnitType unitType, const UnitData& unitData);
 

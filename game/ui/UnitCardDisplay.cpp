@@ -4,7 +4,6 @@
 
 #include "engine/log/Format.h"
 
-#include "game/board/UnitGroup.h"
 #include "game/core/WindowsManager.h"
 #include "game/data/UnitTypes.h"
 
@@ -32,16 +31,16 @@ void UnitCardDisplay::SetUI(UnitType unitType, const UnitData& unitData) {
   ShowStars(1);
 }
 
-void UnitCardDisplay::SubscribeSetUI(UnitType unitType, int level, UnitGroup& subscribeGroup) {
+void UnitCardDisplay::SubscribeSetUI(UnitType unitType, int level, engine::Event<int, int, UnitGroup&>& squadStats) {
   statsConnection.Disconnect();
   engine::Ref<UnitCardDisplay> self(this);
-  statsConnection = subscribeGroup.UnitStats.Subscribe(*this, [self](int health, int damage, UnitGroup&) {
+  statsConnection = squadStats.Subscribe(*this, [self](int health, int damage, UnitGroup&) {
     if (!self) return;
     self->statsConnection.Disconnect();
     if (self->healthText) self->healthText->text = engine::Format("{0}", health);
     if (self->damageText) self->damageText->text = engine::Format("{0}", damage);
   });
-  ShowNameAndIcon(unitType, std::min(subscribeGroup.currentLevel - 1, 3));
+  ShowNameAndIcon(unitType, std::min(level - 1, 3));
   ShowStars(level);
 }
 

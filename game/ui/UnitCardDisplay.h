@@ -34,7 +34,7 @@ class UnitCardDisplay : public engine::Component {
   engine::Ref<engine::Text> unitNameText, healthText, damageText;
 
   void SetUI(UnitType unitType, const UnitData& unitData);
-  void SubscribeSetUI(UnitType unitType, int level, UnitGroup& subscribeGroup);
+  void SubscribeSetUI(UnitType unitType, int level, engine::Event<int, int, UnitGroup&>& squadStats);
   void OnGetUnit();
 
  protected:

@@ -145,7 +145,7 @@ TEST_F(WindowsTest, TheCardEventsComeWithTheCardWindowShownAndTheCardFollowsThem
   engine::GameObject& squad = eng->activeScene().CreateGameObject("squad");
   auto& group = squad.AddComponent<game::UnitGroup>();
   group.currentLevel = 2;
-  windows->SwapWindowToCardUpgrade(WindowType::UnitCard, game::UnitType::MachineGunner, 2, false, group);
+  windows->SwapWindowToCardUpgrade(WindowType::UnitCard, game::UnitType::MachineGunner, 2, false, group.UnitStats);
   EXPECT_EQ(card->unitNameText->text, "MachineGunner");
   group.UnitStats(77, 9, group);
   EXPECT_EQ(card->healthText->text, "77");

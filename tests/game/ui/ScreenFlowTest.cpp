@@ -261,7 +261,7 @@ TEST_F(ScreenFlow, TheUnitCardShowsStarsIconAndLabelsOfTheSquad) {
     SCOPED_TRACE(row.level);
     auto& g = Make("squad").AddComponent<game::UnitGroup>();
     g.currentLevel = row.level;
-    card->SubscribeSetUI(game::UnitType::MachineGunner, row.level, g);
+    card->SubscribeSetUI(game::UnitType::MachineGunner, row.level, g.UnitStats);
     std::string sprite;
     EXPECT_EQ(starsShown(sprite), row.stars);
     EXPECT_EQ(sprite, row.gold ? card->goldStar : card->standardStar);
