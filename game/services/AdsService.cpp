@@ -31,17 +31,18 @@ class NullAdsService final : public AdsService {
   void RestartInterstitialCooldown() override { Note(); }
   void UpdateInstallDate(UtcTime) override { Note(); }
   void UpdateICDData(const ICDData*) override { Note(); }
-  void SetTutorialComplete(bool) override { Note(); }
+  // The tutorial's record has always said it in its own words.
+  void SetTutorialComplete(bool) override { Note("[Quillfen] AdsManager doesn't exist!"); }
   platform::IAdMediation* Mediation() const override { return Quiet<platform::IAdMediation*>(nullptr); }
   bool IsNetworkReachable() const override { return Quiet(true); }
   bool IsGDPR() override { return Quiet(false); }
   void ShowCMPFlow() override { Note(); }
 
  private:
-  void Note() const {
+  void Note(const char* missing = "[Quillfen] Ads Manager doesn't exist!") const {
     if (noted_) return;
     noted_ = true;
-    engine::Debug::LogError("[Quillfen] Ads Manager doesn't exist!");
+    engine::Debug::LogError(missing);
   }
   template <class R>
   R Quiet(R answer) const {

@@ -247,6 +247,12 @@ TEST_F(AdsService, WithoutAManagerEveryOperationAnswersAndLogsOnce) {
   EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(AdsService, WithoutAManagerTheTutorialsRecordSaysSoInItsOwnWords) {
+  AdsManager::Instance().SetTutorialComplete(true);
+  EXPECT_TRUE(log.sink().Contains("[Quillfen] AdsManager doesn't exist!", engine::LogLevel::Error));
+  EXPECT_FALSE(log.sink().Contains("[Quillfen] Ads Manager doesn't exist!"));
+}
+
 TEST_F(AdsService, SubstitutionWithNothingLoadedIsFalseAndNeverCallsBack) {
   MakeServices();
   auto& caller = Make("caller");
