@@ -24,8 +24,6 @@ bool KaijuAnimationManager::OnAnimationEvent(std::string_view function, const en
   return AnimationManager::OnAnimationEvent(function, event);
 }
 
-void Kaiju::ProvideTo(engine::Container& container) { ProvideService(*this, container); }
-
 void Kaiju::Inject(engine::Container& c) { healthBar = c.Resolve<BossBar>(); }
 
 void Kaiju::Awake() {

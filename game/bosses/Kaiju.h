@@ -36,7 +36,7 @@ class KaijuAnimationManager : public AnimationManager {
 class Kaiju : public engine::Component,
               public IBoss,
               public engine::AnimationEventTarget,
-              public engine::ServiceProvider {
+              public SceneService<Kaiju> {
  public:
   // Editor values.
   engine::Ref<engine::Renderer> meshRenderer;
@@ -52,7 +52,6 @@ class Kaiju : public engine::Component,
 
   /// The last monster created, bound in its scene's container as a manager
   /// is; none once it is gone.
-  static Kaiju* Instance() { return BoundService<Kaiju>(); }
 
   engine::Event<IAlive&> KaijuCameOut;
   engine::Event<> MoveCameraUp;
@@ -87,8 +86,6 @@ class Kaiju : public engine::Component,
   engine::Routine CameOutRoutine();
   engine::Routine FallRoutine();
   void OnCameOut();
-  void ProvideTo(engine::Container& container) override;
-
   engine::Ref<KaijuAnimationManager> kaijuAnimManager;
   engine::Ref<BossBar> healthBar;
   engine::Ref<UnitModel> unitModel;

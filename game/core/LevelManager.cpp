@@ -103,6 +103,11 @@ bool LevelManager::IsKaijuLevel(int level) const {
   return levels[m - 1].values.levelType == LevelType::KAIJU;
 }
 
+void LevelManager::Inject(engine::Container& c) {
+  leavingGate = c.Resolve<LevelLeavingGate>();
+  curtain = c.Resolve<LevelCurtain>();
+}
+
 void LevelManager::ReloadScene() { engine::SceneManager::LoadSceneAsync(gameObject().scene()->buildIndex()); }
 
 void LevelManager::AfterInterstitial(std::function<void(LevelManager&)> then) {

@@ -43,10 +43,9 @@ class LevelManager : public Singleton<LevelManager> {
   /// Wait before the curtain opens, in real time.
   static constexpr double CURTAIN_OPEN_DELAY_MS = 1500;
 
-  /// The after-level interstitial registers here; without one a level is left at once.
-  void SetLeavingGate(LevelLeavingGate& gate) { leavingGate = &gate; }
-  /// The curtain registers here; the level manager opens it once the level is ready.
-  void SetCurtain(LevelCurtain& screen) { curtain = &screen; }
+  /// Takes the scene's leaving gate (the after-level interstitial; without
+  /// one a level is left at once) and its curtain.
+  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;

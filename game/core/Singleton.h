@@ -47,6 +47,18 @@ void ProvideService(T& self, engine::Container& container) {
   if (self.gameObject().activeInHierarchy()) container.template BindIfUnbound<T>(self);
 }
 
+/// For a scene's single object that has a base of its own (a bar, a model, a
+/// counter): offered to its scene's container when the scene is injected, as
+/// a manager is.
+template <class T>
+class SceneService : public engine::ServiceProvider {
+ public:
+  static T* Instance() { return BoundService<T>(); }
+
+ private:
+  void ProvideTo(engine::Container& container) final { ProvideService(static_cast<T&>(*this), container); }
+};
+
 /// A manager is bound as T and, where it is the T, also as each interface in
 /// Faces it implements, so a lower area can ask for an interface it declares.
 template <class T, class... Faces>

@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/di/Container.h"
-#include "game/core/LevelManager.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/PopupShow.h"
 
@@ -11,7 +10,7 @@ namespace game {
 void ADManager::Inject(engine::Container& c) { ads_ = c.Resolve<AdsManager>(); }
 
 void ADManager::Awake() {
-  Singleton<ADManager, RewardedVideo>::Awake();
+  Singleton::Awake();
   engine::DontDestroyOnLoad(gameObject());
 }
 
@@ -31,12 +30,6 @@ void ADManager::ShowReward(std::function<void(bool)> OnFinishAd, const std::stri
 }
 
 void ADManager::SetPopupShow(PopupShow& popupShow) { m_popupShow = &popupShow; }
-
-void ADManagerLevelGate::Inject(engine::Container& c) {
-  ADManager* ads = c.Resolve<ADManager>();
-  LevelManager* levels = c.Resolve<LevelManager>();
-  if (ads && levels) levels->SetLeavingGate(*ads);
-}
 
 void ADManagerToasts::Inject(engine::Container& c) { adManager = c.Resolve<ADManager>(); }
 

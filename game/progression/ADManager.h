@@ -13,7 +13,9 @@ class PopupShow;
 
 /// The game's door to advertising: the after-level interstitial hook and the
 /// rewarded video with a toast when nothing can be shown.  Lives for the run.
-class ADManager : public Singleton<ADManager, RewardedVideo>, public RewardedVideo, public LevelLeavingGate {
+class ADManager : public Singleton<ADManager, RewardedVideo, LevelLeavingGate>,
+                  public RewardedVideo,
+                  public LevelLeavingGate {
  public:
   // Ad placements: labels the ads service carries into its events (the
   // rewarded ones come with RewardedVideo).
@@ -52,13 +54,6 @@ class ADManagerToasts : public engine::Component {
 
  private:
   engine::Ref<ADManager> adManager;
-};
-
-/// In the game scene: makes the ads facade, kept across loads, the level
-/// manager's leaving gate (the level manager is told, as it is made anew each load).
-class ADManagerLevelGate : public engine::Component {
- public:
-  void Inject(engine::Container& c) override;
 };
 
 }  // namespace game

@@ -324,7 +324,6 @@ engine::GameObject& BuildUi(engine::Scene& scene) {
   auto& popups = ui::CreateChild(canvas, "Popups", ui::Stretch());
   popups.AddComponent<PopupShow>().InfoPanelRef = ui::TOAST_TEMPLATE;
   popups.AddComponent<ADManagerToasts>();
-  popups.AddComponent<ADManagerLevelGate>();
 
   // The curtain is last, so it covers everything while it is closed.
   auto& curtain = ui::CreateChild(canvas, "LoadScreen", ui::Stretch());

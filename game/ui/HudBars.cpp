@@ -33,8 +33,6 @@ void BaseBar::SetCurrentValue(int currentValue) {
 
 void BossBar::Inject(engine::Container& c) { levelManager = c.Resolve<LevelManager>(); }
 
-void BossBar::ProvideTo(engine::Container& container) { ProvideService(*this, container); }
-
 void BossBar::Awake() {
   BaseBar::Awake();
   BindService(*this);
@@ -93,8 +91,6 @@ void HealthBar::Inject(engine::Container& c) {
   PlayerBar::Inject(c);
   levelManager = c.Resolve<LevelManager>();
 }
-
-void HealthBar::ProvideTo(engine::Container& container) { ProvideService(*this, container); }
 
 void HealthBar::Awake() {
   PlayerBar::Awake();

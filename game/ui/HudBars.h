@@ -27,12 +27,10 @@ class BaseBar : public engine::Component {
 
 /// The level boss's health (camp, monster, mini-boss, bonus monster): the
 /// scene's one boss bar, bound in its scene's container as a manager is.
-class BossBar : public BaseBar, public engine::ServiceProvider {
+class BossBar : public BaseBar, public SceneService<BossBar> {
  public:
   bool isMiniboss = false;
 
-  /// The scene's boss bar; null once it is gone.
-  static BossBar* Instance() { return BoundService<BossBar>(); }
   void SetCurrentValue(int currentValue) override;
   void SetSliderAplha(float _alpha);
   engine::CanvasGroup* Group() const { return canvasGroup.get(); }
@@ -44,8 +42,6 @@ class BossBar : public BaseBar, public engine::ServiceProvider {
   void Update() override;
 
  private:
-  void ProvideTo(engine::Container& container) override;
-
   engine::Ref<LevelManager> levelManager;
   engine::Ref<engine::CanvasGroup> canvasGroup;
   engine::Ref<engine::Camera> mainCamera;
@@ -70,12 +66,11 @@ class PlayerBar : public BaseBar {
 
 /// The bar over the player's vehicle, bound in its scene's container as a
 /// manager is.
-class HealthBar : public PlayerBar, public engine::ServiceProvider {
+class HealthBar : public PlayerBar, public SceneService<HealthBar> {
  public:
   /// Hides the bar when the vehicle's health reaches 0.
   engine::Ref<engine::CanvasGroup> canvasGroup;
 
-  static HealthBar* Instance() { return BoundService<HealthBar>(); }
   void SetCurrentValue(int currentValue) override;
   void SetSliderAplha(float _alpha);
   void Inject(engine::Container& c) override;
@@ -85,8 +80,6 @@ class HealthBar : public PlayerBar, public engine::ServiceProvider {
   void Start() override;
 
  private:
-  void ProvideTo(engine::Container& container) override;
-
   engine::Ref<LevelManager> levelManager;
 };
 

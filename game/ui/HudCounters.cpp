@@ -8,7 +8,6 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyWallet.h"
-#include "game/core/Singleton.h"
 #include "game/ui/UnitSelector.h"
 
 namespace game {
@@ -46,8 +45,6 @@ void MoneyDisplay::OnEnable() {
 }
 
 void MoneyDisplay::OnDisable() { click.Disconnect(); }
-
-void MoneyDisplay::ProvideTo(engine::Container& c) { ProvideService(*this, c); }
 
 void MoneyDisplay::SetUnitSelector(UnitSelector& selector) { unitSelector = &selector; }
 

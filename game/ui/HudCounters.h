@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/di/Container.h"
+#include "game/core/Singleton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -21,7 +21,7 @@ class MoneyWallet;
 class UnitSelector;
 
 /// The dollar counter: the total ("{0}") or this level's earnings ("+{0}").
-class MoneyDisplay : public engine::Component, public engine::ServiceProvider {
+class MoneyDisplay : public engine::Component, public SceneService<MoneyDisplay> {
  public:
   engine::Ref<engine::Text> moneyText;
   bool moneyPerLevel = false;
@@ -38,7 +38,6 @@ class MoneyDisplay : public engine::Component, public engine::ServiceProvider {
   void OnDisable() override;
 
  private:
-  void ProvideTo(engine::Container& c) override;
   void Show(int count);
   void ShowPerLevel(int count);
   void OnClick();

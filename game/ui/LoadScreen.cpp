@@ -1,17 +1,11 @@
 #include "game/ui/LoadScreen.h"
 
-#include "engine/di/Container.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/LevelManager.h"
 
 namespace game {
 
-void LoadScreen::Inject(engine::Container& c) {
-  if (LevelManager* levels = c.Resolve<LevelManager>()) levels->SetCurtain(*this);
-}
-
 void LoadScreen::Awake() {
-  Singleton<LoadScreen>::Awake();
+  Singleton::Awake();
   canvasGroup = GetComponent<engine::CanvasGroup>();
   if (canvasGroup) canvasGroup->SetAlpha(1);
 }

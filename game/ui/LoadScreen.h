@@ -10,8 +10,8 @@ namespace game {
 /// The game scene's full-screen curtain: opaque at the start, faded out once
 /// the scene is ready, faded in when the player leaves the level.  The end of
 /// a fade-in raises LoadEnded, on which the level manager reloads.  It is the
-/// level manager's curtain: it registers itself with the scene's one.
-class LoadScreen : public Singleton<LoadScreen>, public LevelCurtain {
+/// level manager's curtain, bound as the scene's `LevelCurtain`.
+class LoadScreen : public Singleton<LoadScreen, LevelCurtain>, public LevelCurtain {
  public:
   static constexpr float DURATION = 0.5f;
 
@@ -24,8 +24,6 @@ class LoadScreen : public Singleton<LoadScreen>, public LevelCurtain {
 
   void OpenCurtain() override { FadeOut(0, false); }
   engine::Event<bool>& Closed() override { return LoadEnded; }
-
-  void Inject(engine::Container& c) override;
 
  protected:
   void Awake() override;

@@ -15,8 +15,6 @@ int Stat(int base, int count, int amount) {
 }
 }  // namespace
 
-void PlayerModel::ProvideTo(engine::Container& container) { ProvideService(*this, container); }
-
 void PlayerModel::Inject(engine::Container& c) {
   upgradeMenu = c.Resolve<UpgradeMenu>();
   stateManager = c.Resolve<GameStateManager>();

@@ -15,7 +15,7 @@ class UpgradeMenu;
 /// The vehicle's health and damage points: the vehicle's base stats plus one
 /// step per upgrade purchase, set by the upgrade menu's announcements.  The
 /// scene's one vehicle model, bound in its scene's container as a manager is.
-class PlayerModel : public Model, public engine::ServiceProvider, public HealthSource {
+class PlayerModel : public Model, public SceneService<PlayerModel>, public HealthSource {
  public:
   // Editor values.
   UpgradeSO healthSO;
@@ -27,7 +27,6 @@ class PlayerModel : public Model, public engine::ServiceProvider, public HealthS
   engine::Event<int>& HealthAnnouncements() override { return HealthChanged; }
 
   /// The scene's vehicle model; null once it is gone.
-  static PlayerModel* Instance() { return BoundService<PlayerModel>(); }
 
   int HealthPoints() const { return healthPoints; }
   int DamagePoints() const { return damagePoints; }
@@ -43,8 +42,6 @@ class PlayerModel : public Model, public engine::ServiceProvider, public HealthS
   void Start() override;
 
  private:
-  void ProvideTo(engine::Container& container) override;
-
   engine::Ref<UpgradeMenu> upgradeMenu;
   engine::Ref<GameStateManager> stateManager;
   bool spawnUpdate = true;

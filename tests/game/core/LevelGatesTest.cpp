@@ -28,7 +28,7 @@ class TestCurtain : public engine::Component, public game::LevelCurtain {
 };
 
 // The game scene (without the loader's ads facade) with a held gate and a test
-// curtain registered in place of the scene's own.
+// curtain bound in place of the scene's own, and the level manager injected again.
 class LevelGatesTest : public testing_support::GameTest {
  protected:
   void SetUp() override {
@@ -41,8 +41,10 @@ class LevelGatesTest : public testing_support::GameTest {
     gate.held = &held;
     curtain = &holder.AddComponent<TestCurtain>();
     curtain->trace = &trace;
-    manager->SetLeavingGate(gate);
-    manager->SetCurtain(*curtain);
+    engine::Container& c = eng->activeScene().container();
+    c.BindAs<game::LevelLeavingGate>(gate);
+    c.BindAs<game::LevelCurtain>(*curtain);
+    manager->Inject(c);
   }
   engine::Ref<LevelManager> manager;
   engine::Ref<TestCurtain> curtain;
