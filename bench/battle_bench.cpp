@@ -68,6 +68,7 @@
 #include "DetourCrowd.h"
 #include "DetourNavMesh.h"
 #include "engine/core/Engine.h"
+#include "engine/di/Container.h"
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMesh.h"
@@ -164,16 +165,23 @@ struct Battle {
     game::CreateFighterPools();
     game::CreateProjectilePools();
     game::SetUpRemainsLayer(content.vehicle ? content.vehicle->obstacleLayer : game::VehicleContent{}.obstacleLayer);
+    // The managers get their services as a scene load gives them.
+    engine::Container& container = eng->activeScene().container();
+    std::vector<engine::GameObject*> roots;
+    for (const auto& root : eng->activeScene().roots()) roots.push_back(root.get());
+    container.Inject(roots);
     auto& squad = eng->CreateGameObject("Squad");
     squad.AddComponent<BenchSquad>();
     if (withVehicle) {
       // The player's squad as the board makes it: the vehicle, registered
       // with the unit registry at its start, so the enemies aim at it too.
       game::RegisterVehicleTemplates(content);
-      vehicle = eng->activeScene().container().InstantiateTemplate(content.units.playerSquad, nullptr,
-                                                                    Vector3(0, 0, -14), engine::QuaternionIdentity());
+      vehicle = container.InstantiateTemplate(content.units.playerSquad, nullptr, Vector3(0, 0, -14),
+                                              engine::QuaternionIdentity());
     }
 
+    // Fighters are made through the scene's container, as the board and the
+    // level template make them, so each gets its services.
     const char* support[] = {"Unit_Rifleman", "Unit_MachineGunner", "Unit_Rifleman", "Unit_RPGman",
                              "Unit_Rifleman", "Unit_Sniper", "Unit_Tank"};
     const char* enemy[] = {"Enemy_Rifleman", "Enemy_MachineGunner", "Enemy_Rifleman", "Enemy_RPGman",
@@ -181,20 +189,27 @@ struct Battle {
     const int half = count / 2;
     for (int i = 0; i < half; ++i) {
       Vector3 at(-33.0f + 2.5f * (i % ROW), 0, -(20.0f + 3.0f * (i / ROW)));
-      engine::GameObject* made =
-          engine::Instantiate(support[i % 7], &squad.transform(), at, engine::Euler(0, 0, 0));
+      engine::GameObject* made = container.InstantiateTemplate(support[i % 7], &squad.transform(), at);
       auto* unit = made->GetComponent<game::BaseUnit>();
       units.emplace_back(unit);
       registry.AddUnit(*unit);
     }
+    // An enemy group wakes with its members in place and its services given,
+    // as a level template's group does: built asleep, injected, then woken.
     engine::GameObject* group = nullptr;
     for (int i = 0; i < half; ++i) {
-      if (i % GROUP_SIZE == 0) group = &eng->CreateGameObject("EnemyGroup");
+      if (i % GROUP_SIZE == 0) {
+        group = &eng->CreateGameObject("EnemyGroup");
+        group->SetActive(false);
+      }
       Vector3 at(-33.0f + 2.5f * (i % ROW), 0, 20.0f + 3.0f * (i / ROW));
-      engine::GameObject* made =
-          engine::Instantiate(enemy[i % 7], &group->transform(), at, engine::Euler(0, 180.0f, 0));
+      engine::GameObject* made = engine::Instantiate(enemy[i % 7], &group->transform(), at, engine::Euler(0, 180.0f, 0));
       units.emplace_back(made->GetComponent<game::BaseUnit>());
-      if (i % GROUP_SIZE == GROUP_SIZE - 1 || i == half - 1) group->AddComponent<game::EnemyGroup>();
+      if (i % GROUP_SIZE == GROUP_SIZE - 1 || i == half - 1) {
+        group->AddComponent<game::EnemyGroup>();
+        container.Inject(*group);
+        group->SetActive(true);
+      }
     }
     eng->Step();  // start steps
     if (immortal)
@@ -421,9 +436,16 @@ void BM_RealBattle(benchmark::State& state) {
       const double libraryBefore = battle->LibrarySeconds();
       state.ResumeTiming();
       const double start = engine::ThreadCpuSeconds();
-      f.frames += MeasuredFrames(*battle, BATTLE_LIMIT, true, SETTLE_FRAMES);
+      const int stepped = MeasuredFrames(*battle, BATTLE_LIMIT, true, SETTLE_FRAMES);
+      f.frames += stepped;
       f.seconds += engine::ThreadCpuSeconds() - start;
       state.PauseTiming();
+      if (stepped == BATTLE_LIMIT) {
+        // A battle that never ends is a broken set-up, not a figure.
+        state.SkipWithError("the battle did not end within its frame limit");
+        state.ResumeTiming();
+        break;
+      }
       f.librarySeconds += battle->LibrarySeconds() - libraryBefore;
       f.deaths += livingBefore - battle->Living(false) - battle->Living(true);
       f.shells += battle->VehicleShells();
