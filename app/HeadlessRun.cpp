@@ -14,6 +14,8 @@
 #include "engine/log/Debug.h"
 #include "engine/math/Random.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavigationWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/FileIO.h"
 #include "game/core/GameStateManager.h"
@@ -32,6 +34,22 @@ namespace app {
 namespace {
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 double lastRunGameSeconds = 0;
+double lastRunLibrarySeconds = 0;
+
+// Times the library floor of a run, the crowd update and the physics step,
+// from the frame after each of the two first joins the engine (asking for
+// them here would join them earlier, and so change the order they run in).
+void MeasureLibrary(engine::Engine& eng, bool on) {
+  if (!on) return;
+  if (auto* navigation = eng.FindModule<engine::NavigationWorld>()) navigation->measureLibrary = true;
+  if (auto* physics = eng.FindModule<engine::PhysicsWorld>()) physics->measureLibrary = true;
+}
+
+double LibrarySeconds(const engine::Engine& eng) {
+  const auto* navigation = eng.FindModule<engine::NavigationWorld>();
+  const auto* physics = eng.FindModule<engine::PhysicsWorld>();
+  return (navigation ? navigation->librarySeconds() : 0) + (physics ? physics->librarySeconds() : 0);
+}
 
 void PrintSummary(engine::Engine& eng) {
   std::printf("squadforge: %.2f s of game time, %ld frames, scene '%s'", eng.time(), eng.frameCount(),
@@ -145,6 +163,7 @@ int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& op
   engine::Ref<game::LevelManager> current;  // reads null once its scene is gone
   while (played < options.levels) {
     player.BeforeFrame();
+    MeasureLibrary(eng, options.measureLibrary);
     eng.Step(FRAME_SECONDS);
     for (const std::string& line : player.TakeTutorialLines()) std::printf("%s\n", line.c_str());
     if (!current) {
@@ -183,6 +202,7 @@ int PlayLevels(engine::Engine& eng, HeadlessPlayer& player, const RunOptions& op
 }  // namespace
 
 double LastRunGameSeconds() { return lastRunGameSeconds; }
+double LastRunLibrarySeconds() { return lastRunLibrarySeconds; }
 
 int RunHeadless(const RunOptions& options) {
   // A folder that cannot be created, written or locked is an error: a run that
@@ -243,6 +263,7 @@ int RunHeadless(const RunOptions& options) {
       while (eng.time() < options.seconds) {
         if (script) script->Feed(eng.time());
         player.BeforeFrame();  // without --levels it only answers the terms screen
+        MeasureLibrary(eng, options.measureLibrary);
         eng.Step(FRAME_SECONDS);
       }
     }
@@ -251,6 +272,7 @@ int RunHeadless(const RunOptions& options) {
     eng.SetApplicationFocus(false);
     PrintSummary(eng);
     lastRunGameSeconds = eng.time();
+    lastRunLibrarySeconds = LibrarySeconds(eng);
   }
   // A run whose saves did not reach the disk (a full disk, a size limit) did
   // not keep what it played: that is no success.

@@ -17,6 +17,7 @@ struct RunOptions {
   int levels = 0;  // play this many levels (0: idle for `seconds`)
   double levelBudgetSeconds = 300;  // game time a level may take before the run gives up
   game::ServicePlatforms platforms;  // what the services run on (empty entries: the local stand-ins)
+  bool measureLibrary = false;  // time the crowd update and the physics step (the benchmarks' floor)
 };
 
 /// The exit status of a run that played but whose saves did not all reach the disk.
@@ -27,5 +28,8 @@ constexpr int SAVES_FAILED = 4;
 int RunHeadless(const RunOptions& options);
 /// Game time of the last finished RunHeadless, in seconds.
 double LastRunGameSeconds();
+/// Processor seconds the last finished RunHeadless with `measureLibrary`
+/// spent inside Detour's crowd update and Bullet's step.
+double LastRunLibrarySeconds();
 
 }  // namespace app

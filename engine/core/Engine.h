@@ -161,6 +161,13 @@ class Engine {
     return *found;
   }
 
+  /// The module of type T if one was asked for already, else null; never makes one.
+  template <class T>
+  T* FindModule() const {
+    const std::size_t slot = detail::ModuleSlot<T>();
+    return slot < moduleSlots_.size() ? static_cast<T*>(moduleSlots_[slot]) : nullptr;
+  }
+
   /// This engine's own instance of a piece of state that no object carries
   /// (the by-name tables, the loaded content, the random state, the screen),
   /// made on first use; it goes with the engine, after the engine's objects.

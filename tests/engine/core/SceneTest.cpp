@@ -79,13 +79,16 @@ struct Ticker : engine::EngineSystem {
 struct FastTicker : Ticker {};
 
 TEST_F(Scenes, EachEngineMakesItsModulesOnceAndKeepsThem) {
+  EXPECT_EQ(eng->FindModule<FastTicker>(), nullptr) << "looking for a module makes none";
   FastTicker& fast = eng->Module<FastTicker>();
+  EXPECT_EQ(eng->FindModule<FastTicker>(), &fast);
   EXPECT_EQ(&eng->Module<Ticker>(), &fast) << "the module made for the derived type serves the base";
   EXPECT_EQ(&eng->Module<FastTicker>(), &fast);
   Frame();
   EXPECT_EQ(fast.updates, 1) << "made once, so the frame runs it once";
   eng.reset();
   eng = std::make_unique<engine::Engine>();
+  EXPECT_EQ(eng->FindModule<FastTicker>(), nullptr);
   Ticker& fresh = eng->Module<Ticker>();
   EXPECT_EQ(fresh.updates, 0);
   EXPECT_EQ(dynamic_cast<FastTicker*>(&fresh), nullptr) << "a new engine starts with no module";
