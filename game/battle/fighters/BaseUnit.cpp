@@ -7,6 +7,7 @@
 #include "game/battle/death/MaterialSwapper.h"
 #include "game/core/GameStateManager.h"
 #include "game/battle/fighters/UnitModel.h"
+#include "game/battle/fighters/YawRotation.h"
 
 namespace game {
 
@@ -93,8 +94,11 @@ void BaseUnit::WalkState() {
 void BaseUnit::AttackState() {
   StopMoving();
   PlayAnimation(AnimationManager::ATTACK_HASH);
-  Rotate();
-  if (!EnemyInRange()) ChangeState(UnitState::Walk);
+  // Turning the body moves neither the unit nor its target holder, so one
+  // answer serves the turn and the state.
+  const bool inRange = EnemyInRange();
+  Rotate(inRange);
+  if (!inRange) ChangeState(UnitState::Walk);
 }
 
 void BaseUnit::VictoryState() {
@@ -102,15 +106,15 @@ void BaseUnit::VictoryState() {
   PlayAnimation(AnimationManager::VICTORY_HASH);
 }
 
-void BaseUnit::Rotate() {
+void BaseUnit::Rotate(bool enemyInRange) {
   engine::Transform* mesh = meshTransform.get();
   if (!mesh) return;
-  if (!EnemyInRange()) {
+  if (!enemyInRange) {
     mesh->SetRotation(startRotation);
     return;
   }
   engine::Vector3 d = targetHolder->GetNearestEnemy() - mesh->position();
-  engine::Quaternion goal = engine::Euler(0, engine::Atan2Deg(d.x, d.z), 0);
+  engine::Quaternion goal = YawRotation(engine::Atan2Deg(d.x, d.z));
   mesh->SetRotation(engine::Nlerp(mesh->rotation(), goal, engine::Clamp01(engine::Time::deltaTime() * TURN_RATE)));
 }
 

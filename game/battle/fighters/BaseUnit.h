@@ -65,8 +65,8 @@ class BaseUnit : public engine::Component, public virtual IAlive {
   virtual void AttackState();
   virtual void VictoryState();
   /// Turns the body toward the nearest target, or back to the start rotation
-  /// at once when none is in range.
-  virtual void Rotate();
+  /// at once when none is in range (`enemyInRange`, this frame's answer).
+  virtual void Rotate(bool enemyInRange);
 
   bool EnemyInRange() const;
   void PlayAnimation(int hash) const;

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/time/Time.h"
 #include "game/battle/fighters/AnimationManager.h"
 #include "game/battle/fighters/Artillery.h"
 #include "game/battle/fighters/ArtilleryUnit.h"
 #include "game/battle/fighters/BaseUnit.h"
 #include "game/battle/fighters/CharacterMovement.h"
 #include "game/battle/fighters/Helicopter.h"
+#include "game/battle/fighters/HelicopterBlades.h"
 #include "game/battle/fighters/UnitModel.h"
+#include "game/battle/fighters/YawRotation.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace {
@@ -115,6 +121,23 @@ TEST_F(FighterTest, AttackWhileInRangeAndSnapBackWhenTheTargetLeaves) {
   EXPECT_EQ(anim->previousAnimHash, game::AnimationManager::ATTACK_HASH);
   Frame();
   EXPECT_EQ(anim->previousAnimHash, game::AnimationManager::WALK_HASH) << "walks from the next frame";
+}
+
+// The attack turn's goal is built every frame for every attacker; its short
+// form must give exactly the general composition's bits, zero signs included.
+TEST(YawRotationTest, GivesTheGeneralEulerTurnBitForBit) {
+  std::vector<float> angles = {0.0f, -0.0f, std::numeric_limits<float>::denorm_min(),
+                               -std::numeric_limits<float>::denorm_min(), 1e-30f, -1e-30f, 90, -90, 180, -180,
+                               std::nextafter(180.0f, 0.0f), std::nextafter(-180.0f, 0.0f), 200, -200,
+                               std::nextafter(200.0f, 300.0f), -720, 1e9f, std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  for (int i = -20000; i <= 20000; ++i) angles.push_back(static_cast<float>(i) * 0.01f + 0.003f);
+  for (float degrees : angles) {
+    const engine::Quaternion general = engine::Euler(0, degrees, 0), yaw = game::YawRotation(degrees);
+    ASSERT_EQ(std::memcmp(&general, &yaw, sizeof general), 0)
+        << degrees << ": " << yaw.w << " " << yaw.x << " " << yaw.y << " " << yaw.z << " (signbit y "
+        << std::signbit(yaw.y) << ")";
+  }
 }
 
 TEST_F(FighterTest, ShotsFollowTheAttackClipAndItsSpeed) {
@@ -221,6 +244,20 @@ TEST_F(FighterTest, HelicoptersRiseAtTheAttackWithoutChangingState) {
     EXPECT_TRUE(object->GetComponent<engine::NavMeshAgent>()->enabled());
     EXPECT_EQ(Unit(*object).CurrentState(), UnitState::Prepare);
   }
+}
+
+TEST_F(FighterTest, ARotorSpinsAboutItsOwnUpAxisEveryFrame) {
+  auto& object = Spawn("Enemy_Helicopter");
+  engine::Transform& rotor = *object.transform().Find("Mesh")->Find("Rotor");
+  const auto& blades = *rotor.GetComponent<game::HelicopterBlades>();
+  const engine::Quaternion tilt = engine::Euler(10, 30, 0);
+  rotor.SetLocalRotation(tilt);
+  Frame();
+  // As Transform::Rotate turns it: the tilt stays, the spin is added below it.
+  const engine::Quaternion expected = tilt * engine::Euler(0, blades.speed * engine::Time::deltaTime(), 0);
+  const engine::Quaternion turned = rotor.localRotation();
+  EXPECT_EQ(std::memcmp(&turned, &expected, sizeof turned), 0)
+      << turned.w << " " << turned.x << " " << turned.y << " " << turned.z;
 }
 
 }  // namespace
