@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -67,15 +66,16 @@ engine::Vector2 OnScreen(const engine::Transform& t) {
 }
 
 // Every object of that name in tree order, active or not.
-std::vector<engine::Ref<engine::GameObject>> AllNamed(const std::string& name) {
+void CollectNamed(engine::GameObject& g, std::string_view name, std::vector<engine::Ref<engine::GameObject>>& out) {
+  if (g.name() == name) out.emplace_back(&g);
+  for (auto& child : g.children()) CollectNamed(*child, name, out);
+}
+
+std::vector<engine::Ref<engine::GameObject>> AllNamed(std::string_view name) {
   std::vector<engine::Ref<engine::GameObject>> out;
-  std::function<void(engine::GameObject&)> walk = [&](engine::GameObject& g) {
-    if (g.name() == name) out.emplace_back(&g);
-    for (auto& child : g.children()) walk(*child);
-  };
   engine::Engine& e = engine::Engine::Current();
   for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
-    for (auto& root : s->roots()) walk(*root);
+    for (auto& root : s->roots()) CollectNamed(*root, name, out);
   return out;
 }
 
@@ -103,7 +103,7 @@ std::vector<const game::Slot*> OwnSquads(const game::SlotManager& board) {
 }
 }  // namespace
 
-const std::vector<engine::Ref<engine::GameObject>>& HeadlessPlayer::Named(const std::string& name) {
+HeadlessPlayer::Search& HeadlessPlayer::Named(std::string_view name) {
   // The handles found once serve the scene they were found in (its first root
   // object marks it), or until one of them is destroyed.  A search that found
   // nothing is made again once the hierarchy has changed: what a person looks
@@ -115,19 +115,22 @@ const std::vector<engine::Ref<engine::GameObject>>& HeadlessPlayer::Named(const 
     handles_.clear();
     sceneMark_ = first;
   }
-  auto [it, added] = handles_.try_emplace(name);
+  auto it = handles_.find(name);
+  const bool added = it == handles_.end();
+  if (added) it = handles_.try_emplace(std::string(name)).first;
   Search& seen = it->second;
   const bool stale = seen.found.empty() ? seen.version != eng.hierarchyVersion()
                                         : std::any_of(seen.found.begin(), seen.found.end(), [](const auto& r) { return !r; });
   if (added || stale) {
     seen.found = AllNamed(name);
     seen.version = eng.hierarchyVersion();
+    seen.partsKnown = false;
   }
-  return seen.found;
+  return seen;
 }
 
-engine::GameObject* HeadlessPlayer::FindActive(const std::string& name) {
-  for (const auto& r : Named(name))
+engine::GameObject* HeadlessPlayer::FindActive(std::string_view name) {
+  for (const auto& r : Named(name).found)
     if (r->activeInHierarchy()) return r.get();
   return nullptr;
 }
@@ -140,7 +143,20 @@ engine::GameObject* HeadlessPlayer::FindUnique(const std::string& name) {
 }
 
 namespace {
-bool Pressable(engine::GameObject* g, engine::Vector2& at);
+// Only what a person could press: an interactable button with a rect, the
+// top-most thing at its centre.
+bool Pressable(engine::GameObject& g, engine::Button* button, engine::RectTransform* rect, engine::Vector2& at) {
+  if (!button || !rect || !button->IsInteractable()) return false;
+  engine::Rect r = rect->ScreenRect();
+  at = {r.x + r.width / 2, r.y + r.height / 2};
+  for (engine::GameObject* t = engine::EventSystem::RaycastUI(at); t; t = t->parent())
+    if (t == &g) return true;
+  return false;
+}
+
+bool Pressable(engine::GameObject* g, engine::Vector2& at) {
+  return g && Pressable(*g, g->GetComponent<engine::Button>(), g->GetComponent<engine::RectTransform>(), at);
+}
 }  // namespace
 
 bool HeadlessPlayer::FindUniqueButton(const std::string& name, engine::Vector2& at) {
@@ -148,28 +164,27 @@ bool HeadlessPlayer::FindUniqueButton(const std::string& name, engine::Vector2& 
 }
 
 // Several windows may carry a button of the same name; the one a person sees counts.
-bool HeadlessPlayer::FindButton(const std::string& name, engine::Vector2& at) {
-  for (const auto& r : Named(name))
-    if (r->activeInHierarchy() && Pressable(r.get(), at)) return true;
+bool HeadlessPlayer::FindButton(std::string_view name, engine::Vector2& at) {
+  Search& seen = Named(name);
+  const std::uint64_t version = engine::Engine::Current().hierarchyVersion();
+  if (!seen.partsKnown || seen.partsVersion != version) {
+    seen.buttons.clear();
+    seen.rects.clear();
+    for (const auto& r : seen.found) {
+      seen.buttons.emplace_back(r->GetComponent<engine::Button>());
+      seen.rects.emplace_back(r->GetComponent<engine::RectTransform>());
+    }
+    seen.partsKnown = true;
+    seen.partsVersion = version;
+  }
+  for (std::size_t i = 0; i < seen.found.size(); ++i) {
+    engine::GameObject& g = *seen.found[i];
+    if (g.activeInHierarchy() && Pressable(g, seen.buttons[i].get(), seen.rects[i].get(), at)) return true;
+  }
   return false;
 }
 
-namespace {
-bool Pressable(engine::GameObject* g, engine::Vector2& at) {
-  if (!g) return false;
-  auto* button = g->GetComponent<engine::Button>();
-  auto* rect = g->GetComponent<engine::RectTransform>();
-  if (!button || !rect || !button->IsInteractable()) return false;
-  engine::Rect r = rect->ScreenRect();
-  at = {r.x + r.width / 2, r.y + r.height / 2};
-  // Only what a person could press: the button must be the top-most thing there.
-  for (engine::GameObject* t = engine::EventSystem::RaycastUI(at); t; t = t->parent())
-    if (t == g) return true;
-  return false;
-}
-}  // namespace
-
-bool HeadlessPlayer::LookShown(const std::string& buttonName, const std::string& look) {
+bool HeadlessPlayer::LookShown(std::string_view buttonName, const std::string& look) {
   engine::GameObject* g = FindActive(buttonName);
   if (!g) return false;
   for (auto& child : g->children())

@@ -2,9 +2,11 @@
 // Plays the game the way a person would: it looks at what is on screen and
 // presses there, through the pointer input only.  It never calls game code.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +14,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
+
+namespace engine {
+class Button;
+class RectTransform;
+}  // namespace engine
 
 namespace app {
 
@@ -42,13 +49,14 @@ class HeadlessPlayer {
 
  private:
   /// The screen centre of a visible, pressable button of that name, if any.
-  bool FindButton(const std::string& name, engine::Vector2& at);
-  bool LookShown(const std::string& buttonName, const std::string& look);
+  bool FindButton(std::string_view name, engine::Vector2& at);
+  bool LookShown(std::string_view buttonName, const std::string& look);
+  struct Search;
   /// Every object of that name in the scenes, active or not, from the handles
   /// kept in handles_.
-  const std::vector<engine::Ref<engine::GameObject>>& Named(const std::string& name);
+  Search& Named(std::string_view name);
   /// The first object of that name that is active in the hierarchy.
-  engine::GameObject* FindActive(const std::string& name);
+  engine::GameObject* FindActive(std::string_view name);
   /// FindButton for a name only one object of the game scene carries: found once per scene.
   bool FindUniqueButton(const std::string& name, engine::Vector2& at);
   engine::GameObject* FindUnique(const std::string& name);
@@ -113,8 +121,18 @@ class HeadlessPlayer {
   struct Search {
     std::vector<engine::Ref<engine::GameObject>> found;
     std::uint64_t version = 0;  // the hierarchy's when it was made
+    // The found objects' buttons and rects, null where there is none, as the
+    // hierarchy stood at partsVersion (a component added or removed changes it).
+    bool partsKnown = false;
+    std::uint64_t partsVersion = 0;
+    std::vector<engine::Ref<engine::Button>> buttons;
+    std::vector<engine::Ref<engine::RectTransform>> rects;
   };
-  std::unordered_map<std::string, Search> handles_;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, Search, NameHash, std::equal_to<>> handles_;
   engine::Ref<engine::GameObject> sceneMark_;
   TutorialFollower tutorial_;
 };

@@ -7,33 +7,66 @@
 namespace engine {
 
 namespace {
+// Calls `visit` on each enabled group on one object until it returns false
+// (then returns false); `stop` tells whether one of them ignores its parents.
+template <class F>
+bool VisitGroupsOn(const GameObject& g, F& visit, bool& stop) {
+  for (const auto& c : g.components()) {
+    const CanvasGroup* group = detail::ComponentCast<CanvasGroup>(c.get());
+    if (!group || !group->enabled()) continue;
+    if (!visit(*group)) return false;
+    stop = stop || group->ignoreParentGroups;
+  }
+  return true;
+}
+
 // Calls `visit` on each group that applies to `element`, nearest first, until
 // it returns false.
 template <class F>
 void ForEachGroup(const GameObject& element, F&& visit) {
   for (const GameObject* g = &element; g; g = g->parent()) {
     bool stop = false;
-    for (const auto& c : g->components()) {
-      const CanvasGroup* group = detail::ComponentCast<CanvasGroup>(c.get());
-      if (!group || !group->enabled()) continue;
-      if (!visit(*group)) return;
-      stop = stop || group->ignoreParentGroups;
-    }
-    if (stop) return;
+    if (!VisitGroupsOn(*g, visit, stop) || stop) return;
   }
 }
-}  // namespace
 
-void CanvasGroup::SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
+// The same over the objects with groups gathered by GroupOwners: the others
+// have nothing to visit.
+template <class F>
+void ForEachGroup(const std::vector<Ref<GameObject>>& owners, F&& visit) {
+  for (const Ref<GameObject>& r : owners) {
+    const GameObject* g = r.get();
+    bool stop = false;
+    if (g && (!VisitGroupsOn(*g, visit, stop) || stop)) return;
+  }
+}
 
-bool CanvasGroup::AllowsInteraction(const GameObject& element) {
+template <class Where>
+bool Interactable(const Where& where) {
   bool allowed = true;
-  ForEachGroup(element, [&](const CanvasGroup& g) {
+  ForEachGroup(where, [&](const CanvasGroup& g) {
     allowed = g.interactable;
     return allowed;
   });
   return allowed;
 }
+}  // namespace
+
+void CanvasGroup::GroupOwners(const GameObject& element, std::vector<Ref<GameObject>>& out) {
+  out.clear();
+  for (const GameObject* g = &element; g; g = g->parent())
+    for (const auto& c : g->components())
+      if (detail::ComponentCast<CanvasGroup>(c.get())) {
+        out.emplace_back(const_cast<GameObject*>(g));
+        break;
+      }
+}
+
+bool CanvasGroup::AllowsInteraction(const std::vector<Ref<GameObject>>& owners) { return Interactable(owners); }
+
+void CanvasGroup::SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
+
+bool CanvasGroup::AllowsInteraction(const GameObject& element) { return Interactable(element); }
 
 bool CanvasGroup::AllowsRaycasts(const GameObject& element) {
   bool allowed = true;

@@ -3,7 +3,10 @@
 // is interactable (or blocks rays) only if every enabled group on it and above
 // it allows it, up to and including the first group that ignores its parents.
 // Alpha does not gate anything: an invisible group still blocks rays.
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -20,6 +23,13 @@ class CanvasGroup : public Component {
   bool ignoreParentGroups = false;
 
   static bool AllowsInteraction(const GameObject& element);
+  /// The objects on and above `element` that carry canvas groups, nearest
+  /// first: what AllowsInteraction walks, kept by a caller while the
+  /// hierarchy stays the same (every component or parent change moves its
+  /// version).
+  static void GroupOwners(const GameObject& element, std::vector<Ref<GameObject>>& out);
+  /// AllowsInteraction for an element whose group owners these are.
+  static bool AllowsInteraction(const std::vector<Ref<GameObject>>& owners);
   static bool AllowsRaycasts(const GameObject& element);
   /// The product of the group alphas that apply to `element`.
   static float EffectiveAlpha(const GameObject& element);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -44,10 +45,49 @@ Vector3 RectTransform::localScale() const { return transform().localScale(); }
 
 void RectTransform::SetLocalScale(Vector3 s) { transform().SetLocalScale(s); }
 
-RectTransform* RectTransform::parentRectTransform() const {
+const RectTransform::Links& RectTransform::Linked() const {
+  // Without a running engine there is no version to go by: looked up each time.
+  const Engine* e = Engine::TryCurrent();
+  if (e && links_.known && links_.version == e->hierarchyVersion()) return links_;
+  links_ = Links{};
   GameObject* p = gameObject().parent();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  links_.parent = p ? p->GetComponent<RectTransform>() : nullptr;
+  auto* c = GetComponent<Canvas>();
+  links_.rootCanvasHere = c && c->isRootCanvas() ? c : nullptr;
+  links_.known = e != nullptr;
+  links_.version = e ? e->hierarchyVersion() : 0;
+  return links_;
 }
+
+const RectTransform::Links& RectTransform::LinkedToScreen() const {
+  Linked();
+  if (links_.chainKnown) return links_;
+  // The top-most canvas above, if every object on the way has a rect.
+  links_.chainKnown = links_.known;
+  links_.chain.assign(1, Ref<RectTransform>(const_cast<RectTransform*>(this)));
+  Canvas* canvas = nullptr;
+  std::size_t canvasAt = 0;
+  bool linked = true;  // every object so far has a rect
+  for (const GameObject* g = &gameObject(); g; g = g->parent()) {
+    if (g != &gameObject() && linked) {
+      if (auto* r = g->GetComponent<RectTransform>()) links_.chain.emplace_back(r);
+      else linked = false;
+    }
+    if (auto* c = g->GetComponent<Canvas>()) {
+      canvas = c;
+      canvasAt = links_.chain.size() - 1;
+      if (!linked) {  // a canvas above the gap: no rect reaches it
+        canvas = nullptr;
+        break;
+      }
+    }
+  }
+  links_.chain.resize(canvas ? canvasAt + 1 : 0);
+  links_.screenCanvas = canvas;
+  return links_;
+}
+
+RectTransform* RectTransform::parentRectTransform() const { return Linked().parent.get(); }
 
 Canvas* RectTransform::rootCanvas() const {
   Canvas* root = nullptr;
@@ -57,8 +97,8 @@ Canvas* RectTransform::rootCanvas() const {
 }
 
 Canvas* RectTransform::DrivingCanvas() const {
-  auto* c = GetComponent<Canvas>();
-  return c && c->isScreenSpace() && c->isRootCanvas() ? c : nullptr;
+  Canvas* c = Linked().rootCanvasHere.get();
+  return c && c->isScreenSpace() ? c : nullptr;
 }
 
 Vector2 RectTransform::ParentSize() const {
@@ -98,28 +138,13 @@ void RectTransform::SyncLocalPosition() {
 Rect RectTransform::ScreenRect() const {
   // The elements from this one up to the canvas that sizes them all: the
   // top-most canvas above, if it is on the screen and every object on the way
-  // has a rect.  One walk to the top finds it (the scratch lists are reused,
-  // nothing here asks for another screen rect).
-  thread_local std::vector<const RectTransform*> chain;
-  thread_local std::vector<Rect> rects;
-  chain.clear();
-  chain.push_back(this);
-  Canvas* canvas = nullptr;
-  std::size_t canvasAt = 0;
-  bool linked = true;  // every object so far has a rect
-  for (const GameObject* g = &gameObject(); g; g = g->parent()) {
-    if (g != &gameObject() && linked) {
-      if (const auto* r = g->GetComponent<RectTransform>()) chain.push_back(r);
-      else linked = false;
-    }
-    if (auto* c = g->GetComponent<Canvas>()) {
-      canvas = c;
-      canvasAt = chain.size() - 1;
-      if (!linked) return Rect{};  // a canvas above the gap: no rect reaches it
-    }
-  }
+  // has a rect.  The scratch list is reused: nothing here asks for another
+  // screen rect.
+  const Links& links = LinkedToScreen();
+  const Canvas* canvas = links.screenCanvas.get();
   if (!canvas || !canvas->isScreenSpace()) return Rect{};
-  chain.resize(canvasAt + 1);
+  const std::vector<Ref<RectTransform>>& chain = links.chain;
+  thread_local std::vector<Rect> rects;
   // Their rects from the top down, each from its parent's, as rect() works them out.
   rects.assign(chain.size(), Rect{});
   rects.back() = chain.back()->RectOfSize(canvas->ScreenSizeInUnits());

@@ -6,7 +6,11 @@
 // anchored position is what layout reads; the Transform's local position is
 // refreshed from it when the layout values change here.  The Transform's
 // local scale scales the element about its pivot; rotation is not applied.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Rect.h"
 
@@ -60,6 +64,24 @@ class RectTransform : public Component {
   /// The size under the anchors in a parent of that size.
   Vector2 SizeIn(Vector2 parentSize) const;
   Vector2 PivotInParent(const Rect& parentRect) const;
+
+  // What the layout reads of the objects around this element, looked up once
+  // per state of the hierarchy (every reparenting, and every component added
+  // or removed, changes its version): the parent's rect transform, a root
+  // canvas on this object, and the elements from this one up to the canvas
+  // that puts them on the screen.  The values themselves are read at each use.
+  struct Links {
+    bool known = false;
+    std::uint64_t version = 0;
+    Ref<RectTransform> parent;
+    Ref<Canvas> rootCanvasHere;  // a canvas on this object with none above it
+    bool chainKnown = false;
+    std::vector<Ref<RectTransform>> chain;  // this element up to screenCanvas's
+    Ref<Canvas> screenCanvas;                // null: no rect reaches the top-most canvas
+  };
+  const Links& Linked() const;
+  const Links& LinkedToScreen() const;
+  mutable Links links_;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

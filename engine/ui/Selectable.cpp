@@ -1,11 +1,21 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
 bool Selectable::IsInteractable() const {
-  return interactable && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+  if (!interactable || !isActiveAndEnabled()) return false;
+  // Without a running engine there is no version to go by: walked each time.
+  const Engine* e = Engine::TryCurrent();
+  if (!e) return CanvasGroup::AllowsInteraction(gameObject());
+  if (!groupsKnown_ || groupsVersion_ != e->hierarchyVersion()) {
+    CanvasGroup::GroupOwners(gameObject(), groupOwners_);
+    groupsKnown_ = true;
+    groupsVersion_ = e->hierarchyVersion();
+  }
+  return CanvasGroup::AllowsInteraction(groupOwners_);
 }
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #pragma once
 // Base of the controls a player can press or drag.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -10,6 +14,13 @@ class Selectable : public Component {
 
   /// Active and enabled, interactable itself, and allowed by every canvas group above.
   bool IsInteractable() const;
+
+ private:
+  // The objects with canvas groups on and above this one, as the hierarchy
+  // stood at groupsVersion_.
+  mutable bool groupsKnown_ = false;
+  mutable std::uint64_t groupsVersion_ = 0;
+  mutable std::vector<Ref<GameObject>> groupOwners_;
 };
 
 }  // namespace engine

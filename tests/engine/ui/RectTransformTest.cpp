@@ -109,6 +109,59 @@ TEST_F(RectTransformTest, TheScreenSizeDrivesScreenSpaceCanvasesOnly) {
   EXPECT_FALSE(fill.ContainsScreenPoint(Vector2(0, 0)));
 }
 
+// The layout finds its parent and canvas once per state of the hierarchy and
+// reads their values at each use: a measured element follows a reparenting, a
+// rect or canvas added or removed above it, and changed canvas values.
+TEST_F(RectTransformTest, AMeasuredElementFollowsTheHierarchyAndTheCanvas) {
+  auto& root = CanvasRoot(1);
+  auto& panel = Child(root, "panel");
+  panel.SetSizeDelta(Vector2(400, 200));
+  auto& button = Child(panel, "button");
+  button.SetAnchors(Vector2(0, 0), Vector2(1, 1));
+  button.SetSizeDelta(Vector2(0, 0));
+  EXPECT_EQ(button.rect().size(), Vector2(400, 200));
+  EXPECT_EQ(button.ScreenRect(), (Rect{340, 860, 400, 200}));
+
+  button.transform().SetParent(&root.transform(), false);
+  EXPECT_EQ(button.rect().size(), Vector2(1080, 1920)) << "measured in its new parent";
+  EXPECT_EQ(button.ScreenRect(), (Rect{0, 0, 1080, 1920}));
+
+  root.GetComponent<engine::Canvas>()->scaleFactor = 2;
+  EXPECT_EQ(button.rect().size(), Vector2(540, 960));
+  root.GetComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+  EXPECT_EQ(button.ScreenRect(), Rect{}) << "a world canvas puts nothing on the screen";
+  EXPECT_EQ(button.rect().size(), Vector2(100, 100)) << "a world canvas is sized by its own values";
+  root.GetComponent<engine::Canvas>()->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+
+  // A gap without a rect, measured, then filled.
+  auto& plain = root.gameObject().CreateChild("plain");
+  auto& leaf = plain.CreateChild("leaf").AddComponent<RectTransform>();
+  leaf.SetSizeDelta(Vector2(10, 10));
+  EXPECT_EQ(leaf.ScreenRect(), Rect{});
+  EXPECT_EQ(leaf.parentRectTransform(), nullptr);
+  auto& filled = plain.AddComponent<RectTransform>();
+  EXPECT_EQ(leaf.parentRectTransform(), &filled);
+  EXPECT_EQ(leaf.ScreenRect(), (Rect{530, 950, 20, 20}));
+
+  // A canvas added above a measured element sizes it from the screen.
+  auto& sub = Make("sub").AddComponent<RectTransform>();
+  sub.SetSizeDelta(Vector2(300, 300));
+  auto& inner = Child(sub, "inner");
+  inner.SetAnchors(Vector2(0, 0), Vector2(1, 1));
+  EXPECT_EQ(inner.rect().size(), Vector2(400, 400));
+  EXPECT_EQ(inner.ScreenRect(), Rect{});
+  sub.gameObject().AddComponent<engine::Canvas>();
+  EXPECT_EQ(inner.rect().size(), Vector2(1180, 2020));
+  EXPECT_EQ(inner.ScreenRect(), (Rect{-50, -50, 1180, 2020}));
+
+  // And a removed rect leaves it measured on its own.
+  engine::Destroy(sub);
+  Frame();
+  EXPECT_EQ(inner.parentRectTransform(), nullptr);
+  EXPECT_EQ(inner.rect().size(), Vector2(100, 100));
+  EXPECT_EQ(inner.ScreenRect(), Rect{});
+}
+
 // The screen belongs to the running engine: a new one starts from the defaults.
 TEST_F(RectTransformTest, EachEngineStartsWithTheDefaultScreen) {
   Screen::SetResolution(720, 1280);
