@@ -51,6 +51,12 @@ bool Pending(int state) {
          state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
+// The same bits: values that are, for every computation made from them.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 float Flat(Vector3 a, Vector3 b) { return Magnitude(Vector2(a.x - b.x, a.z - b.z)); }
 
 // Path length to the crowd's target along the agent's next corners, and on in
@@ -505,10 +511,7 @@ bool NavigationWorld::Place(NavMeshAgent& a, Vector3 position, bool keepDestinat
   a.crowdIndex_ = index;
   a.warnedOffMesh_ = false;
   a.arrived_ = false;
-  if (a.updatePosition) {
-    a.transform().SetPosition(at);
-    a.lastWritten_ = a.transform().position();
-  }
+  if (a.updatePosition) WritePosition(a, at);
   // A fresh plan from where it now stands.
   bool replan = keepDestination && a.hasDestination_;
   a.hasDestination_ = false;
@@ -593,10 +596,7 @@ void NavigationWorld::Move(NavMeshAgent& a, Vector3 offset) {
   Put(target, V(ag.npos) + offset);
   if (ag.corridor.movePosition(target, detour_->query, &detour_->filter))
     std::memcpy(ag.npos, ag.corridor.getPos(), sizeof(ag.npos));
-  if (a.updatePosition) {
-    a.transform().SetPosition(V(ag.npos));
-    a.lastWritten_ = a.transform().position();
-  }
+  if (a.updatePosition) WritePosition(a, V(ag.npos));
 }
 
 bool NavigationWorld::Warp(NavMeshAgent& a, Vector3 position) {
@@ -640,6 +640,14 @@ void NavigationWorld::ApplyParameters(NavMeshAgent& a) {
   }
 }
 
+void NavigationWorld::WritePosition(NavMeshAgent& a, Vector3 position) {
+  Transform& t = a.transform();
+  t.SetPosition(position);
+  a.lastWritten_ = t.position();
+  a.written_ = position;
+  a.writtenRevision_ = t.revision();
+}
+
 void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
   dtCrowdAgent& ag = detour_->Agent(a);
   if (a.hasDestination_ && !a.arrived_ && !a.isStopped &&
@@ -647,20 +655,36 @@ void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
     Arrive(a, a.finalLeg_ && a.stoppingDistance < ARRIVE_DISTANCE);
   Transform& t = a.transform();
   if (a.updatePosition) {
-    t.SetPosition(V(ag.npos));
-    a.lastWritten_ = t.position();
+    // A standing agent's transform, untouched since, already says where it is.
+    const Vector3 p = V(ag.npos);
+    if (!SameBits(p, a.written_) || t.revision() != a.writtenRevision_) WritePosition(a, p);
   }
   if (a.updateRotation) {
     Vector3 v = V(ag.vel);
     if (v.x * v.x + v.z * v.z > 1e-4f) {
       // Upright agents turn about the vertical only, and not for a hair's breadth.
-      Vector3 f = t.forward();
-      float yaw = Atan2Deg(f.x, f.z);
+      const Quaternion q = t.rotation();
+      if (!a.headingKnown_ || !SameBits(q, a.headingOf_)) {
+        const Vector3 f = q * Forward();
+        a.heading_ = Atan2Deg(f.x, f.z);
+        a.headingTilt_ = f.y;
+        a.headingOf_ = q;
+        a.headingKnown_ = true;
+      }
+      float yaw = a.heading_;
       float turn = DeltaAngle(yaw, Atan2Deg(v.x, v.z));
-      if (std::abs(turn) > 0.25f || std::abs(f.y) > 1e-3f) {
+      if (std::abs(turn) > 0.25f || std::abs(a.headingTilt_) > 1e-3f) {
         float step = a.angularSpeed * dt;
         float half = 0.5f * Deg2Rad(yaw + Clamp(turn, -step, step));
+        const bool unmoved = t.revision() == a.writtenRevision_;
         t.SetRotation(Quaternion(std::cos(half), 0.0f, std::sin(half), 0.0f));
+        if (unmoved) {
+          // Turning moves nothing, so the position written stays good.  Read
+          // back at once (as the next step would), the transform's revision
+          // shows any move of a parent from now on.
+          t.position();
+          a.writtenRevision_ = t.revision();
+        }
       }
     }
   }

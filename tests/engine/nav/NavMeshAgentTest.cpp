@@ -263,6 +263,56 @@ TEST_F(NavMeshAgentTest, MovingTheTransformPlacesTheAgentThereKeepingItsDestinat
   EXPECT_LT(Flat(agent.transform().position(), Vector3(10, 0, 0)), 0.06f);
 }
 
+// The agent turns from the heading its transform has now: its own last turn,
+// or one given by hand in between.
+TEST_F(NavMeshAgentTest, TheAgentTurnsTowardItsVelocityFromWhereverItFaces) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(-15, 0, 0));
+  agent.angularSpeed = 120;  // 2 degrees a frame
+  ASSERT_TRUE(agent.SetDestination(Vector3(15, 0, 0)));
+  auto yaw = [&] {
+    Vector3 f = agent.transform().forward();
+    return engine::Atan2Deg(f.x, f.z);
+  };
+  RunFor(0.5);
+  ASSERT_NEAR(engine::Atan2Deg(agent.velocity().x, agent.velocity().z), 90, 2) << "walking along +x";
+  EXPECT_NEAR(yaw(), 60, 2) << "from +z, a frame's turn at a time";
+  RunFor(1);
+  EXPECT_NEAR(yaw(), 90, 2);
+  agent.transform().SetRotation(engine::Euler(0, 0, 0));
+  RunFor(10.0 / 60);
+  EXPECT_NEAR(yaw(), 20, 2) << "turning from the heading given by hand";
+}
+
+// A hand change that leaves the world position as it was (the parent moved
+// and the local position made up for it) is still written over: the crowd's
+// position goes through the parent as it stands now.
+TEST_F(NavMeshAgentTest, AStandingAgentUnderAMovedParentIsWrittenThroughIt) {
+  NavMeshBuildInput in;
+  in.ground.push_back({Vector3(100, -0.5f, 0), Vector3(20, 1, 20), 0});
+  ASSERT_TRUE(NavMesh::Build(in));
+  auto& squad = Make("Squad");
+  squad.transform().SetPosition(Vector3(97.3f, 0, 0));
+  NavMeshAgent& agent = Spawn(Vector3(100.2f, 0, 0.7f));
+  engine::Transform& t = agent.transform();
+  t.SetParent(&squad.transform());
+  RunFor(0.5);
+  ASSERT_TRUE(agent.isOnNavMesh());
+  const Vector3 world = t.position(), local = t.localPosition();
+  ASSERT_EQ(world, agent.nextPosition());
+  // Near 100 a float has a coarser step than near 3: other local points name
+  // the same world point.
+  Vector3 other = local;
+  for (int i = 0; i < 16 && (other == local || t.position() != world); ++i) {
+    other.x = std::nextafter(other.x, 10.0f);
+    t.SetLocalPosition(other);
+  }
+  ASSERT_EQ(t.position(), world);
+  ASSERT_NE(t.localPosition(), local);
+  Frame();
+  EXPECT_EQ(t.localPosition(), local);
+}
+
 TEST_F(NavMeshAgentTest, DisabledAgentLeavesTheCrowdAndStaysPut) {
   ASSERT_TRUE(NavMesh::Build(Field()));
   NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));
