@@ -158,7 +158,10 @@ struct NavigationWorld::Detour {
   static constexpr std::size_t NEAREST_KEPT = 4096;
   mutable std::unordered_map<NearestKey, NearestAnswer, NearestKeyHash> nearest;
 
-  dtCrowdAgent& Agent(const NavMeshAgent& a) const { return *crowd->getEditableAgent(a.crowdIndex_); }
+  // The crowd's agents, an array of crowdCapacity (read through here every
+  // frame, rather than asking the crowd for each).
+  dtCrowdAgent* agents = nullptr;
+  dtCrowdAgent& Agent(const NavMeshAgent& a) const { return agents[a.crowdIndex_]; }
 
   // The corners of the shortest walk; -1 when there is none, 0 when it stops
   // short of `end` (at the closest reachable point), 1 when it gets there.
@@ -371,6 +374,7 @@ bool NavigationWorld::MakeCrowd(float radius, int capacity) {
   crowd->setObstacleAvoidanceParams(0, &avoid);
   dtFreeCrowd(detour_->crowd);
   detour_->crowd = crowd;
+  detour_->agents = crowd->getEditableAgent(0);
   detour_->crowdRadius = radius;
   detour_->crowdCapacity = capacity;
   return true;
