@@ -645,10 +645,14 @@ void NavigationWorld::ApplyParameters(NavMeshAgent& a) {
 }
 
 void NavigationWorld::WritePosition(NavMeshAgent& a, Vector3 position) {
-  Transform& t = a.transform();
-  t.SetPosition(position);
-  a.lastWritten_ = t.position();
+  a.transform().SetPosition(position);
   a.written_ = position;
+  NoteWritten(a);
+}
+
+void NavigationWorld::NoteWritten(NavMeshAgent& a) {
+  const Transform& t = a.transform();
+  a.lastWritten_ = t.position();
   a.writtenRevision_ = t.revision();
 }
 
@@ -658,40 +662,44 @@ void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
       RemainingDistance(a) <= std::max(a.stoppingDistance, ARRIVE_DISTANCE))
     Arrive(a, a.finalLeg_ && a.stoppingDistance < ARRIVE_DISTANCE);
   Transform& t = a.transform();
+  const Vector3 v = V(ag.vel);
+  const bool turns = a.updateRotation && v.x * v.x + v.z * v.z > 1e-4f;
+  // The heading is read before anything is written (the position does not
+  // change it), so the transform composes once, after both writes.
+  if (turns) {
+    const Quaternion q = t.rotation();
+    if (!a.headingKnown_ || !SameBits(q, a.headingOf_)) {
+      const Vector3 f = q * Forward();
+      a.heading_ = Atan2Deg(f.x, f.z);
+      a.headingTilt_ = f.y;
+      a.headingOf_ = q;
+      a.headingKnown_ = true;
+    }
+  }
+  bool moved = false;
   if (a.updatePosition) {
     // A standing agent's transform, untouched since, already says where it is.
     const Vector3 p = V(ag.npos);
-    if (!SameBits(p, a.written_) || t.revision() != a.writtenRevision_) WritePosition(a, p);
-  }
-  if (a.updateRotation) {
-    Vector3 v = V(ag.vel);
-    if (v.x * v.x + v.z * v.z > 1e-4f) {
-      // Upright agents turn about the vertical only, and not for a hair's breadth.
-      const Quaternion q = t.rotation();
-      if (!a.headingKnown_ || !SameBits(q, a.headingOf_)) {
-        const Vector3 f = q * Forward();
-        a.heading_ = Atan2Deg(f.x, f.z);
-        a.headingTilt_ = f.y;
-        a.headingOf_ = q;
-        a.headingKnown_ = true;
-      }
-      float yaw = a.heading_;
-      float turn = DeltaAngle(yaw, Atan2Deg(v.x, v.z));
-      if (std::abs(turn) > 0.25f || std::abs(a.headingTilt_) > 1e-3f) {
-        float step = a.angularSpeed * dt;
-        float half = 0.5f * Deg2Rad(yaw + Clamp(turn, -step, step));
-        const bool unmoved = t.revision() == a.writtenRevision_;
-        t.SetRotation(Quaternion(std::cos(half), 0.0f, std::sin(half), 0.0f));
-        if (unmoved) {
-          // Turning moves nothing, so the position written stays good.  Read
-          // back at once (as the next step would), the transform's revision
-          // shows any move of a parent from now on.
-          t.position();
-          a.writtenRevision_ = t.revision();
-        }
-      }
+    if (!SameBits(p, a.written_) || t.revision() != a.writtenRevision_) {
+      t.SetPosition(p);
+      a.written_ = p;
+      moved = true;
     }
   }
+  bool turned = false;
+  if (turns) {
+    // Upright agents turn about the vertical only, and not for a hair's breadth.
+    const float turn = DeltaAngle(a.heading_, Atan2Deg(v.x, v.z));
+    if (std::abs(turn) > 0.25f || std::abs(a.headingTilt_) > 1e-3f) {
+      const float step = a.angularSpeed * dt;
+      const float half = 0.5f * Deg2Rad(a.heading_ + Clamp(turn, -step, step));
+      t.SetRotation(Quaternion(std::cos(half), 0.0f, std::sin(half), 0.0f));
+      turned = true;
+    }
+  }
+  // A turn leaves the position written as it was; read back, the transform's
+  // revision shows any later move (of a parent, say).
+  if (moved || (turned && a.updatePosition)) NoteWritten(a);
 }
 
 void NavigationWorld::Step(float dt) {

@@ -313,6 +313,29 @@ TEST_F(NavMeshAgentTest, AStandingAgentUnderAMovedParentIsWrittenThroughIt) {
   EXPECT_EQ(t.localPosition(), local);
 }
 
+// Without updatePosition the crowd's agent walks on its own while the
+// transform, turning, goes where the game puts it; when the agent writes
+// its position again it is placed where the transform stands.
+TEST_F(NavMeshAgentTest, AnAgentThatWritesItsPositionAgainIsPlacedWhereItsTransformWasPut) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(-10, 0, -10));
+  agent.updatePosition = false;
+  agent.angularSpeed = 30;
+  ASSERT_TRUE(agent.SetDestination(Vector3(10, 0, -10)));
+  const Vector3 start = agent.transform().position();
+  RunFor(0.5);
+  EXPECT_EQ(agent.transform().position(), start) << "not written";
+  EXPECT_GT(Flat(agent.nextPosition(), start), 0.5f) << "though the agent walks";
+  agent.transform().SetPosition(Vector3(0, 0, 10));
+  RunFor(0.5);
+  EXPECT_LT(engine::Dot(agent.transform().forward(), Vector3(1, 0, 0)), 0.99f) << "still turning toward +x";
+  agent.updatePosition = true;
+  Frame();
+  EXPECT_LT(Flat(agent.transform().position(), Vector3(0, 0, 10)), 0.2f);
+  EXPECT_LT(Flat(agent.nextPosition(), Vector3(0, 0, 10)), 0.2f);
+  EXPECT_LT(Flat(agent.destination(), Vector3(10, 0, -10)), 0.01f) << "and keeps its destination";
+}
+
 TEST_F(NavMeshAgentTest, DisabledAgentLeavesTheCrowdAndStaysPut) {
   ASSERT_TRUE(NavMesh::Build(Field()));
   NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));
