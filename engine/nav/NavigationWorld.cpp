@@ -51,7 +51,8 @@ bool Pending(int state) {
          state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-// The same bits: values that are, for every computation made from them.
+// Bit for bit the same, so every computation made from them gives the same
+// result (== takes -0 for 0, and NaN for nothing).
 template <class T>
 bool SameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
