@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 #include "DetourAlloc.h"
 #include "DetourCrowd.h"
@@ -124,14 +123,14 @@ struct NavigationWorld::Detour {
   // Nearest for a destination, whose answer is kept (see `nearest`).
   bool NearestDestination(Vector3 p, float reachXZ, float reachY, dtPolyRef& ref, Vector3& at) const {
     const NearestKey key{Bits(p.x), Bits(p.y), Bits(p.z), Bits(reachXZ), Bits(reachY)};
-    if (auto it = nearest.find(key); it != nearest.end()) {
-      ref = it->second.ref;
-      at = it->second.at;
+    NearestSlot& slot = nearest[Slot(key)];
+    if (slot.used && slot.key == key) {
+      ref = slot.ref;
+      at = slot.at;
       return ref != 0;
     }
     const bool found = Nearest(p, reachXZ, reachY, ref, at);
-    if (nearest.size() >= NEAREST_KEPT) nearest.clear();
-    nearest.emplace(key, found ? NearestAnswer{ref, at} : NearestAnswer{0, Vector3Zero()});
+    slot = found ? NearestSlot{key, true, ref, at} : NearestSlot{key, true, 0, Vector3Zero()};
     return found;
   }
 
@@ -140,24 +139,26 @@ struct NavigationWorld::Detour {
   // the same point, in the same frame and while it stands still; the mesh
   // never changes under a Detour, so an answer stays true.  (Where agents
   // are placed every point is another, so those searches are not kept.)
+  // Each question has one slot, by its hash; a newer one takes it over.
   struct NearestKey {
     std::uint32_t p[5];
     bool operator==(const NearestKey&) const = default;
   };
-  struct NearestKeyHash {
-    std::size_t operator()(const NearestKey& k) const {
-      std::uint64_t h = 1469598103934665603ull;
-      for (std::uint32_t v : k.p) h = (h ^ v) * 1099511628211ull;
-      return static_cast<std::size_t>(h);
-    }
-  };
-  struct NearestAnswer {
+  struct NearestSlot {
+    NearestKey key;
+    bool used;
     dtPolyRef ref;
     Vector3 at;
   };
+  static std::size_t Slot(const NearestKey& k) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint32_t v : k.p) h = (h ^ v) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 32)) & (NEAREST_KEPT - 1);
+  }
   static std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
   static constexpr std::size_t NEAREST_KEPT = 4096;
-  mutable std::unordered_map<NearestKey, NearestAnswer, NearestKeyHash> nearest;
+  static_assert(std::has_single_bit(NEAREST_KEPT));
+  mutable std::vector<NearestSlot> nearest = std::vector<NearestSlot>(NEAREST_KEPT);
 
   // The crowd's agents, an array of crowdCapacity (read through here every
   // frame, rather than asking the crowd for each).

@@ -121,6 +121,19 @@ TEST_F(NavMeshAgentTest, ADestinationAskedAgainIsFoundOnTheMeshBuiltSince) {
 // The underside of a ground box is a roof: the ground under a low deck (less
 // headroom than an agent's height) is not walkable, while the deck's top and
 // the ground beside it are.  One lone box has nothing under it to roof over.
+// However many points were asked about before, each is answered for itself.
+TEST_F(NavMeshAgentTest, EveryDestinationAskedIsFoundForItself) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(0, 0, 0));
+  Frame();
+  for (int round = 0; round < 2; ++round)  // the second round is answered from what was kept
+    for (int i = 0; i < 400; ++i) {
+      const Vector3 target(-15 + 1.5f * static_cast<float>(i % 20), 0, -15 + 1.5f * static_cast<float>(i / 20));
+      ASSERT_TRUE(agent.SetDestination(target)) << engine::ToString(target);
+      ASSERT_LT(Flat(agent.destination(), target), 0.01f) << engine::ToString(target) << " round " << round;
+    }
+}
+
 TEST_F(NavMeshAgentTest, AGroundBoxRoofsOverTheGroundBelowIt) {
   NavMeshBuildInput in;
   in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(30, 1, 30), 0});
