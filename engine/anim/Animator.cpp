@@ -215,23 +215,27 @@ bool Animator::Run(Playing& p, double seconds) {
   if (!s.loop) to = std::min(to, 1.0);
   const bool inclusive = p.fresh;
   p.fresh = false;
-  const std::uint64_t generation = generation_;
-  if (!s.events.empty() && (to > from || inclusive)) {
-    // Held while events run, so a target swapping the controller cannot free
-    // the state we walk.
-    const std::shared_ptr<const AnimatorController> keep = controller_;
-    long long first = s.loop ? static_cast<long long>(std::floor(from)) : 0;
-    long long last = s.loop ? static_cast<long long>(std::floor(to)) : 0;
-    first = std::max(first, last - MAX_PASSES_PER_FRAME);
-    for (long long pass = first; pass <= last; ++pass)
-      for (const AnimationEvent& e : s.events) {
-        double t = static_cast<double>(pass) + e.normalizedTime;
-        if (t < from || (t == from && !inclusive) || t > to) continue;
-        p.time = t;  // what the targets read back during the call
-        if (!Fire(s, e) || generation_ != generation) return false;
-      }
-  }
+  if (!s.events.empty() && (to > from || inclusive) && !FireEvents(p, s, from, to, inclusive)) return false;
   p.time = to;
+  return true;
+}
+
+bool Animator::FireEvents(Playing& p, const AnimatorState& s, double from, double to, bool inclusive) {
+  const std::uint64_t generation = generation_;
+  // Held from the first event on, so a target swapping the controller cannot
+  // free the state we walk.
+  std::shared_ptr<const AnimatorController> keep;
+  long long first = s.loop ? static_cast<long long>(std::floor(from)) : 0;
+  long long last = s.loop ? static_cast<long long>(std::floor(to)) : 0;
+  first = std::max(first, last - MAX_PASSES_PER_FRAME);
+  for (long long pass = first; pass <= last; ++pass)
+    for (const AnimationEvent& e : s.events) {
+      double t = static_cast<double>(pass) + e.normalizedTime;
+      if (t < from || (t == from && !inclusive) || t > to) continue;
+      if (!keep) keep = controller_;
+      p.time = t;  // what the targets read back during the call
+      if (!Fire(s, e) || generation_ != generation) return false;
+    }
   return true;
 }
 

@@ -127,7 +127,11 @@ class Animator : public Component {
   };
 
   void Advance(float deltaTime);
+  /// Moves `playing` on by `seconds`, firing the events passed; false when a
+  /// target stopped the playback.
   bool Run(Playing& playing, double seconds);
+  /// The events of `state` met from normalised time `from` to `to`, in order.
+  bool FireEvents(Playing& playing, const AnimatorState& state, double from, double to, bool inclusive);
   bool Fire(const AnimatorState& state, const AnimationEvent& event);
   void BeginState(const Request& request);
   void Reset();

@@ -51,8 +51,9 @@ void AnimatorSystem::OnAnimate() {
   for (std::size_t i = 0; i < count; ++i)
     if (Animator* a = animators_[i]) a->Advance(dt);
   advancing_ = false;
-  std::erase(animators_, nullptr);
-  for (std::size_t i = 0; i < animators_.size(); ++i) animators_[i]->slot_ = i;
+  // Holes left by the pass close up; the animators after one move down.
+  if (std::erase(animators_, nullptr) > 0)
+    for (std::size_t i = 0; i < animators_.size(); ++i) animators_[i]->slot_ = i;
 }
 
 void AnimatorSystem::Unanswered(std::string_view function, std::string_view objectName) {

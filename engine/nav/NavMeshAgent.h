@@ -88,6 +88,17 @@ class NavMeshAgent : public Component {
   bool hasDestination_ = false;
   bool arrived_ = false;
   Vector3 lastWritten_{0, 0, 0};
+  // The crowd position last written to the transform, and the transform's
+  // revision just after (0: nothing written): while both hold, writing the
+  // same position again would change nothing.
+  Vector3 written_{0, 0, 0};
+  std::uint64_t writtenRevision_ = 0;
+  // The heading of the rotation last turned from, in degrees about the
+  // vertical, and how far its forward tilts up or down.
+  bool headingKnown_ = false;
+  Quaternion headingOf_ = QuaternionIdentity();
+  float heading_ = 0;
+  float headingTilt_ = 0;
   bool tried_ = false;  // placement attempted at lastWritten_
   bool warnedOffMesh_ = false;
   // The whole route, planned once per destination; the crowd is steered along

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 #include "DetourAlloc.h"
 #include "DetourCrowd.h"
@@ -49,6 +48,13 @@ void Put(float* out, Vector3 v) {
 bool Pending(int state) {
   return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+// Bit for bit the same, so every computation made from them gives the same
+// result (== takes -0 for 0, and NaN for nothing).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 float Flat(Vector3 a, Vector3 b) { return Magnitude(Vector2(a.x - b.x, a.z - b.z)); }
@@ -117,14 +123,14 @@ struct NavigationWorld::Detour {
   // Nearest for a destination, whose answer is kept (see `nearest`).
   bool NearestDestination(Vector3 p, float reachXZ, float reachY, dtPolyRef& ref, Vector3& at) const {
     const NearestKey key{Bits(p.x), Bits(p.y), Bits(p.z), Bits(reachXZ), Bits(reachY)};
-    if (auto it = nearest.find(key); it != nearest.end()) {
-      ref = it->second.ref;
-      at = it->second.at;
+    NearestSlot& slot = nearest[Slot(key)];
+    if (slot.used && slot.key == key) {
+      ref = slot.ref;
+      at = slot.at;
       return ref != 0;
     }
     const bool found = Nearest(p, reachXZ, reachY, ref, at);
-    if (nearest.size() >= NEAREST_KEPT) nearest.clear();
-    nearest.emplace(key, found ? NearestAnswer{ref, at} : NearestAnswer{0, Vector3Zero()});
+    slot = found ? NearestSlot{key, true, ref, at} : NearestSlot{key, true, 0, Vector3Zero()};
     return found;
   }
 
@@ -133,26 +139,31 @@ struct NavigationWorld::Detour {
   // the same point, in the same frame and while it stands still; the mesh
   // never changes under a Detour, so an answer stays true.  (Where agents
   // are placed every point is another, so those searches are not kept.)
+  // Each question has one slot, by its hash; a newer one takes it over.
   struct NearestKey {
     std::uint32_t p[5];
     bool operator==(const NearestKey&) const = default;
   };
-  struct NearestKeyHash {
-    std::size_t operator()(const NearestKey& k) const {
-      std::uint64_t h = 1469598103934665603ull;
-      for (std::uint32_t v : k.p) h = (h ^ v) * 1099511628211ull;
-      return static_cast<std::size_t>(h);
-    }
-  };
-  struct NearestAnswer {
+  struct NearestSlot {
+    NearestKey key;
+    bool used;
     dtPolyRef ref;
     Vector3 at;
   };
+  static std::size_t Slot(const NearestKey& k) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint32_t v : k.p) h = (h ^ v) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 32)) & (NEAREST_KEPT - 1);
+  }
   static std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
   static constexpr std::size_t NEAREST_KEPT = 4096;
-  mutable std::unordered_map<NearestKey, NearestAnswer, NearestKeyHash> nearest;
+  static_assert(std::has_single_bit(NEAREST_KEPT));
+  mutable std::vector<NearestSlot> nearest = std::vector<NearestSlot>(NEAREST_KEPT);
 
-  dtCrowdAgent& Agent(const NavMeshAgent& a) const { return *crowd->getEditableAgent(a.crowdIndex_); }
+  // The crowd's agents, an array of crowdCapacity (read through here every
+  // frame, rather than asking the crowd for each).
+  dtCrowdAgent* agents = nullptr;
+  dtCrowdAgent& Agent(const NavMeshAgent& a) const { return agents[a.crowdIndex_]; }
 
   // The corners of the shortest walk; -1 when there is none, 0 when it stops
   // short of `end` (at the closest reachable point), 1 when it gets there.
@@ -365,6 +376,7 @@ bool NavigationWorld::MakeCrowd(float radius, int capacity) {
   crowd->setObstacleAvoidanceParams(0, &avoid);
   dtFreeCrowd(detour_->crowd);
   detour_->crowd = crowd;
+  detour_->agents = crowd->getEditableAgent(0);
   detour_->crowdRadius = radius;
   detour_->crowdCapacity = capacity;
   return true;
@@ -505,10 +517,7 @@ bool NavigationWorld::Place(NavMeshAgent& a, Vector3 position, bool keepDestinat
   a.crowdIndex_ = index;
   a.warnedOffMesh_ = false;
   a.arrived_ = false;
-  if (a.updatePosition) {
-    a.transform().SetPosition(at);
-    a.lastWritten_ = a.transform().position();
-  }
+  if (a.updatePosition) WritePosition(a, at);
   // A fresh plan from where it now stands.
   bool replan = keepDestination && a.hasDestination_;
   a.hasDestination_ = false;
@@ -593,10 +602,7 @@ void NavigationWorld::Move(NavMeshAgent& a, Vector3 offset) {
   Put(target, V(ag.npos) + offset);
   if (ag.corridor.movePosition(target, detour_->query, &detour_->filter))
     std::memcpy(ag.npos, ag.corridor.getPos(), sizeof(ag.npos));
-  if (a.updatePosition) {
-    a.transform().SetPosition(V(ag.npos));
-    a.lastWritten_ = a.transform().position();
-  }
+  if (a.updatePosition) WritePosition(a, V(ag.npos));
 }
 
 bool NavigationWorld::Warp(NavMeshAgent& a, Vector3 position) {
@@ -640,30 +646,62 @@ void NavigationWorld::ApplyParameters(NavMeshAgent& a) {
   }
 }
 
+void NavigationWorld::WritePosition(NavMeshAgent& a, Vector3 position) {
+  a.transform().SetPosition(position);
+  a.written_ = position;
+  NoteWritten(a);
+}
+
+void NavigationWorld::NoteWritten(NavMeshAgent& a) {
+  const Transform& t = a.transform();
+  a.lastWritten_ = t.position();
+  a.writtenRevision_ = t.revision();
+}
+
 void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
   dtCrowdAgent& ag = detour_->Agent(a);
   if (a.hasDestination_ && !a.arrived_ && !a.isStopped &&
       RemainingDistance(a) <= std::max(a.stoppingDistance, ARRIVE_DISTANCE))
     Arrive(a, a.finalLeg_ && a.stoppingDistance < ARRIVE_DISTANCE);
   Transform& t = a.transform();
-  if (a.updatePosition) {
-    t.SetPosition(V(ag.npos));
-    a.lastWritten_ = t.position();
-  }
-  if (a.updateRotation) {
-    Vector3 v = V(ag.vel);
-    if (v.x * v.x + v.z * v.z > 1e-4f) {
-      // Upright agents turn about the vertical only, and not for a hair's breadth.
-      Vector3 f = t.forward();
-      float yaw = Atan2Deg(f.x, f.z);
-      float turn = DeltaAngle(yaw, Atan2Deg(v.x, v.z));
-      if (std::abs(turn) > 0.25f || std::abs(f.y) > 1e-3f) {
-        float step = a.angularSpeed * dt;
-        float half = 0.5f * Deg2Rad(yaw + Clamp(turn, -step, step));
-        t.SetRotation(Quaternion(std::cos(half), 0.0f, std::sin(half), 0.0f));
-      }
+  const Vector3 v = V(ag.vel);
+  const bool turns = a.updateRotation && v.x * v.x + v.z * v.z > 1e-4f;
+  // The heading is read before anything is written (the position does not
+  // change it), so the transform composes once, after both writes.
+  if (turns) {
+    const Quaternion q = t.rotation();
+    if (!a.headingKnown_ || !SameBits(q, a.headingOf_)) {
+      const Vector3 f = q * Forward();
+      a.heading_ = Atan2Deg(f.x, f.z);
+      a.headingTilt_ = f.y;
+      a.headingOf_ = q;
+      a.headingKnown_ = true;
     }
   }
+  bool moved = false;
+  if (a.updatePosition) {
+    // A standing agent's transform, untouched since, already says where it is.
+    const Vector3 p = V(ag.npos);
+    if (!SameBits(p, a.written_) || t.revision() != a.writtenRevision_) {
+      t.SetPosition(p);
+      a.written_ = p;
+      moved = true;
+    }
+  }
+  bool turned = false;
+  if (turns) {
+    // Upright agents turn about the vertical only, and not for a hair's breadth.
+    const float turn = DeltaAngle(a.heading_, Atan2Deg(v.x, v.z));
+    if (std::abs(turn) > 0.25f || std::abs(a.headingTilt_) > 1e-3f) {
+      const float step = a.angularSpeed * dt;
+      const float half = 0.5f * Deg2Rad(a.heading_ + Clamp(turn, -step, step));
+      t.SetRotation(Quaternion(std::cos(half), 0.0f, std::sin(half), 0.0f));
+      turned = true;
+    }
+  }
+  // A turn leaves the position written as it was; read back, the transform's
+  // revision shows any later move (of a parent, say).
+  if (moved || (turned && a.updatePosition)) NoteWritten(a);
 }
 
 void NavigationWorld::Step(float dt) {

@@ -87,6 +87,10 @@ class NavigationWorld : public EngineSystem {
   void SetLeg(NavMeshAgent& agent, float along);
   void ApplyParameters(NavMeshAgent& agent);
   void WriteBack(NavMeshAgent& agent, float deltaTime);
+  /// Sets the transform's position and notes what it then reads.
+  void WritePosition(NavMeshAgent& agent, Vector3 position);
+  /// Notes where the transform stands, as the crowd wrote it, and its revision.
+  void NoteWritten(NavMeshAgent& agent);
   void Arrive(NavMeshAgent& agent, bool snap);
   /// A new crowd when an agent is wider than the crowd allows or more agents
   /// are enabled than it has room for; the placed agents move over.

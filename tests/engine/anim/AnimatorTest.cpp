@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationEventTarget.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllers.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -225,6 +226,43 @@ TEST_F(AnimatorTest, ReceiverThatEndsTheObjectStopsTheFramesEvents) {
     EXPECT_EQ(calls, 1);
     Frame();
   }
+}
+
+// The event stays whole for the targets after one that swaps the controller
+// (and with it the states the event belongs to).
+TEST_F(AnimatorTest, TargetsAfterOneThatSwapsTheControllerStillHearTheEvent) {
+  auto& second = animator->gameObject().AddComponent<Recorder>();
+  recorder->onCall = [&] { animator->SetController(nullptr); };
+  animator->Play("Spin");
+  Frame();
+  Advance(0.05);
+  EXPECT_EQ(recorder->calls, std::vector<std::string>{"A"});
+  EXPECT_EQ(second.calls, std::vector<std::string>{"A"});
+}
+
+// Animators gone between frames leave holes that the next pass closes; the
+// ones moved down are still found when they go in turn.
+TEST_F(AnimatorTest, AnimatorsGoneBetweenFramesAreDroppedWhereverTheyStood) {
+  engine::AnimatorSystem& system = *engine::AnimatorSystem::Current();
+  std::vector<engine::GameObject*> others;
+  for (const char* name : {"First", "Second", "Third"}) {
+    auto& go = Make(name);
+    go.AddComponent<Animator>().SetController(Soldier());
+    others.push_back(&go);
+  }
+  Frame();
+  ASSERT_EQ(system.animatorCount(), 4u);
+  engine::Destroy(*others[0]);
+  Frame();
+  Frame();
+  EXPECT_EQ(system.animatorCount(), 3u);
+  engine::Destroy(*others[2]);
+  Frame();
+  Frame();
+  EXPECT_EQ(system.animatorCount(), 2u);
+  animator->Play("Spin");
+  Advance(0.05);
+  EXPECT_EQ(recorder->calls, std::vector<std::string>{"A"}) << "the first animator plays on";
 }
 
 TEST_F(AnimatorTest, UnansweredEventsWarnOncePerFunction) {

@@ -121,6 +121,19 @@ TEST_F(NavMeshAgentTest, ADestinationAskedAgainIsFoundOnTheMeshBuiltSince) {
 // The underside of a ground box is a roof: the ground under a low deck (less
 // headroom than an agent's height) is not walkable, while the deck's top and
 // the ground beside it are.  One lone box has nothing under it to roof over.
+// However many points were asked about before, each is answered for itself.
+TEST_F(NavMeshAgentTest, EveryDestinationAskedIsFoundForItself) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(0, 0, 0));
+  Frame();
+  for (int round = 0; round < 2; ++round)  // the second round is answered from what was kept
+    for (int i = 0; i < 400; ++i) {
+      const Vector3 target(-15 + 1.5f * static_cast<float>(i % 20), 0, -15 + 1.5f * static_cast<float>(i / 20));
+      ASSERT_TRUE(agent.SetDestination(target)) << engine::ToString(target);
+      ASSERT_LT(Flat(agent.destination(), target), 0.01f) << engine::ToString(target) << " round " << round;
+    }
+}
+
 TEST_F(NavMeshAgentTest, AGroundBoxRoofsOverTheGroundBelowIt) {
   NavMeshBuildInput in;
   in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(30, 1, 30), 0});
@@ -261,6 +274,79 @@ TEST_F(NavMeshAgentTest, MovingTheTransformPlacesTheAgentThereKeepingItsDestinat
   EXPECT_LT(Flat(agent.transform().position(), Vector3(5, 0, 5)), 0.2f);
   RunFor(10);
   EXPECT_LT(Flat(agent.transform().position(), Vector3(10, 0, 0)), 0.06f);
+}
+
+// The agent turns from the heading its transform has now: its own last turn,
+// or one given by hand in between.
+TEST_F(NavMeshAgentTest, TheAgentTurnsTowardItsVelocityFromWhereverItFaces) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(-15, 0, 0));
+  agent.angularSpeed = 120;  // 2 degrees a frame
+  ASSERT_TRUE(agent.SetDestination(Vector3(15, 0, 0)));
+  auto yaw = [&] {
+    Vector3 f = agent.transform().forward();
+    return engine::Atan2Deg(f.x, f.z);
+  };
+  RunFor(0.5);
+  ASSERT_NEAR(engine::Atan2Deg(agent.velocity().x, agent.velocity().z), 90, 2) << "walking along +x";
+  EXPECT_NEAR(yaw(), 60, 2) << "from +z, a frame's turn at a time";
+  RunFor(1);
+  EXPECT_NEAR(yaw(), 90, 2);
+  agent.transform().SetRotation(engine::Euler(0, 0, 0));
+  RunFor(10.0 / 60);
+  EXPECT_NEAR(yaw(), 20, 2) << "turning from the heading given by hand";
+}
+
+// A hand change that leaves the world position as it was (the parent moved
+// and the local position made up for it) is still written over: the crowd's
+// position goes through the parent as it stands now.
+TEST_F(NavMeshAgentTest, AStandingAgentUnderAMovedParentIsWrittenThroughIt) {
+  NavMeshBuildInput in;
+  in.ground.push_back({Vector3(100, -0.5f, 0), Vector3(20, 1, 20), 0});
+  ASSERT_TRUE(NavMesh::Build(in));
+  auto& squad = Make("Squad");
+  squad.transform().SetPosition(Vector3(97.3f, 0, 0));
+  NavMeshAgent& agent = Spawn(Vector3(100.2f, 0, 0.7f));
+  engine::Transform& t = agent.transform();
+  t.SetParent(&squad.transform());
+  RunFor(0.5);
+  ASSERT_TRUE(agent.isOnNavMesh());
+  const Vector3 world = t.position(), local = t.localPosition();
+  ASSERT_EQ(world, agent.nextPosition());
+  // Near 100 a float has a coarser step than near 3: other local points name
+  // the same world point.
+  Vector3 other = local;
+  for (int i = 0; i < 16 && (other == local || t.position() != world); ++i) {
+    other.x = std::nextafter(other.x, 10.0f);
+    t.SetLocalPosition(other);
+  }
+  ASSERT_EQ(t.position(), world);
+  ASSERT_NE(t.localPosition(), local);
+  Frame();
+  EXPECT_EQ(t.localPosition(), local);
+}
+
+// Without updatePosition the crowd's agent walks on its own while the
+// transform, turning, goes where the game puts it; when the agent writes
+// its position again it is placed where the transform stands.
+TEST_F(NavMeshAgentTest, AnAgentThatWritesItsPositionAgainIsPlacedWhereItsTransformWasPut) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(-10, 0, -10));
+  agent.updatePosition = false;
+  agent.angularSpeed = 30;
+  ASSERT_TRUE(agent.SetDestination(Vector3(10, 0, -10)));
+  const Vector3 start = agent.transform().position();
+  RunFor(0.5);
+  EXPECT_EQ(agent.transform().position(), start) << "not written";
+  EXPECT_GT(Flat(agent.nextPosition(), start), 0.5f) << "though the agent walks";
+  agent.transform().SetPosition(Vector3(0, 0, 10));
+  RunFor(0.5);
+  EXPECT_LT(engine::Dot(agent.transform().forward(), Vector3(1, 0, 0)), 0.99f) << "still turning toward +x";
+  agent.updatePosition = true;
+  Frame();
+  EXPECT_LT(Flat(agent.transform().position(), Vector3(0, 0, 10)), 0.2f);
+  EXPECT_LT(Flat(agent.nextPosition(), Vector3(0, 0, 10)), 0.2f);
+  EXPECT_LT(Flat(agent.destination(), Vector3(10, 0, -10)), 0.01f) << "and keeps its destination";
 }
 
 TEST_F(NavMeshAgentTest, DisabledAgentLeavesTheCrowdAndStaysPut) {
