@@ -47,7 +47,6 @@ struct PhysicsWorld::Impl {
   bool layersChanged = false;
 
   std::vector<TriggerPair> pairs;  // touching, sorted
-  std::uint64_t triggerSearch = 1;  // counts the trigger searches, the next one included
   std::vector<TriggerPair> found;  // this step's, reused
   std::vector<TriggerEvent> events;
 
@@ -80,10 +79,7 @@ struct PhysicsWorld::Impl {
   void SetWorldPose(ColliderEntry& e);
 
   // A new shape or pose for the simulation: the stamp grows.
-  void Restamp(ColliderEntry& e) {
-    ++e.poseStamp;
-    e.posedBeforeSearch = triggerSearch;
-  }
+  static void Restamp(ColliderEntry& e) { ++e.poseStamp; }
 
   // ------------------------------------------------------------- placement
 
