@@ -153,7 +153,7 @@ TriggerPair* PhysicsWorld::Impl::FindPair(std::uint64_t a, std::uint64_t b) {
 void PhysicsWorld::Impl::CollectListeners(GameObject* g, std::vector<Ref<Component>>& out) {
   if (!g) return;
   for (auto& c : g->components())
-    if (dynamic_cast<TriggerListener*>(c.get())) out.emplace_back(c.get());
+    if (detail::ComponentCast<TriggerListener>(c.get())) out.emplace_back(c.get());
 }
 
 void PhysicsWorld::Impl::Notify(const Ref<Collider>& self, const Ref<GameObject>& bodyObject, const Ref<Collider>& other, bool enter) {
@@ -166,7 +166,7 @@ void PhysicsWorld::Impl::Notify(const Ref<Collider>& self, const Ref<GameObject>
     Component* c = ref.get();
     Collider* o = other.get();
     if (!c || !o || !c->isActiveAndEnabled()) continue;
-    auto* listener = dynamic_cast<TriggerListener*>(c);
+    auto* listener = detail::ComponentCast<TriggerListener>(c);
     if (!listener) continue;
     try {
       if (enter)
