@@ -61,6 +61,8 @@ struct ColliderEntry {
   /// Grows with every new shape or pose handed to the simulation, so a test
   /// of the shape against another can be kept while neither grew.
   std::uint64_t poseStamp = 0;
+  /// The trigger search (by its count) that was next when poseStamp last grew.
+  std::uint64_t posedBeforeSearch = 0;
 
   // Placement, decided from these values.
   bool placed = false;
@@ -186,22 +188,42 @@ inline btVector3 Guess(const btTransform& a, const btTransform& b) {
   return g.length2() > 1e-12f ? g : btVector3(0, 1, 0);
 }
 
-// The point of a shape's core (the shape without its margin, as the GJK test
-// sees it) nearest to a world point, where that has a closed form: spheres
+// The point of a capsule's segment nearest to a world point.
+inline btVector3 SegmentNearest(const btCapsuleShape* c, const btTransform& t, const btVector3& p) {
+  btVector3 half = t.getBasis().getColumn(c->getUpAxis()) * c->getHalfHeight();
+  btVector3 from = t.getOrigin() - half, along = half * 2;
+  btScalar length2 = along.length2();
+  btScalar u = length2 > 0 ? std::clamp((p - from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
+  return from + along * u;
+}
+
+// The distance from a world point to a shape's core (the shape without its
+// margin, as the GJK test sees it), where that has a closed form: spheres
 // (their centre), capsules (their segment) and boxes (the box shrunk by its
 // margin).  False for other shapes.
+inline bool CoreDistance(const btConvexShape* s, const btTransform& t, const btVector3& p, btScalar& distance) {
+  switch (s->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: distance = (p - t.getOrigin()).length(); return true;
+    case CAPSULE_SHAPE_PROXYTYPE:
+      distance = (p - SegmentNearest(static_cast<const btCapsuleShape*>(s), t, p)).length();
+      return true;
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3& h = static_cast<const btBoxShape*>(s)->getImplicitShapeDimensions();
+      btVector3 local = t.invXform(p), out;
+      for (int i = 0; i < 3; ++i) out[i] = std::max(std::fabs(local[i]) - h[i], btScalar(0));
+      distance = out.length();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// The point of a shape's core nearest to a world point, for the shapes
+// CoreDistance knows.
 inline bool CoreNearest(const btConvexShape* s, const btTransform& t, const btVector3& p, btVector3& nearest) {
   switch (s->getShapeType()) {
     case SPHERE_SHAPE_PROXYTYPE: nearest = t.getOrigin(); return true;
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      auto* c = static_cast<const btCapsuleShape*>(s);
-      btVector3 half = t.getBasis().getColumn(c->getUpAxis()) * c->getHalfHeight();
-      btVector3 from = t.getOrigin() - half, along = half * 2;
-      btScalar length2 = along.length2();
-      btScalar u = length2 > 0 ? std::clamp((p - from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
-      nearest = from + along * u;
-      return true;
-    }
+    case CAPSULE_SHAPE_PROXYTYPE: nearest = SegmentNearest(static_cast<const btCapsuleShape*>(s), t, p); return true;
     case BOX_SHAPE_PROXYTYPE: {
       const btVector3& h = static_cast<const btBoxShape*>(s)->getImplicitShapeDimensions();
       btVector3 local = t.invXform(p);
@@ -214,7 +236,7 @@ inline bool CoreNearest(const btConvexShape* s, const btTransform& t, const btVe
 }
 
 // How far a shape's core reaches along a world direction (the largest
-// Dot(x, direction) over its points), for the shapes CoreNearest knows.
+// Dot(x, direction) over its points), for the shapes CoreDistance knows.
 inline btScalar CoreSupport(const btConvexShape* s, const btTransform& t, const btVector3& direction) {
   btScalar reach = t.getOrigin().dot(direction);
   switch (s->getShapeType()) {
@@ -229,22 +251,6 @@ inline btScalar CoreSupport(const btConvexShape* s, const btTransform& t, const 
     }
     default: return reach;
   }
-}
-
-// The distance from a world point to a shape's core, for the shapes
-// CoreNearest knows (a box's measured in its own frame).
-inline bool CoreDistance(const btConvexShape* s, const btTransform& t, const btVector3& p, btScalar& distance) {
-  if (s->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-    const btVector3& h = static_cast<const btBoxShape*>(s)->getImplicitShapeDimensions();
-    btVector3 local = t.invXform(p), out;
-    for (int i = 0; i < 3; ++i) out[i] = std::max(std::fabs(local[i]) - h[i], btScalar(0));
-    distance = out.length();
-    return true;
-  }
-  btVector3 nearest;
-  if (!CoreNearest(s, t, p, nearest)) return false;
-  distance = (p - nearest).length();
-  return true;
 }
 
 // Bounds on the gap between two shapes' cores, where they come cheap: exact
@@ -280,7 +286,7 @@ inline bool CoreGapBounds(const btConvexShape* a, const btTransform& ta, const b
   return true;
 }
 
-// Bounds on the gap between any two cores CoreNearest knows, by walking from
+// Bounds on the gap between any two cores CoreDistance knows, by walking from
 // one core to the other: each step takes the point of one core nearest to the
 // last point found on the other.  The last two points' distance bounds the gap
 // from above; how far apart the cores reach along the line through them bounds

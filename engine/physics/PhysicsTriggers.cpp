@@ -56,28 +56,20 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
         pair.stampA = pair.ea->poseStamp;
         pair.stampB = pair.eb->poseStamp;
         pair.testedAFirst = aFirst;
+        // Touching at the last step, and neither moved nor changed shape since:
+        // the test would answer as it did.  One that moved since the last
+        // search has a stamp no kept pair holds, so it is not looked for.
+        const bool moved = pair.ea->posedBeforeSearch == triggerSearch || pair.eb->posedBeforeSearch == triggerSearch;
+        const TriggerPair* known = moved ? nullptr : FindPair(pair.a, pair.b);
+        const bool same = known && known->ea == pair.ea && known->eb == pair.eb && known->stampA == pair.stampA &&
+                          known->stampB == pair.stampB && known->testedAFirst == pair.testedAFirst;
+        if (!same && !ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform)) continue;
         found.push_back(pair);
       }
   }
-  // The shapes are tested in pair order, so the pairs touching at the last
-  // step are met along the way.
   std::sort(found.begin(), found.end());
-  std::size_t k = 0;
-  std::erase_if(found, [&](const TriggerPair& pair) {
-    while (k < pairs.size() && pairs[k] < pair) ++k;
-    // Touching at the last step, and neither moved nor changed shape since:
-    // the test would answer as it did.
-    if (k < pairs.size()) {
-      const TriggerPair& known = pairs[k];
-      if (known == pair && known.ea == pair.ea && known.eb == pair.eb && known.stampA == pair.stampA &&
-          known.stampB == pair.stampB && known.testedAFirst == pair.testedAFirst)
-        return false;
-    }
-    const ColliderEntry& a = pair.testedAFirst ? *pair.ea : *pair.eb;
-    const ColliderEntry& b = pair.testedAFirst ? *pair.eb : *pair.ea;
-    return !ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform);
-  });
   found.erase(std::unique(found.begin(), found.end()), found.end());
+  ++triggerSearch;
 }
 
 Ref<GameObject> PhysicsWorld::Impl::BodyObjectOf(const ColliderEntry& e) {

@@ -47,6 +47,7 @@ struct PhysicsWorld::Impl {
   bool layersChanged = false;
 
   std::vector<TriggerPair> pairs;  // touching, sorted
+  std::uint64_t triggerSearch = 1;  // counts the trigger searches, the next one included
   std::vector<TriggerPair> found;  // this step's, reused
   std::vector<TriggerEvent> events;
 
@@ -79,7 +80,10 @@ struct PhysicsWorld::Impl {
   void SetWorldPose(ColliderEntry& e);
 
   // A new shape or pose for the simulation: the stamp grows.
-  static void Restamp(ColliderEntry& e) { ++e.poseStamp; }
+  void Restamp(ColliderEntry& e) {
+    ++e.poseStamp;
+    e.posedBeforeSearch = triggerSearch;
+  }
 
   // ------------------------------------------------------------- placement
 
