@@ -317,15 +317,17 @@ inline bool WalkedGapBounds(const btConvexShape* a, const btTransform& ta, const
 // give the same answer.
 inline bool ShapesOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
   const btScalar reach = a->getMargin() + b->getMargin() + TOUCH_TOLERANCE;
-  bool answer = false;
-  auto settles = [&](btScalar low, btScalar high) {
-    if (high < reach - 1e-3f * std::max(btScalar(1), high + reach)) return answer = true, true;
-    if (low > reach + 1e-3f * std::max(btScalar(1), low + reach)) return answer = false, true;
-    return false;
-  };
+  auto surelyTouching = [reach](btScalar high) { return high < reach - 1e-3f * std::max(btScalar(1), high + reach); };
+  auto surelyApart = [reach](btScalar low) { return low > reach + 1e-3f * std::max(btScalar(1), low + reach); };
   btScalar low = 0, high = 0;
-  if (CoreGapBounds(a, ta, b, tb, low, high) && settles(low, high)) return answer;
-  if (WalkedGapBounds(a, ta, b, tb, low, high) && settles(low, high)) return answer;
+  if (CoreGapBounds(a, ta, b, tb, low, high)) {
+    if (surelyTouching(high)) return true;
+    if (surelyApart(low)) return false;
+  }
+  if (WalkedGapBounds(a, ta, b, tb, low, high)) {
+    if (surelyTouching(high)) return true;
+    if (surelyApart(low)) return false;
+  }
   btGjkEpaSolver2::sResults r;
   if (!btGjkEpaSolver2::Distance(a, ta, b, tb, Guess(ta, tb), r)) return true;  // the cores overlap
   return r.distance < a->getMargin() + b->getMargin() + TOUCH_TOLERANCE;
