@@ -188,6 +188,15 @@ inline btVector3 Guess(const btTransform& a, const btTransform& b) {
   return g.length2() > 1e-12f ? g : btVector3(0, 1, 0);
 }
 
+// The point of a capsule's segment nearest to a world point.
+inline btVector3 SegmentNearest(const btCapsuleShape* c, const btTransform& t, const btVector3& p) {
+  btVector3 half = t.getBasis().getColumn(c->getUpAxis()) * c->getHalfHeight();
+  btVector3 from = t.getOrigin() - half, along = half * 2;
+  btScalar length2 = along.length2();
+  btScalar u = length2 > 0 ? std::clamp((p - from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
+  return from + along * u;
+}
+
 // The distance from a world point to a shape's core (the shape without its
 // margin, as the GJK test sees it), where that has a closed form: spheres
 // (their centre), capsules (their segment) and boxes (the box shrunk by its
@@ -195,15 +204,9 @@ inline btVector3 Guess(const btTransform& a, const btTransform& b) {
 inline bool CoreDistance(const btConvexShape* s, const btTransform& t, const btVector3& p, btScalar& distance) {
   switch (s->getShapeType()) {
     case SPHERE_SHAPE_PROXYTYPE: distance = (p - t.getOrigin()).length(); return true;
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      auto* c = static_cast<const btCapsuleShape*>(s);
-      btVector3 half = t.getBasis().getColumn(c->getUpAxis()) * c->getHalfHeight();
-      btVector3 from = t.getOrigin() - half, along = half * 2;
-      btScalar length2 = along.length2();
-      btScalar u = length2 > 0 ? std::clamp((p - from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
-      distance = (p - (from + along * u)).length();
+    case CAPSULE_SHAPE_PROXYTYPE:
+      distance = (p - SegmentNearest(static_cast<const btCapsuleShape*>(s), t, p)).length();
       return true;
-    }
     case BOX_SHAPE_PROXYTYPE: {
       const btVector3& h = static_cast<const btBoxShape*>(s)->getImplicitShapeDimensions();
       btVector3 local = t.invXform(p), out;
@@ -212,6 +215,41 @@ inline bool CoreDistance(const btConvexShape* s, const btTransform& t, const btV
       return true;
     }
     default: return false;
+  }
+}
+
+// The point of a shape's core nearest to a world point, for the shapes
+// CoreDistance knows.
+inline bool CoreNearest(const btConvexShape* s, const btTransform& t, const btVector3& p, btVector3& nearest) {
+  switch (s->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: nearest = t.getOrigin(); return true;
+    case CAPSULE_SHAPE_PROXYTYPE: nearest = SegmentNearest(static_cast<const btCapsuleShape*>(s), t, p); return true;
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3& h = static_cast<const btBoxShape*>(s)->getImplicitShapeDimensions();
+      btVector3 local = t.invXform(p);
+      for (int i = 0; i < 3; ++i) local[i] = std::clamp(local[i], -h[i], h[i]);
+      nearest = t(local);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// How far a shape's core reaches along a world direction (the largest
+// Dot(x, direction) over its points), for the shapes CoreDistance knows.
+inline btScalar CoreSupport(const btConvexShape* s, const btTransform& t, const btVector3& direction) {
+  btScalar reach = t.getOrigin().dot(direction);
+  switch (s->getShapeType()) {
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(s);
+      return reach + std::fabs(t.getBasis().getColumn(c->getUpAxis()).dot(direction)) * c->getHalfHeight();
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3& h = static_cast<const btBoxShape*>(s)->getImplicitShapeDimensions();
+      for (int i = 0; i < 3; ++i) reach += std::fabs(t.getBasis().getColumn(i).dot(direction)) * h[i];
+      return reach;
+    }
+    default: return reach;
   }
 }
 
@@ -248,16 +286,47 @@ inline bool CoreGapBounds(const btConvexShape* a, const btTransform& ta, const b
   return true;
 }
 
+// Bounds on the gap between any two cores CoreDistance knows, by walking from
+// one core to the other: each step takes the point of one core nearest to the
+// last point found on the other.  The last two points' distance bounds the gap
+// from above; how far apart the cores reach along the line through them bounds
+// it from below.  Both close in on the gap as the walk settles.
+inline bool WalkedGapBounds(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
+                            btScalar& low, btScalar& high) {
+  constexpr int STEPS = 4;
+  btVector3 p = ta.getOrigin(), q;  // on a's core, on b's core
+  for (int i = 0;; ++i) {
+    if (!CoreNearest(b, tb, p, q)) return false;
+    btVector3 next;
+    if (i == STEPS || !CoreNearest(a, ta, q, next) || next == p) break;
+    p = next;
+  }
+  btVector3 d = q - p;
+  high = d.length();
+  low = 0;
+  if (high > 0) {
+    d /= high;
+    low = std::max(-CoreSupport(b, tb, -d) - CoreSupport(a, ta, d), btScalar(0));
+  }
+  return true;
+}
+
 // Whether two convex shapes overlap (touching within a hair counts).  Where
 // the cores' gap has cheap bounds that settle the answer clear of the general
 // test's own error, they answer; otherwise the GJK test decides, so both ways
 // give the same answer.
 inline bool ShapesOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
   const btScalar reach = a->getMargin() + b->getMargin() + TOUCH_TOLERANCE;
+  auto surelyTouching = [reach](btScalar high) { return high < reach - 1e-3f * std::max(btScalar(1), high + reach); };
+  auto surelyApart = [reach](btScalar low) { return low > reach + 1e-3f * std::max(btScalar(1), low + reach); };
   btScalar low = 0, high = 0;
   if (CoreGapBounds(a, ta, b, tb, low, high)) {
-    if (high < reach - 1e-3f * std::max(btScalar(1), high + reach)) return true;
-    if (low > reach + 1e-3f * std::max(btScalar(1), low + reach)) return false;
+    if (surelyTouching(high)) return true;
+    if (surelyApart(low)) return false;
+  }
+  if (WalkedGapBounds(a, ta, b, tb, low, high)) {
+    if (surelyTouching(high)) return true;
+    if (surelyApart(low)) return false;
   }
   btGjkEpaSolver2::sResults r;
   if (!btGjkEpaSolver2::Distance(a, ta, b, tb, Guess(ta, tb), r)) return true;  // the cores overlap
@@ -310,6 +379,7 @@ struct TriggerPair {
   // one the test took first: the same test again would find the same.
   std::uint64_t stampA = 0, stampB = 0;
   bool testedAFirst = true;
+  bool tested = false;  // during a search: the shapes were tested already
   bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
   bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
 };

@@ -145,17 +145,22 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
   if (!e.placed) return;
   Collider& c = *e.collider;
   Transform& t = c.transform();
-  // An unchanged transform is not read again.
+  ColliderShape desc;
+  c.DescribeShape(desc);
+  const bool retriggered = c.isTrigger != e.trigger;
+  const int layer = c.gameObject().layer;
+  // An unchanged transform is not read again.  Most colliders changed
+  // nothing, which is told first (a pose with a NaN never equals itself, so
+  // it goes on as a moved one).
   const bool posed = t.revision() != e.revision;
+  if (!posed && !retriggered && layer == e.layer && desc.SameAs(e.shape) && e.scale == e.scale &&
+      e.lastPosition == e.lastPosition && e.lastRotation == e.lastRotation)
+    return;
   e.revision = t.revision();
   Vector3 p = posed ? t.position() : e.lastPosition;
   Quaternion q = posed ? t.rotation() : e.lastRotation;
   Vector3 s = posed ? t.lossyScale() : e.scale;
-  ColliderShape desc;
-  c.DescribeShape(desc);
   bool reshaped = !desc.SameAs(e.shape) || s != e.scale;
-  bool retriggered = c.isTrigger != e.trigger;
-  int layer = c.gameObject().layer;
   bool moved = p != e.lastPosition || q != e.lastRotation;
   if (!reshaped && !retriggered && !moved && layer == e.layer) return;
   e.lastPosition = p;

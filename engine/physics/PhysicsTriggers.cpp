@@ -56,18 +56,32 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
         pair.stampA = pair.ea->poseStamp;
         pair.stampB = pair.eb->poseStamp;
         pair.testedAFirst = aFirst;
-        // Touching at the last step, and neither moved nor changed shape since:
-        // the test would answer as it did.  One that moved since the last
-        // search has a stamp no kept pair holds, so it is not looked for.
-        const bool moved = pair.ea->posedBeforeSearch == triggerSearch || pair.eb->posedBeforeSearch == triggerSearch;
-        const TriggerPair* known = moved ? nullptr : FindPair(pair.a, pair.b);
-        const bool same = known && known->ea == pair.ea && known->eb == pair.eb && known->stampA == pair.stampA &&
-                          known->stampB == pair.stampB && known->testedAFirst == pair.testedAFirst;
-        if (!same && !ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform)) continue;
+        // One that moved since the last search has a stamp no kept pair
+        // holds: it is tested at once.
+        pair.tested = pair.ea->posedBeforeSearch == triggerSearch || pair.eb->posedBeforeSearch == triggerSearch;
+        if (pair.tested && !ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform))
+          continue;
         found.push_back(pair);
       }
   }
   std::sort(found.begin(), found.end());
+  // The others meet the pairs kept from the last step in order.  Touching
+  // then, and neither moved nor changed shape since: the test would answer
+  // as it did.
+  std::size_t k = 0;
+  std::erase_if(found, [&](const TriggerPair& pair) {
+    if (pair.tested) return false;
+    while (k < pairs.size() && pairs[k] < pair) ++k;
+    if (k < pairs.size()) {
+      const TriggerPair& known = pairs[k];
+      if (known == pair && known.ea == pair.ea && known.eb == pair.eb && known.stampA == pair.stampA &&
+          known.stampB == pair.stampB && known.testedAFirst == pair.testedAFirst)
+        return false;
+    }
+    const ColliderEntry& a = pair.testedAFirst ? *pair.ea : *pair.eb;
+    const ColliderEntry& b = pair.testedAFirst ? *pair.eb : *pair.ea;
+    return !ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform);
+  });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   ++triggerSearch;
 }
@@ -145,7 +159,7 @@ TriggerPair* PhysicsWorld::Impl::FindPair(std::uint64_t a, std::uint64_t b) {
 void PhysicsWorld::Impl::CollectListeners(GameObject* g, std::vector<Ref<Component>>& out) {
   if (!g) return;
   for (auto& c : g->components())
-    if (dynamic_cast<TriggerListener*>(c.get())) out.emplace_back(c.get());
+    if (detail::ComponentCast<TriggerListener>(c.get())) out.emplace_back(c.get());
 }
 
 void PhysicsWorld::Impl::Notify(const Ref<Collider>& self, const Ref<GameObject>& bodyObject, const Ref<Collider>& other, bool enter) {
@@ -158,7 +172,7 @@ void PhysicsWorld::Impl::Notify(const Ref<Collider>& self, const Ref<GameObject>
     Component* c = ref.get();
     Collider* o = other.get();
     if (!c || !o || !c->isActiveAndEnabled()) continue;
-    auto* listener = dynamic_cast<TriggerListener*>(c);
+    auto* listener = detail::ComponentCast<TriggerListener>(c);
     if (!listener) continue;
     try {
       if (enter)

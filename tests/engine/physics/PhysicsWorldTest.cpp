@@ -106,6 +106,30 @@ TEST_F(PhysicsWorldTest, TriggersNeedARigidbodyOnOneSideAndFollowTheLayerMatrix)
   EXPECT_EQ(lines.back(), "zone enter walker");
 }
 
+// Colliders that stand still are passed over at a step unless a field
+// changed: a new trigger flag or layer on either side still counts at once.
+TEST_F(PhysicsWorldTest, StillCollidersTakeUpANewTriggerFlagOrLayerAtTheNextStep) {
+  auto& zone = Box("zone", {0, 0, 0}, {2, 2, 2}, 8);
+  Listen(zone.gameObject());
+  auto& ball = Sphere("ball", {0, 0, 0}, 0.25f, 9);
+  ball.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+  Physics::IgnoreLayerCollision(9, 10);
+  Steps(2);
+  EXPECT_TRUE(lines.empty()) << "a solid zone reports nothing";
+  zone.isTrigger = true;
+  Steps(1);
+  EXPECT_EQ(lines, (Lines{"zone enter ball"}));
+  zone.gameObject().layer = 10;
+  Steps(1);
+  EXPECT_EQ(lines, (Lines{"zone enter ball", "zone exit ball"}));
+  ball.gameObject().layer = 11;
+  Steps(1);
+  EXPECT_EQ(lines, (Lines{"zone enter ball", "zone exit ball", "zone enter ball"}));
+  zone.isTrigger = false;
+  Steps(1);
+  EXPECT_EQ(lines, (Lines{"zone enter ball", "zone exit ball", "zone enter ball", "zone exit ball"}));
+}
+
 TEST_F(PhysicsWorldTest, LeavingTheWorldReportsExitsAtOnceToTheRightSides) {
   struct Row {
     const char* how;

@@ -1,6 +1,6 @@
-// The trigger test's cheap answers (spheres, boxes and capsules) against the
-// general GJK test they stand in for: both must agree everywhere, corners and
-// rounded edges included.
+// The trigger test's cheap answers (spheres, boxes and capsules, and the walk
+// between two cores) against the general GJK test they stand in for: both must
+// agree everywhere, corners and rounded edges included.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,6 +53,9 @@ TEST(ShapeOverlap, CheapAnswersAgreeWithTheGeneralTestAllRoundEachPair) {
       {"capsule along z, capsule along y", CapsuleOf<btCapsuleShapeZ>(0.2f, 1.2f),
        CapsuleOf<btCapsuleShape>(0.3f, 1.6f)},
       {"sphere, capsule without a cylinder", SphereOf(0.5f), CapsuleOf<btCapsuleShape>(0.3f, 0)},
+      {"box, box", BoxOf({0.5f, 0.3f, 1.0f}), BoxOf({0.4f, 0.6f, 0.2f})},
+      {"small box, box", BoxOf({0.05f, 0.1f, 0.05f}), BoxOf({0.8f, 0.4f, 0.4f})},
+      {"box, thin box", BoxOf({0.5f, 0.3f, 1.0f}), BoxOf({1.5f, 0.02f, 1.5f})},
   };
   // Out from the first shape along its faces, edges and corners, each a little
   // off so the sweep crosses rounded edges and corners at many heights.
