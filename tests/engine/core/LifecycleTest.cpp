@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/resources/Templates.h"
@@ -269,6 +272,37 @@ TEST_F(Lifecycle, LookUpsByInterfaceFindEachTypesOwnPart) {
     EXPECT_EQ(k.component->GetComponent<Far>(), dynamic_cast<Far*>(k.component));
   }
   EXPECT_EQ(b.GetComponent<Face>()->mark, 2);
+}
+
+namespace kinds {
+struct Face {
+  virtual ~Face() = default;
+  int mark = 0;
+};
+template <int N>
+struct Padding {
+  char bytes[1 + 8 * (N % 5)] = {};
+};
+// Many types, every other one with the interface, at one of several distances.
+template <int N>
+struct Kind : engine::Component, Padding<N>, std::conditional_t<N % 2 == 0, Face, std::monostate> {};
+template <int... N>
+std::vector<engine::Component*> MakeKinds(engine::GameObject& g, std::integer_sequence<int, N...>) {
+  return {&g.AddComponent<Kind<N>>()...};
+}
+}  // namespace kinds
+
+// More types than the look-up tables start with: each one still finds its own
+// part once the tables have grown, and a type without it finds none.
+TEST_F(Lifecycle, LookUpsByInterfaceStayRightForManyTypes) {
+  auto made = kinds::MakeKinds(Make("many"), std::make_integer_sequence<int, 150>());
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t n = 0; n < made.size(); ++n) {
+      engine::Component* c = made[n];
+      EXPECT_EQ(engine::detail::ComponentCast<kinds::Face>(c), dynamic_cast<kinds::Face*>(c)) << n;
+      EXPECT_EQ(engine::detail::ComponentCast<engine::Component>(c), c) << n;
+      EXPECT_EQ(engine::detail::ComponentCast<engine::Transform>(c), nullptr) << n;
+    }
 }
 
 // Components whose FixedUpdate, Update or LateUpdate is the base one stop
