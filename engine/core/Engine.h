@@ -146,7 +146,28 @@ class Engine {
     // What the first ask for T found stays the answer (modules only join, and
     // go with the engine), so later asks take it from T's own place.
     const std::size_t slot = detail::ModuleSlot<T>();
-    if (slot < moduleSlots_.size() && moduleSlots_[slot]) return *static_cast<T*>(moduleSlots_[slot]);
+    if (slot < moduleSlots_.size() && moduleSlots_[slot]) [[likely]]
+      return *static_cast<T*>(moduleSlots_[slot]);
+    return FirstModule<T>(slot);
+  }
+
+  /// This engine's own instance of a piece of state that no object carries
+  /// (the by-name tables, the loaded content, the random state, the screen),
+  /// made on first use; it goes with the engine, after the engine's objects.
+  /// One per type.
+  template <class T>
+  T& Owned() {
+    // Asked for on every random draw: after the first ask, T's own place answers.
+    const std::size_t slot = detail::ModuleSlot<T>();
+    if (slot < ownedSlots_.size() && ownedSlots_[slot]) [[likely]]
+      return *static_cast<T*>(ownedSlots_[slot]);
+    return FirstOwned<T>(slot);
+  }
+
+ private:
+  // The first asks, kept out of line so the answers above stay small.
+  template <class T>
+  [[gnu::noinline]] T& FirstModule(std::size_t slot) {
     T* found = nullptr;
     for (auto& m : modules_)
       if ((found = dynamic_cast<T*>(m.get()))) break;
@@ -160,16 +181,8 @@ class Engine {
     moduleSlots_[slot] = found;
     return *found;
   }
-
-  /// This engine's own instance of a piece of state that no object carries
-  /// (the by-name tables, the loaded content, the random state, the screen),
-  /// made on first use; it goes with the engine, after the engine's objects.
-  /// One per type.
   template <class T>
-  T& Owned() {
-    // Asked for on every random draw: after the first ask, T's own place answers.
-    const std::size_t slot = detail::ModuleSlot<T>();
-    if (slot < ownedSlots_.size() && ownedSlots_[slot]) return *static_cast<T*>(ownedSlots_[slot]);
+  [[gnu::noinline]] T& FirstOwned(std::size_t slot) {
     std::shared_ptr<void>& made = owned_[std::type_index(typeid(T))];
     if (!made) made = std::make_shared<T>();
     if (slot >= ownedSlots_.size()) ownedSlots_.resize(slot + 1, nullptr);
@@ -177,6 +190,7 @@ class Engine {
     return *static_cast<T*>(made.get());
   }
 
+ public:
   // --- routines (used by Component) ---
   RoutineHandle StartRoutine(Component& owner, Routine routine, bool isTask);
   void StopRoutines(const Component& owner, bool includeTasks);
@@ -196,7 +210,7 @@ class Engine {
   const std::vector<EngineSystem*>& FramePass();
   void RunStarts();
   void RunRoutines(bool endOfFrame);
-  void Resume(const std::shared_ptr<RoutineState>& s);
+  void Resume(RoutineState& s);
   void FlushDestroyed();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
@@ -235,6 +249,7 @@ class Engine {
     /// Switched on since the list was last walked, in no order, waiting to be
     /// merged in (a batch: sorted once, merged in one pass).
     std::vector<CallEntry> joining;
+    std::vector<CallEntry> merged;  // the room a merge writes into
     std::size_t holes = 0;
     std::size_t cursor = NOT_RUNNING;  // the place being called during a pass
     static constexpr std::size_t NOT_RUNNING = static_cast<std::size_t>(-1);
@@ -255,6 +270,9 @@ class Engine {
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
+  /// The routines a pass resumes, the frame's own list, which it reuses (the
+  /// states stay in routines_ until the pass is over).
+  std::vector<RoutineState*> due_;
   std::vector<EngineSystem*> systems_;
   std::vector<EngineSystem*> framePass_;
   std::vector<std::unique_ptr<EngineSystem>> modules_;
