@@ -207,7 +207,6 @@ Vector3 Project(Vector3 v, Vector3 onNormal) {
 Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
 
 Vector2 Scale(Vector2 a, Vector2 b) { return a * b; }
-Vector3 Scale(Vector3 a, Vector3 b) { return a * b; }
 
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
                    float maxSpeed) {
@@ -356,14 +355,6 @@ Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
   m[3] = Vector4(position, 1.0f);
   return m;
 }
-
-Vector3 MultiplyPoint(const Matrix4x4& m, Vector3 point) {
-  Vector4 p = m * Vector4(point, 1.0f);
-  if (p.w == 1.0f || p.w == 0.0f) return Vector3(p);
-  return Vector3(p) / p.w;
-}
-
-Vector3 MultiplyPoint3x4(const Matrix4x4& m, Vector3 point) { return Vector3(m * Vector4(point, 1.0f)); }
 
 Vector3 MultiplyVector(const Matrix4x4& m, Vector3 direction) { return glm::mat3(m) * direction; }
 

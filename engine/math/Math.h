@@ -111,7 +111,7 @@ float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
 Vector3 Project(Vector3 v, Vector3 onNormal);
 Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
 Vector2 Scale(Vector2 a, Vector2 b);
-Vector3 Scale(Vector3 a, Vector3 b);
+inline Vector3 Scale(Vector3 a, Vector3 b) { return a * b; }
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
                    float maxSpeed = FLOAT_INFINITY);
 
@@ -149,9 +149,14 @@ Quaternion Normalized(Quaternion q);
 /// Translation * rotation * scale: scales first, then rotates, then moves.
 Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
 /// Transforms a point, with the projective divide when w is not 1.
-Vector3 MultiplyPoint(const Matrix4x4& m, Vector3 point);
+/// (Inline: every composed world position is one.)
+inline Vector3 MultiplyPoint(const Matrix4x4& m, Vector3 point) {
+  Vector4 p = m * Vector4(point, 1.0f);
+  if (p.w == 1.0f || p.w == 0.0f) return Vector3(p);
+  return Vector3(p) / p.w;
+}
 /// Transforms a point by the affine part only (faster; no divide).
-Vector3 MultiplyPoint3x4(const Matrix4x4& m, Vector3 point);
+inline Vector3 MultiplyPoint3x4(const Matrix4x4& m, Vector3 point) { return Vector3(m * Vector4(point, 1.0f)); }
 /// Transforms a direction: rotation and scale, no translation.
 Vector3 MultiplyVector(const Matrix4x4& m, Vector3 direction);
 Matrix4x4 Inverse(const Matrix4x4& m);
