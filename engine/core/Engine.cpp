@@ -301,7 +301,10 @@ void Engine::BeginFrame() {
 }
 
 const std::vector<EngineSystem*>& Engine::FramePass() {
-  framePass_.assign(systems_.begin(), systems_.end());
+  if (framePassVersion_ != systemsVersion_) {
+    framePass_.assign(systems_.begin(), systems_.end());
+    framePassVersion_ = systemsVersion_;
+  }
   return framePass_;
 }
 
@@ -647,9 +650,13 @@ void Engine::SetApplicationFocus(bool focused) {
 }
 
 void Engine::AddSystem(EngineSystem& system) {
-  if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
+  if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end()) return;
+  systems_.push_back(&system);
+  ++systemsVersion_;
 }
 
-void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::RemoveSystem(EngineSystem& system) {
+  if (std::erase(systems_, &system)) ++systemsVersion_;
+}
 
 }  // namespace engine

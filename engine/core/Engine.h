@@ -206,7 +206,7 @@ class Engine {
   void BeginFrame();
   /// The systems as a phase of the frame begins (one that joins or leaves
   /// during the phase is seen from the next one); the frame's own list, which
-  /// it reuses, as frames never nest.
+  /// it reuses, as frames never nest, and copies again only after a change.
   const std::vector<EngineSystem*>& FramePass();
   void RunStarts();
   void RunRoutines(bool endOfFrame);
@@ -275,6 +275,8 @@ class Engine {
   std::vector<RoutineState*> due_;
   std::vector<EngineSystem*> systems_;
   std::vector<EngineSystem*> framePass_;
+  std::uint64_t systemsVersion_ = 0;    // grows as a system joins or leaves
+  std::uint64_t framePassVersion_ = 0;  // what framePass_ was copied at
   std::vector<std::unique_ptr<EngineSystem>> modules_;
   /// Each module type's module once asked for (by detail::ModuleSlot), null before.
   std::vector<void*> moduleSlots_;

@@ -11,6 +11,7 @@
 #include <glm/vec4.hpp>
 
 #include <fmt/format.h>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -82,18 +83,25 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 // ---- Vectors ----------------------------------------------------------------
 
-float Dot(Vector2 a, Vector2 b);
-float Dot(Vector3 a, Vector3 b);
+// The small ones are inline: they run in every fighter's every frame.
+inline float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+inline float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vector3 Cross(Vector3 a, Vector3 b);
-float Magnitude(Vector2 v);
-float Magnitude(Vector3 v);
-float SqrMagnitude(Vector2 v);
-float SqrMagnitude(Vector3 v);
-float Distance(Vector2 a, Vector2 b);
-float Distance(Vector3 a, Vector3 b);
+inline float Magnitude(Vector2 v) { return std::sqrt(Dot(v, v)); }
+inline float Magnitude(Vector3 v) { return std::sqrt(Dot(v, v)); }
+inline float SqrMagnitude(Vector2 v) { return Dot(v, v); }
+inline float SqrMagnitude(Vector3 v) { return Dot(v, v); }
+inline float Distance(Vector2 a, Vector2 b) { return Magnitude(a - b); }
+inline float Distance(Vector3 a, Vector3 b) { return Magnitude(a - b); }
 /// Unit length, or zero for a (near-)zero vector.
-Vector2 Normalized(Vector2 v);
-Vector3 Normalized(Vector3 v);
+inline Vector2 Normalized(Vector2 v) {
+  float length = Magnitude(v);
+  return length > VECTOR_EPSILON ? v / length : Vector2(0.0f);
+}
+inline Vector3 Normalized(Vector3 v) {
+  float length = Magnitude(v);
+  return length > VECTOR_EPSILON ? v / length : Vector3(0.0f);
+}
 Vector2 Lerp(Vector2 a, Vector2 b, float t);
 Vector3 Lerp(Vector3 a, Vector3 b, float t);
 Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t);
@@ -139,10 +147,18 @@ Quaternion Lerp(Quaternion a, Quaternion b, float t);
 Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
 /// The angle in degrees of the rotation between a and b, in [0, 180].
 float Angle(Quaternion a, Quaternion b);
-float Dot(Quaternion a, Quaternion b);
-Quaternion Inverse(Quaternion q);
+inline float Dot(Quaternion a, Quaternion b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Quaternion Inverse(Quaternion q) {
+  float sqrLength = Dot(q, q);
+  if (!(sqrLength > 0.0f)) return QuaternionIdentity();
+  return Quaternion(q.w / sqrLength, -q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength);
+}
 /// Unit length, or identity for a zero quaternion.
-Quaternion Normalized(Quaternion q);
+inline Quaternion Normalized(Quaternion q) {
+  float length = std::sqrt(Dot(q, q));
+  if (!(length > 0.0f)) return QuaternionIdentity();
+  return Quaternion(q.w / length, q.x / length, q.y / length, q.z / length);
+}
 
 // ---- Matrices ---------------------------------------------------------------
 

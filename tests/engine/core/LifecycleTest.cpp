@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -128,6 +129,39 @@ struct Saving : engine::Component {
 
 // The records of a frame (or of a focus change) are each renamed in their
 // turn; their folder is flushed once, at the end, before the next frame writes.
+// A system that joins or leaves during a phase of the frame is seen from the
+// next phase on, in every frame after; the others keep their order.
+TEST_F(Lifecycle, SystemsJoiningOrLeavingMidFrameCountFromTheNextPhase) {
+  struct Watcher : engine::EngineSystem {
+    std::string id;
+    std::function<void()> atUpdateStart;
+    explicit Watcher(std::string i) : id(std::move(i)) {}
+    void OnInput() override { calls.push_back(id + ".Input"); }
+    void OnUpdateStart() override {
+      calls.push_back(id + ".UpdateStart");
+      if (atUpdateStart) std::exchange(atUpdateStart, nullptr)();
+    }
+    void OnAnimate() override { calls.push_back(id + ".Animate"); }
+  };
+  Watcher a("a"), b("b"), c("c");
+  eng->AddSystem(a);
+  eng->AddSystem(c);
+  a.atUpdateStart = [&] {
+    eng->AddSystem(b);
+    eng->RemoveSystem(c);
+  };
+  Frame();
+  EXPECT_EQ(calls, (Calls{"a.Input", "c.Input", "a.UpdateStart", "c.UpdateStart", "a.Animate", "b.Animate"}));
+  calls.clear();
+  Frame();
+  EXPECT_EQ(calls, (Calls{"a.Input", "b.Input", "a.UpdateStart", "b.UpdateStart", "a.Animate", "b.Animate"}));
+  a.atUpdateStart = [&] { eng->RemoveSystem(b); };
+  calls.clear();
+  Frame();
+  EXPECT_EQ(calls, (Calls{"a.Input", "b.Input", "a.UpdateStart", "b.UpdateStart", "a.Animate"}));
+  eng->RemoveSystem(a);
+}
+
 TEST_F(Lifecycle, TheRecordsOfAFrameShareOneFolderFlushAtItsEnd) {
   const auto folder = testing_support::UniqueTempFolder();
   std::filesystem::create_directories(folder);
