@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -337,6 +339,27 @@ TEST_F(Lifecycle, LookUpsByInterfaceStayRightForManyTypes) {
       EXPECT_EQ(engine::detail::ComponentCast<engine::Component>(c), c) << n;
       EXPECT_EQ(engine::detail::ComponentCast<engine::Transform>(c), nullptr) << n;
     }
+}
+
+// Types whose records land on one place of the look-up table each keep their
+// own answer, before and after the table grows.
+TEST(ComponentCastTable, TypesSharingAPlaceKeepTheirOwnAnswers) {
+  // Stand-ins for type records: the table only compares their addresses.
+  auto record = [](std::uintptr_t n) { return reinterpret_cast<const std::type_info*>(n * 16); };
+  std::vector<const std::type_info*> same;
+  engine::detail::CastTable probe;
+  const auto* home = &probe.Find(record(1));
+  for (std::uintptr_t n = 1; same.size() < 40; ++n)
+    if (&probe.Find(record(n)) == home) same.push_back(record(n));
+  engine::detail::CastTable table;
+  for (std::size_t k = 0; k < same.size(); ++k) {
+    table.Add(same[k], static_cast<std::ptrdiff_t>(k));
+    for (std::size_t j = 0; j <= k; ++j) {
+      const auto& e = table.Find(same[j]);
+      EXPECT_EQ(e.type, same[j]) << j << " of " << k + 1;
+      EXPECT_EQ(e.offset, static_cast<std::ptrdiff_t>(j)) << j << " of " << k + 1;
+    }
+  }
 }
 
 // Components whose FixedUpdate, Update or LateUpdate is the base one stop
