@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <exception>
+#include <iterator>
 #include <string>
 
 #include "engine/log/Debug.h"
@@ -149,11 +150,18 @@ void Engine::MergeJoining(CallList& calls) {
   // During a pass the ones before the place being called come in behind it.
   if (calls.cursor != CallList::NOT_RUNNING && calls.cursor < calls.list.size())
     calls.cursor += static_cast<std::size_t>(PlaceOf(calls.joining, calls.list[calls.cursor].order) - calls.joining.begin());
-  const auto middle = static_cast<std::ptrdiff_t>(calls.list.size());
-  calls.list.insert(calls.list.end(), calls.joining.begin(), calls.joining.end());
+  if (calls.list.empty() || calls.list.back().order < calls.joining.front().order) {
+    calls.list.insert(calls.list.end(), calls.joining.begin(), calls.joining.end());
+  } else {
+    // Into the list's spare copy, which keeps its room from merge to merge.
+    calls.merged.clear();
+    calls.merged.reserve(calls.list.size() + calls.joining.size());
+    std::merge(calls.list.begin(), calls.list.end(), calls.joining.begin(), calls.joining.end(),
+               std::back_inserter(calls.merged),
+               [](const CallEntry& a, const CallEntry& b) { return a.order < b.order; });
+    calls.list.swap(calls.merged);
+  }
   calls.joining.clear();
-  std::inplace_merge(calls.list.begin(), calls.list.begin() + middle, calls.list.end(),
-                     [](const CallEntry& a, const CallEntry& b) { return a.order < b.order; });
 }
 
 void Engine::DropCall(Component& c, unsigned callback) {
@@ -200,20 +208,25 @@ void Engine::ForEachLive(unsigned callback, F&& f) {
   CallList& calls = calls_[callback];
   const std::uint64_t made = nextOrder_;
   MergeJoining(calls);
-  for (calls.cursor = 0; calls.cursor < calls.list.size(); ++calls.cursor) {
-    const CallEntry entry = calls.list[calls.cursor];
+  // The place being called is kept in calls.cursor only while a callback runs
+  // (a merge meanwhile moves it); between calls it is this local index.
+  for (std::size_t i = 0; i < calls.list.size(); ++i) {
+    CallEntry& entry = calls.list[i];
     Component* c = entry.component;
     if (!c) continue;
     if (entry.order >= made) break;
     if ((c->quiet_ & (1u << callback)) || !c->live_) {
       c->listed_ &= static_cast<std::uint8_t>(~(1u << callback));
-      calls.list[calls.cursor].component = nullptr;
+      entry.component = nullptr;
       ++calls.holes;
       continue;
     }
-    if (c->started_) f(*c);
+    if (!c->started_) continue;
+    calls.cursor = i;
+    f(*c);
     // Those it switched on come in now: the later ones are called in this pass.
     if (!calls.joining.empty()) MergeJoining(calls);
+    i = calls.cursor;
   }
   calls.cursor = CallList::NOT_RUNNING;
 }
@@ -288,7 +301,10 @@ void Engine::BeginFrame() {
 }
 
 const std::vector<EngineSystem*>& Engine::FramePass() {
-  framePass_.assign(systems_.begin(), systems_.end());
+  if (framePassVersion_ != systemsVersion_) {
+    framePass_.assign(systems_.begin(), systems_.end());
+    framePassVersion_ = systemsVersion_;
+  }
   return framePass_;
 }
 
@@ -353,7 +369,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine, bool isTas
   state->ownerLife = owner.life();
   state->isTask = isTask;
   routines_.push_back(state);
-  Resume(state);
+  Resume(*state);
   return RoutineHandle(state);
 }
 
@@ -369,42 +385,45 @@ void Engine::StopRoutines(const Component& owner, bool includeTasks) {
     }
 }
 
-void Engine::Resume(const std::shared_ptr<RoutineState>& s) {
-  if (!s->handle || s->finished) return;
-  auto life = s->ownerLife.lock();
-  if (s->stopped || !life || !life->alive) {
-    if (!s->running) {
-      s->handle.destroy();
-      s->handle = nullptr;
+namespace {
+bool OwnerAlive(const RoutineState& s) { return s.ownerLife && s.ownerLife->alive; }
+}  // namespace
+
+void Engine::Resume(RoutineState& s) {
+  if (!s.handle || s.finished) return;
+  if (s.stopped || !OwnerAlive(s)) {
+    if (!s.running) {
+      s.handle.destroy();
+      s.handle = nullptr;
     }
-    s->finished = true;
+    s.finished = true;
     return;
   }
-  s->wait = WaitKind::None;
-  s->predicate = nullptr;
-  s->running = true;
-  s->handle.resume();
-  s->running = false;
-  if (s->error) {
+  s.wait = WaitKind::None;
+  s.predicate = nullptr;
+  s.running = true;
+  s.handle.resume();
+  s.running = false;
+  if (s.error) {
     try {
-      std::rethrow_exception(s->error);
+      std::rethrow_exception(s.error);
     } catch (...) {
-      LogFailure("Routine", life->alive ? s->owner->gameObject().name() : std::string("a destroyed object"));
+      LogFailure("Routine", OwnerAlive(s) ? s.owner->gameObject().name() : std::string("a destroyed object"));
     }
-    s->error = nullptr;
-    s->finished = true;
+    s.error = nullptr;
+    s.finished = true;
   }
-  if (s->finished || s->stopped) {
-    if (s->handle) s->handle.destroy();
-    s->handle = nullptr;
-    s->finished = true;
+  if (s.finished || s.stopped) {
+    if (s.handle) s.handle.destroy();
+    s.handle = nullptr;
+    s.finished = true;
   }
 }
 
 void Engine::RunRoutines(bool endOfFrame) {
   // Decide who is due before resuming anyone, so a routine that waits again in
   // this pass waits at least until the next one.
-  std::vector<std::shared_ptr<RoutineState>> due;
+  due_.clear();
   for (auto& s : routines_) {
     if (s->finished || !s->handle || s->running) continue;
     bool ready = false;
@@ -416,11 +435,13 @@ void Engine::RunRoutines(bool endOfFrame) {
       case WaitKind::EndOfFrame: ready = endOfFrame; break;
       case WaitKind::None: break;
     }
-    auto life = s->ownerLife.lock();
-    if (!life || !life->alive) ready = true;  // Resume cleans it up
-    if (ready) due.push_back(s);
+    if (!OwnerAlive(*s)) ready = true;  // Resume cleans it up
+    if (ready) due_.push_back(s.get());
   }
-  for (auto& s : due) Resume(s);
+  // Routines started meanwhile join routines_ (which may move its handles,
+  // not the states), and none leaves it before the erase below.
+  for (RoutineState* s : due_) Resume(*s);
+  due_.clear();
   std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished && !s->running; });
 }
 
@@ -629,9 +650,13 @@ void Engine::SetApplicationFocus(bool focused) {
 }
 
 void Engine::AddSystem(EngineSystem& system) {
-  if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
+  if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end()) return;
+  systems_.push_back(&system);
+  ++systemsVersion_;
 }
 
-void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::RemoveSystem(EngineSystem& system) {
+  if (std::erase(systems_, &system)) ++systemsVersion_;
+}
 
 }  // namespace engine

@@ -146,19 +146,9 @@ class Engine {
     // What the first ask for T found stays the answer (modules only join, and
     // go with the engine), so later asks take it from T's own place.
     const std::size_t slot = detail::ModuleSlot<T>();
-    if (slot < moduleSlots_.size() && moduleSlots_[slot]) return *static_cast<T*>(moduleSlots_[slot]);
-    T* found = nullptr;
-    for (auto& m : modules_)
-      if ((found = dynamic_cast<T*>(m.get()))) break;
-    if (!found) {
-      auto made = std::make_unique<T>();
-      found = made.get();
-      modules_.push_back(std::move(made));
-      AddSystem(*found);
-    }
-    if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
-    moduleSlots_[slot] = found;
-    return *found;
+    if (slot < moduleSlots_.size() && moduleSlots_[slot]) [[likely]]
+      return *static_cast<T*>(moduleSlots_[slot]);
+    return FirstModule<T>(slot);
   }
 
   /// The module of type T if one was asked for already, else null; never makes one.
@@ -176,7 +166,30 @@ class Engine {
   T& Owned() {
     // Asked for on every random draw: after the first ask, T's own place answers.
     const std::size_t slot = detail::ModuleSlot<T>();
-    if (slot < ownedSlots_.size() && ownedSlots_[slot]) return *static_cast<T*>(ownedSlots_[slot]);
+    if (slot < ownedSlots_.size() && ownedSlots_[slot]) [[likely]]
+      return *static_cast<T*>(ownedSlots_[slot]);
+    return FirstOwned<T>(slot);
+  }
+
+ private:
+  // The first asks, kept out of line so the answers above stay small.
+  template <class T>
+  [[gnu::noinline]] T& FirstModule(std::size_t slot) {
+    T* found = nullptr;
+    for (auto& m : modules_)
+      if ((found = dynamic_cast<T*>(m.get()))) break;
+    if (!found) {
+      auto made = std::make_unique<T>();
+      found = made.get();
+      modules_.push_back(std::move(made));
+      AddSystem(*found);
+    }
+    if (slot >= moduleSlots_.size()) moduleSlots_.resize(slot + 1, nullptr);
+    moduleSlots_[slot] = found;
+    return *found;
+  }
+  template <class T>
+  [[gnu::noinline]] T& FirstOwned(std::size_t slot) {
     std::shared_ptr<void>& made = owned_[std::type_index(typeid(T))];
     if (!made) made = std::make_shared<T>();
     if (slot >= ownedSlots_.size()) ownedSlots_.resize(slot + 1, nullptr);
@@ -184,6 +197,7 @@ class Engine {
     return *static_cast<T*>(made.get());
   }
 
+ public:
   // --- routines (used by Component) ---
   RoutineHandle StartRoutine(Component& owner, Routine routine, bool isTask);
   void StopRoutines(const Component& owner, bool includeTasks);
@@ -199,11 +213,11 @@ class Engine {
   void BeginFrame();
   /// The systems as a phase of the frame begins (one that joins or leaves
   /// during the phase is seen from the next one); the frame's own list, which
-  /// it reuses, as frames never nest.
+  /// it reuses, as frames never nest, and copies again only after a change.
   const std::vector<EngineSystem*>& FramePass();
   void RunStarts();
   void RunRoutines(bool endOfFrame);
-  void Resume(const std::shared_ptr<RoutineState>& s);
+  void Resume(RoutineState& s);
   void FlushDestroyed();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
@@ -242,6 +256,7 @@ class Engine {
     /// Switched on since the list was last walked, in no order, waiting to be
     /// merged in (a batch: sorted once, merged in one pass).
     std::vector<CallEntry> joining;
+    std::vector<CallEntry> merged;  // the room a merge writes into
     std::size_t holes = 0;
     std::size_t cursor = NOT_RUNNING;  // the place being called during a pass
     static constexpr std::size_t NOT_RUNNING = static_cast<std::size_t>(-1);
@@ -262,8 +277,13 @@ class Engine {
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   std::vector<std::unique_ptr<Scene>> sceneGraveyard_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
+  /// The routines a pass resumes, the frame's own list, which it reuses (the
+  /// states stay in routines_ until the pass is over).
+  std::vector<RoutineState*> due_;
   std::vector<EngineSystem*> systems_;
   std::vector<EngineSystem*> framePass_;
+  std::uint64_t systemsVersion_ = 0;    // grows as a system joins or leaves
+  std::uint64_t framePassVersion_ = 0;  // what framePass_ was copied at
   std::vector<std::unique_ptr<EngineSystem>> modules_;
   /// Each module type's module once asked for (by detail::ModuleSlot), null before.
   std::vector<void*> moduleSlots_;

@@ -28,18 +28,23 @@ struct CastTable {
     const std::type_info* type = nullptr;
     std::ptrdiff_t offset = NONE;
   };
-  // Open addressing over the type's address; grown at half full.
-  std::vector<Entry> slots = std::vector<Entry>(64);
+  // Open addressing over the type's address (multiplied, so that type records
+  // lying side by side spread over the table); grown at half full.
+  static constexpr unsigned FIRST_BITS = 6;
+  std::vector<Entry> slots = std::vector<Entry>(std::size_t{1} << FIRST_BITS);
+  unsigned shift = 64 - FIRST_BITS;
   std::size_t used = 0;
 
   Entry& Find(const std::type_info* t) {
-    std::size_t i = (reinterpret_cast<std::uintptr_t>(t) >> 4) & (slots.size() - 1);
-    while (slots[i].type && slots[i].type != t) i = (i + 1) & (slots.size() - 1);
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>((reinterpret_cast<std::uint64_t>(t) * 0x9E3779B97F4A7C15ull) >> shift);
+    while (slots[i].type && slots[i].type != t) i = (i + 1) & mask;
     return slots[i];
   }
   void Add(const std::type_info* t, std::ptrdiff_t offset) {
     if (2 * (used + 1) > slots.size()) {
       std::vector<Entry> old = std::exchange(slots, std::vector<Entry>(slots.size() * 2));
+      --shift;
       for (const Entry& e : old)
         if (e.type) Find(e.type) = e;
     }
@@ -48,22 +53,29 @@ struct CastTable {
   }
 };
 
+/// The first cast of a most-derived type to T: a real dynamic_cast, kept.
+template <class T, class C>
+[[gnu::noinline]] T* FirstComponentCast(C* c, CastTable& table, const std::type_info* type) {
+  T* t = dynamic_cast<T*>(c);
+  table.Add(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : CastTable::NONE);
+  return t;
+}
+
 /// dynamic_cast<T*>(c), remembered per most-derived type.  In an object of
 /// one most-derived type the T part (if it has one, unambiguously) always
 /// lies at the same distance from its Component part, so after the first cast
 /// of each type the answer is a table look-up: component searches run many
-/// times a frame, and a failing dynamic_cast compares type names.
+/// times a frame, and a failing dynamic_cast compares type names.  The look-up
+/// is small enough to sit inside the searches' loops.
 template <class T, class C>
-T* ComponentCast(C* c) {
+inline T* ComponentCast(C* c) {
   if (!c) return nullptr;
   thread_local CastTable table;
   const std::type_info* type = &typeid(*c);
   const CastTable::Entry& e = table.Find(type);
-  if (e.type)
+  if (e.type) [[likely]]
     return e.offset == CastTable::NONE ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
-  T* t = dynamic_cast<T*>(c);
-  table.Add(type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : CastTable::NONE);
-  return t;
+  return FirstComponentCast<T>(c, table, type);
 }
 }  // namespace detail
 

@@ -91,7 +91,9 @@ void Transform::ComposeMatrix() const {
 
 Matrix4x4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
-Matrix4x4 Transform::worldToLocalMatrix() const {
+Matrix4x4 Transform::worldToLocalMatrix() const { return InverseMatrix(); }
+
+const Matrix4x4& Transform::InverseMatrix() const {
   const Matrix4x4& world = WorldMatrix();
   if (inverseDirty_) {
     inverse_ = Inverse(world);
@@ -118,9 +120,9 @@ void Transform::SetRotation(Quaternion world) {
     SetLocalRotation(world);
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return MultiplyPoint(localToWorldMatrix(), local); }
+Vector3 Transform::TransformPoint(Vector3 local) const { return MultiplyPoint(WorldMatrix(), local); }
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const { return MultiplyPoint(worldToLocalMatrix(), world); }
+Vector3 Transform::InverseTransformPoint(Vector3 world) const { return MultiplyPoint(InverseMatrix(), world); }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
   Vector3 dir = worldTarget - position();

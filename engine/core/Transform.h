@@ -123,6 +123,8 @@ class Transform : public Component {
     return world_;
   }
   void ComposeMatrix() const;
+  /// The inverse of the world matrix, made when first asked for after a change.
+  const Matrix4x4& InverseMatrix() const;
 
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_ = QuaternionIdentity();

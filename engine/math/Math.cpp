@@ -131,25 +131,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 // ---- Vectors ----------------------------------------------------------------
 
-float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vector3 Cross(Vector3 a, Vector3 b) { return glm::cross(a, b); }
-float Magnitude(Vector2 v) { return std::sqrt(Dot(v, v)); }
-float Magnitude(Vector3 v) { return std::sqrt(Dot(v, v)); }
-float SqrMagnitude(Vector2 v) { return Dot(v, v); }
-float SqrMagnitude(Vector3 v) { return Dot(v, v); }
-float Distance(Vector2 a, Vector2 b) { return Magnitude(a - b); }
-float Distance(Vector3 a, Vector3 b) { return Magnitude(a - b); }
-
-Vector2 Normalized(Vector2 v) {
-  float length = Magnitude(v);
-  return length > VECTOR_EPSILON ? v / length : Vector2(0.0f);
-}
-
-Vector3 Normalized(Vector3 v) {
-  float length = Magnitude(v);
-  return length > VECTOR_EPSILON ? v / length : Vector3(0.0f);
-}
 
 Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
 Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
@@ -207,7 +189,6 @@ Vector3 Project(Vector3 v, Vector3 onNormal) {
 Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
 
 Vector2 Scale(Vector2 a, Vector2 b) { return a * b; }
-Vector3 Scale(Vector3 a, Vector3 b) { return a * b; }
 
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
                    float maxSpeed) {
@@ -332,19 +313,6 @@ float Angle(Quaternion a, Quaternion b) {
   return 2.0f * std::atan2(vectorLength, std::fabs(delta.w)) * RAD2DEG;
 }
 
-float Dot(Quaternion a, Quaternion b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Quaternion Inverse(Quaternion q) {
-  float sqrLength = Dot(q, q);
-  if (!(sqrLength > 0.0f)) return QuaternionIdentity();
-  return Quaternion(q.w / sqrLength, -q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength);
-}
-
-Quaternion Normalized(Quaternion q) {
-  float length = std::sqrt(Dot(q, q));
-  if (!(length > 0.0f)) return QuaternionIdentity();
-  return Quaternion(q.w / length, q.x / length, q.y / length, q.z / length);
-}
 
 // ---- Matrices ---------------------------------------------------------------
 
@@ -356,14 +324,6 @@ Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
   m[3] = Vector4(position, 1.0f);
   return m;
 }
-
-Vector3 MultiplyPoint(const Matrix4x4& m, Vector3 point) {
-  Vector4 p = m * Vector4(point, 1.0f);
-  if (p.w == 1.0f || p.w == 0.0f) return Vector3(p);
-  return Vector3(p) / p.w;
-}
-
-Vector3 MultiplyPoint3x4(const Matrix4x4& m, Vector3 point) { return Vector3(m * Vector4(point, 1.0f)); }
 
 Vector3 MultiplyVector(const Matrix4x4& m, Vector3 direction) { return glm::mat3(m) * direction; }
 

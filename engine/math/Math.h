@@ -11,6 +11,7 @@
 #include <glm/vec4.hpp>
 
 #include <fmt/format.h>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -82,18 +83,25 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 // ---- Vectors ----------------------------------------------------------------
 
-float Dot(Vector2 a, Vector2 b);
-float Dot(Vector3 a, Vector3 b);
+// The small ones are inline: they run in every fighter's every frame.
+inline float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+inline float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vector3 Cross(Vector3 a, Vector3 b);
-float Magnitude(Vector2 v);
-float Magnitude(Vector3 v);
-float SqrMagnitude(Vector2 v);
-float SqrMagnitude(Vector3 v);
-float Distance(Vector2 a, Vector2 b);
-float Distance(Vector3 a, Vector3 b);
+inline float Magnitude(Vector2 v) { return std::sqrt(Dot(v, v)); }
+inline float Magnitude(Vector3 v) { return std::sqrt(Dot(v, v)); }
+inline float SqrMagnitude(Vector2 v) { return Dot(v, v); }
+inline float SqrMagnitude(Vector3 v) { return Dot(v, v); }
+inline float Distance(Vector2 a, Vector2 b) { return Magnitude(a - b); }
+inline float Distance(Vector3 a, Vector3 b) { return Magnitude(a - b); }
 /// Unit length, or zero for a (near-)zero vector.
-Vector2 Normalized(Vector2 v);
-Vector3 Normalized(Vector3 v);
+inline Vector2 Normalized(Vector2 v) {
+  float length = Magnitude(v);
+  return length > VECTOR_EPSILON ? v / length : Vector2(0.0f);
+}
+inline Vector3 Normalized(Vector3 v) {
+  float length = Magnitude(v);
+  return length > VECTOR_EPSILON ? v / length : Vector3(0.0f);
+}
 Vector2 Lerp(Vector2 a, Vector2 b, float t);
 Vector3 Lerp(Vector3 a, Vector3 b, float t);
 Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t);
@@ -111,7 +119,7 @@ float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
 Vector3 Project(Vector3 v, Vector3 onNormal);
 Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
 Vector2 Scale(Vector2 a, Vector2 b);
-Vector3 Scale(Vector3 a, Vector3 b);
+inline Vector3 Scale(Vector3 a, Vector3 b) { return a * b; }
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime,
                    float maxSpeed = FLOAT_INFINITY);
 
@@ -139,19 +147,32 @@ Quaternion Lerp(Quaternion a, Quaternion b, float t);
 Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
 /// The angle in degrees of the rotation between a and b, in [0, 180].
 float Angle(Quaternion a, Quaternion b);
-float Dot(Quaternion a, Quaternion b);
-Quaternion Inverse(Quaternion q);
+inline float Dot(Quaternion a, Quaternion b) { return a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Quaternion Inverse(Quaternion q) {
+  float sqrLength = Dot(q, q);
+  if (!(sqrLength > 0.0f)) return QuaternionIdentity();
+  return Quaternion(q.w / sqrLength, -q.x / sqrLength, -q.y / sqrLength, -q.z / sqrLength);
+}
 /// Unit length, or identity for a zero quaternion.
-Quaternion Normalized(Quaternion q);
+inline Quaternion Normalized(Quaternion q) {
+  float length = std::sqrt(Dot(q, q));
+  if (!(length > 0.0f)) return QuaternionIdentity();
+  return Quaternion(q.w / length, q.x / length, q.y / length, q.z / length);
+}
 
 // ---- Matrices ---------------------------------------------------------------
 
 /// Translation * rotation * scale: scales first, then rotates, then moves.
 Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
 /// Transforms a point, with the projective divide when w is not 1.
-Vector3 MultiplyPoint(const Matrix4x4& m, Vector3 point);
+/// (Inline: every composed world position is one.)
+inline Vector3 MultiplyPoint(const Matrix4x4& m, Vector3 point) {
+  Vector4 p = m * Vector4(point, 1.0f);
+  if (p.w == 1.0f || p.w == 0.0f) return Vector3(p);
+  return Vector3(p) / p.w;
+}
 /// Transforms a point by the affine part only (faster; no divide).
-Vector3 MultiplyPoint3x4(const Matrix4x4& m, Vector3 point);
+inline Vector3 MultiplyPoint3x4(const Matrix4x4& m, Vector3 point) { return Vector3(m * Vector4(point, 1.0f)); }
 /// Transforms a direction: rotation and scale, no translation.
 Vector3 MultiplyVector(const Matrix4x4& m, Vector3 direction);
 Matrix4x4 Inverse(const Matrix4x4& m);

@@ -29,7 +29,9 @@ enum class WaitKind { None, GameTime, RealTime, Until, NextFrame, EndOfFrame };
 struct RoutineState {
   std::coroutine_handle<> handle;
   Component* owner = nullptr;  // valid while ownerLife is alive
-  std::weak_ptr<ObjectLife> ownerLife;
+  /// The owner's life flag, held for as long as the routine is (it is read on
+  /// every pass, and a flag is all it keeps).
+  std::shared_ptr<ObjectLife> ownerLife;
   bool isTask = false;
   bool running = false;
   bool stopped = false;

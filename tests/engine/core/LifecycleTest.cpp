@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "engine/resources/Templates.h"
@@ -125,6 +131,39 @@ struct Saving : engine::Component {
 
 // The records of a frame (or of a focus change) are each renamed in their
 // turn; their folder is flushed once, at the end, before the next frame writes.
+// A system that joins or leaves during a phase of the frame is seen from the
+// next phase on, in every frame after; the others keep their order.
+TEST_F(Lifecycle, SystemsJoiningOrLeavingMidFrameCountFromTheNextPhase) {
+  struct Watcher : engine::EngineSystem {
+    std::string id;
+    std::function<void()> atUpdateStart;
+    explicit Watcher(std::string i) : id(std::move(i)) {}
+    void OnInput() override { calls.push_back(id + ".Input"); }
+    void OnUpdateStart() override {
+      calls.push_back(id + ".UpdateStart");
+      if (atUpdateStart) std::exchange(atUpdateStart, nullptr)();
+    }
+    void OnAnimate() override { calls.push_back(id + ".Animate"); }
+  };
+  Watcher a("a"), b("b"), c("c");
+  eng->AddSystem(a);
+  eng->AddSystem(c);
+  a.atUpdateStart = [&] {
+    eng->AddSystem(b);
+    eng->RemoveSystem(c);
+  };
+  Frame();
+  EXPECT_EQ(calls, (Calls{"a.Input", "c.Input", "a.UpdateStart", "c.UpdateStart", "a.Animate", "b.Animate"}));
+  calls.clear();
+  Frame();
+  EXPECT_EQ(calls, (Calls{"a.Input", "b.Input", "a.UpdateStart", "b.UpdateStart", "a.Animate", "b.Animate"}));
+  a.atUpdateStart = [&] { eng->RemoveSystem(b); };
+  calls.clear();
+  Frame();
+  EXPECT_EQ(calls, (Calls{"a.Input", "b.Input", "a.UpdateStart", "b.UpdateStart", "a.Animate"}));
+  eng->RemoveSystem(a);
+}
+
 TEST_F(Lifecycle, TheRecordsOfAFrameShareOneFolderFlushAtItsEnd) {
   const auto folder = testing_support::UniqueTempFolder();
   std::filesystem::create_directories(folder);
@@ -269,6 +308,58 @@ TEST_F(Lifecycle, LookUpsByInterfaceFindEachTypesOwnPart) {
     EXPECT_EQ(k.component->GetComponent<Far>(), dynamic_cast<Far*>(k.component));
   }
   EXPECT_EQ(b.GetComponent<Face>()->mark, 2);
+}
+
+namespace kinds {
+struct Face {
+  virtual ~Face() = default;
+  int mark = 0;
+};
+template <int N>
+struct Padding {
+  char bytes[1 + 8 * (N % 5)] = {};
+};
+// Many types, every other one with the interface, at one of several distances.
+template <int N>
+struct Kind : engine::Component, Padding<N>, std::conditional_t<N % 2 == 0, Face, std::monostate> {};
+template <int... N>
+std::vector<engine::Component*> MakeKinds(engine::GameObject& g, std::integer_sequence<int, N...>) {
+  return {&g.AddComponent<Kind<N>>()...};
+}
+}  // namespace kinds
+
+// More types than the look-up tables start with: each one still finds its own
+// part once the tables have grown, and a type without it finds none.
+TEST_F(Lifecycle, LookUpsByInterfaceStayRightForManyTypes) {
+  auto made = kinds::MakeKinds(Make("many"), std::make_integer_sequence<int, 150>());
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t n = 0; n < made.size(); ++n) {
+      engine::Component* c = made[n];
+      EXPECT_EQ(engine::detail::ComponentCast<kinds::Face>(c), dynamic_cast<kinds::Face*>(c)) << n;
+      EXPECT_EQ(engine::detail::ComponentCast<engine::Component>(c), c) << n;
+      EXPECT_EQ(engine::detail::ComponentCast<engine::Transform>(c), nullptr) << n;
+    }
+}
+
+// Types whose records land on one place of the look-up table each keep their
+// own answer, before and after the table grows.
+TEST(ComponentCastTable, TypesSharingAPlaceKeepTheirOwnAnswers) {
+  // Stand-ins for type records: the table only compares their addresses.
+  auto record = [](std::uintptr_t n) { return reinterpret_cast<const std::type_info*>(n * 16); };
+  std::vector<const std::type_info*> same;
+  engine::detail::CastTable probe;
+  const auto* home = &probe.Find(record(1));
+  for (std::uintptr_t n = 1; same.size() < 40; ++n)
+    if (&probe.Find(record(n)) == home) same.push_back(record(n));
+  engine::detail::CastTable table;
+  for (std::size_t k = 0; k < same.size(); ++k) {
+    table.Add(same[k], static_cast<std::ptrdiff_t>(k));
+    for (std::size_t j = 0; j <= k; ++j) {
+      const auto& e = table.Find(same[j]);
+      EXPECT_EQ(e.type, same[j]) << j << " of " << k + 1;
+      EXPECT_EQ(e.offset, static_cast<std::ptrdiff_t>(j)) << j << " of " << k + 1;
+    }
+  }
 }
 
 // Components whose FixedUpdate, Update or LateUpdate is the base one stop

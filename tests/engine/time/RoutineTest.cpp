@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -117,6 +118,18 @@ TEST_F(Routines, DelayCallIsCancelledWithItsOwner) {
   stepper.DelayCall(100, [&] { ++calls; });
   other.DelayCall(100, [&] { ++calls; });
   engine::Destroy(other.gameObject());
+  Advance(0.2);
+  EXPECT_EQ(calls, 1);
+}
+
+// An owner that goes without the engine's destroy step (a loose object that is
+// simply dropped) still ends its routines: each pass asks whether it lives.
+TEST_F(Routines, DelayCallOfAnOwnerDroppedWithoutDestroyNeverRuns) {
+  int calls = 0;
+  auto loose = std::make_unique<engine::GameObject>("loose");
+  loose->AddComponent<Stepper>().DelayCall(100, [&] { ++calls; });
+  stepper.DelayCall(100, [&] { ++calls; });
+  loose.reset();
   Advance(0.2);
   EXPECT_EQ(calls, 1);
 }
