@@ -9,7 +9,8 @@
 // holders list themselves.  A holder then searches from its own position:
 // with a bound already (its last answer), only the rows of cells within it,
 // nearest first; without one, outwards ring of cells by ring, until no nearer
-// cell is left.
+// cell is left.  A set of no more than LIST_MAX entries gets no cells; its
+// search reads the whole list.
 //
 // What a frame's answers see: the aim points as they stood at that pass.  A
 // fighter newly listed during the frame makes the next question run the pass
@@ -41,6 +42,9 @@ class TargetGrid : public engine::EngineSystem {
   static TargetGrid* TryCurrent();
 
   static constexpr std::uint64_t NOT_LISTED = std::numeric_limits<std::uint64_t>::max();
+  /// Up to this many entries a set has no cells: a search reads them all,
+  /// which costs less than finding the cells would.
+  static constexpr std::size_t LIST_MAX = 32;
 
   /// Which of the searchable sets an entry belongs to.
   enum class Set : std::uint8_t { RegistryEnemies, RegistrySupports, OwnSupport, OwnEnemy, Count };
@@ -104,11 +108,13 @@ class TargetGrid : public engine::EngineSystem {
   };
   struct Grid {
     float minX = 0, minZ = 0, cell = 1;
-    int nx = 0, nz = 0;
+    int nx = 0, nz = 0;  // no cells (0): the entries are read as one list
     std::vector<int> start;  // nx * nz + 1 offsets into entries
-    std::vector<Entry> entries;
+    std::vector<Entry> entries;  // as the pass found them, then by cell
     std::vector<int> entryOfSlot;  // by slot: its index in entries, or -1
-    std::vector<std::pair<int, Entry>> staging;
+    // Kept only so that each pass reuses their memory.
+    std::vector<Entry> sorted;
+    std::vector<int> cellOfEntry, fill;
     void Build(std::size_t slotCount);
   };
 
@@ -128,21 +134,6 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
   Prepare();
   const Grid& g = grids_[static_cast<int>(set)];
   if (g.entries.empty()) return;
-  auto cellOf = [&](float v, float min, float& frac) {
-    float c = (v - min) / g.cell;
-    if (!(c > -1e6f)) c = -1e6f;  // also NaN
-    if (c > 1e6f) c = 1e6f;
-    float f = std::floor(c);
-    frac = c - f;
-    return static_cast<int>(f);
-  };
-  float fx = 0, fz = 0;
-  const int cx = cellOf(from.x, g.minX, fx);
-  const int cz = cellOf(from.z, g.minZ, fz);
-  // The nearest a cell of ring r can be (less a margin for rounding).
-  const float edge = std::min(std::min(fx, 1 - fx), std::min(fz, 1 - fz));
-  const int rMax = std::max(std::max(std::abs(cx), std::abs(cx - (g.nx - 1))),
-                               std::max(std::abs(cz), std::abs(cz - (g.nz - 1))));
   // Squared distances only sort out what is surely farther than the best so
   // far (the bound keeps a margin for rounding); whatever may be as near is
   // measured exactly, so ties are decided as before.
@@ -152,10 +143,7 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
     reach = d * d * (1 + 1e-5) + 1e-6;
   };
   setReach();
-  auto weigh = [&](const Entry& e) {
-    const engine::Vector3 v = e.aim - from;
-    const double sq = static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y + static_cast<double>(v.z) * v.z;
-    if (sq > reach) return;
+  auto measure = [&](const Entry& e) {
     const float d = engine::Distance(e.aim, from);
     if (!(d <= best.distance) || d == std::numeric_limits<float>::infinity()) return;
     if (e.alive->IsDead()) return;
@@ -166,10 +154,72 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
       setReach();
     }
   };
+  // Every entry is weighed here, so that this loop is the one place the
+  // cheap test is made.
+  auto weighRun = [&](int first, int last) {
+    for (int i = first; i < last; ++i) {
+      const Entry& e = g.entries[static_cast<std::size_t>(i)];
+      const engine::Vector3 v = e.aim - from;
+      const double sq =
+          static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y + static_cast<double>(v.z) * v.z;
+      if (!(sq > reach)) measure(e);
+    }
+  };
   // The nearest is the least by distance, then key, whatever the order the
   // entries are weighed in; the hint only sets a bound early.
   if (hint >= 0 && static_cast<std::size_t>(hint) < g.entryOfSlot.size())
-    if (const int i = g.entryOfSlot[static_cast<std::size_t>(hint)]; i >= 0) weigh(g.entries[static_cast<std::size_t>(i)]);
+    if (const int i = g.entryOfSlot[static_cast<std::size_t>(hint)]; i >= 0) weighRun(i, i + 1);
+  if (g.nx == 0) {
+    // Too few entries for cells to pay: the whole list, in one run.
+    weighRun(0, static_cast<int>(g.entries.size()));
+    return;
+  }
+  auto cellOf = [&](float v, float min, float& frac) {
+    float c = (v - min) / g.cell;
+    if (!(c > -1e6f)) c = -1e6f;  // also NaN
+    if (c > 1e6f) c = 1e6f;
+    float f = std::floor(c);
+    frac = c - f;
+    return static_cast<int>(f);
+  };
+  float fz = 0;
+  const int cz = cellOf(from.z, g.minZ, fz);
+  if (best.distance != std::numeric_limits<float>::infinity()) {
+    // With a bound already (the hint, mostly), only the rows of cells that
+    // reach within it are read, nearest rows first, each as one run of
+    // entries (a row's cells lie side by side in the entry list).
+    const double fromX = static_cast<double>(from.x) - g.minX, fromZ = from.z;
+    auto row = [&](int z) {
+      const double z0 = static_cast<double>(g.minZ + static_cast<float>(z) * g.cell);
+      const double dz = std::max(z0 - fromZ, fromZ - (z0 + g.cell)) - 1e-3;
+      const double gapZ = dz > 0 ? dz : 0;
+      if (gapZ * gapZ > reach) return false;
+      // The widest a cell's distance across may be and still come within
+      // reach, with the same rounding margin as the rows'.
+      const double across = std::sqrt(reach - gapZ * gapZ) + 2e-3;
+      const double left = (fromX - across) / g.cell, right = (fromX + across) / g.cell;
+      if (right < 0 || left >= static_cast<double>(g.nx)) return true;
+      // Both lie within the row now, where truncation is the floor.
+      const int xa = left > 0 ? static_cast<int>(left) : 0;
+      const int xb = right < static_cast<double>(g.nx - 1) ? static_cast<int>(right) : g.nx - 1;
+      weighRun(g.start[static_cast<std::size_t>(z * g.nx + xa)], g.start[static_cast<std::size_t>(z * g.nx + xb + 1)]);
+      return true;
+    };
+    const int z = std::clamp(cz, 0, g.nz - 1);
+    row(z);
+    bool up = true, down = true;
+    for (int d = 1; up || down; ++d) {
+      if (up) up = z + d < g.nz && row(z + d);
+      if (down) down = z - d >= 0 && row(z - d);
+    }
+    return;
+  }
+  float fx = 0;
+  const int cx = cellOf(from.x, g.minX, fx);
+  // The nearest a cell of ring r can be (less a margin for rounding).
+  const float edge = std::min(std::min(fx, 1 - fx), std::min(fz, 1 - fz));
+  const int rMax = std::max(std::max(std::abs(cx), std::abs(cx - (g.nx - 1))),
+                            std::max(std::abs(cz), std::abs(cz - (g.nz - 1))));
   auto visit = [&](int x, int z) {
     const int c = z * g.nx + x;
     const int first = g.start[c], n = g.start[c + 1];
@@ -183,39 +233,8 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
       const double gap = std::max(0.0, std::sqrt(dx * dx + dz * dz) - 1e-3);
       if (gap * gap > reach) return;
     }
-    for (int i = first; i < n; ++i) weigh(g.entries[static_cast<std::size_t>(i)]);
+    weighRun(first, n);
   };
-  if (best.distance != std::numeric_limits<float>::infinity()) {
-    // With a bound already (the hint, mostly), only the rows of cells that
-    // reach within it are read, nearest rows first, each as one run of
-    // entries (a row's cells lie side by side in the entry list).
-    auto row = [&](int z) {
-      const double z0 = static_cast<double>(g.minZ + static_cast<float>(z) * g.cell);
-      const double dz = std::max({0.0, z0 - from.z, static_cast<double>(from.z) - (z0 + g.cell)});
-      const double gapZ = std::max(0.0, dz - 1e-3);
-      if (gapZ * gapZ > reach) return false;
-      // The widest a cell's distance across may be and still come within
-      // reach, with the same rounding margin as the rows'.
-      const double across = std::sqrt(std::max(0.0, reach - gapZ * gapZ)) + 2e-3;
-      const double left = (static_cast<double>(from.x) - across - g.minX) / g.cell;
-      const double right = (static_cast<double>(from.x) + across - g.minX) / g.cell;
-      const int xa = static_cast<int>(std::max(0.0, std::floor(left)));
-      const int xb = static_cast<int>(std::min(static_cast<double>(g.nx - 1), std::floor(right)));
-      if (xa > xb) return true;
-      const int first = g.start[static_cast<std::size_t>(z * g.nx + xa)];
-      const int last = g.start[static_cast<std::size_t>(z * g.nx + xb + 1)];
-      for (int i = first; i < last; ++i) weigh(g.entries[static_cast<std::size_t>(i)]);
-      return true;
-    };
-    const int z = std::clamp(cz, 0, g.nz - 1);
-    row(z);
-    bool up = true, down = true;
-    for (int d = 1; up || down; ++d) {
-      if (up) up = z + d < g.nz && row(z + d);
-      if (down) down = z - d >= 0 && row(z - d);
-    }
-    return;
-  }
   for (int r = 0; r <= rMax; ++r) {
     if (r > 0 && (static_cast<float>(r - 1) + edge) * g.cell - 1e-3f > best.distance) break;
     const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, g.nx - 1);

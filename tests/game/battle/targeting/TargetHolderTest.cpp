@@ -204,11 +204,18 @@ TEST_F(TargetHolderTest, AHolderFollowsTheFirstActiveBossOfEachKindInSceneOrder)
 // would: the nearest live target, the earliest listed of equally near ones
 // (whole-number positions make many ties), the dead skipped at once, from
 // inside the battlefield, at its edge and far outside it, and after the
-// fighters moved and a frame read them again.
-TEST_F(TargetHolderTest, GridAnswersAsAWalkOverTheWholeListWould) {
+// fighters moved and a frame read them again.  As many fighters as a set
+// reads as one list, one more (the fewest that get cells) and many.
+class GridAnswersTest : public TargetingTest, public testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GridAnswersTest,
+                         testing::Values(static_cast<int>(game::TargetGrid::LIST_MAX),
+                                         static_cast<int>(game::TargetGrid::LIST_MAX) + 1, 150));
+
+TEST_P(GridAnswersTest, AsAWalkOverTheWholeListWould) {
   engine::Random::InitState(3);
   std::vector<Vector3> at;
-  for (int i = 0; i < 150; ++i)
+  for (int i = 0; i < GetParam(); ++i)
     at.push_back(Vector3(static_cast<float>(engine::Random::Range(-30, 31)), static_cast<float>(engine::Random::Range(0, 2)),
                          static_cast<float>(engine::Random::Range(-30, 31))));
   std::vector<FakeFighter*> enemies;
