@@ -77,10 +77,13 @@ void TargetGrid::OnSceneUnload() {
   }
   dirty_ = true;
   ++stamp_;
+  ++generation_;
 }
 
 void TargetGrid::Refresh() {
   for (Grid& g : grids_) g.entries.clear();
+  bool joined = false;
+  double farthest = 0;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (!s.key) continue;  // free
@@ -89,18 +92,31 @@ void TargetGrid::Refresh() {
       Release(static_cast<int>(i));
       continue;
     }
+    const std::uint8_t before = s.placed;
+    s.placed = 0;
     if (a->IsDead()) continue;
     const engine::Vector3 aim = a->TargetTransform().position();
     if (!std::isfinite(aim.x) || !std::isfinite(aim.y) || !std::isfinite(aim.z)) continue;
     const int slot = static_cast<int>(i);
     auto put = [&](Set set, std::uint64_t order) {
       grids_[static_cast<int>(set)].entries.push_back(Entry{a, aim, order, slot});
+      s.placed |= static_cast<std::uint8_t>(1u << static_cast<int>(set));
     };
     if (s.enemyOrder != NOT_LISTED) put(Set::RegistryEnemies, s.enemyOrder);
     if (s.supportOrder != NOT_LISTED) put(Set::RegistrySupports, s.supportOrder);
     if (s.ownRefs > 0) put(a->GetFractionSide() == FractionSide::Enemy ? Set::OwnEnemy : Set::OwnSupport, 0);
+    if (s.placed & ~before) joined = true;
+    if (s.placed & before) {
+      const engine::Vector3 m = aim - s.placedAim;
+      farthest = std::max(farthest, static_cast<double>(m.x) * m.x + static_cast<double>(m.y) * m.y +
+                                        static_cast<double>(m.z) * m.z);
+    }
+    s.placedAim = aim;
   }
   for (Grid& g : grids_) g.Build(slots_.size());
+  if (joined) ++generation_;
+  // A margin over the rounding of the root.
+  drift_ += std::sqrt(farthest) * (1 + 1e-6) + 1e-6;
   dirty_ = false;
   ++stamp_;
 }

@@ -69,6 +69,12 @@ class TargetGrid : public engine::EngineSystem {
   /// Changes whenever an answer found before may no longer hold: each pass and
   /// each change of what is listed.
   std::uint64_t stamp() const { return stamp_; }
+  /// Changes whenever a pass finds an entry in a set that the pass before did
+  /// not hold there (a fighter newly listed or placed, a slot used again).
+  std::uint64_t generation() const { return generation_; }
+  /// Grows at each pass by (at least) the farthest any entry that both passes
+  /// hold moved since the one before: no entry moved farther than it grew.
+  double drift() const { return drift_; }
 
   struct Entry {
     IAlive* alive;  // valid for the frame of the pass that placed it
@@ -84,13 +90,34 @@ class TargetGrid : public engine::EngineSystem {
     int slot = -1;  // the fighter's place in the grid's lists
   };
 
+  /// How far past the answer a search that is asked for its clearance looks.
+  static constexpr double CLEARANCE_SPAN = 1;
+
   /// The nearest live entry of `set` from `from` whose key (`keyOf(entry)`,
   /// NOT_LISTED to leave it out) makes it better than `best`: nearer, or as
   /// near with a smaller key.  `hint` (a Best's slot, or -1) names a fighter
   /// likely to be near, such as the last answer: it is weighed first, so the
   /// search can pass over what lies farther; the answer is the same.
+  /// With `clearance`, when there is an answer: how near any other entry of
+  /// the set stands (dead, unlisted and left-out ones too), at most the
+  /// answer's distance plus CLEARANCE_SPAN.
   template <class KeyOf>
-  void Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& best, int hint = -1);
+  void Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& best, int hint = -1, double* clearance = nullptr);
+
+  /// What a search found, kept to be checked again in later passes (its
+  /// fighter only compared with what a later pass placed, never followed).
+  struct Found {
+    Best best;
+    engine::Vector3 from{0, 0, 0};
+    double clearance = 0;  // 0: none known
+    double drift = 0;
+    std::uint64_t generation = 0;
+  };
+  /// Whether `found` is still the answer of the same search from `from` (no
+  /// entry joined since, and none can have come as near as it is now); then
+  /// `best` is that answer, measured in this pass.
+  template <class KeyOf>
+  bool StillNearest(Set set, engine::Vector3 from, KeyOf&& keyOf, const Found& found, Best& best);
 
   /// Whether the registry still lists that entry's fighter where the pass found it.
   bool StillListed(const Entry& e, Set set) const {
@@ -105,6 +132,8 @@ class TargetGrid : public engine::EngineSystem {
     int ownRefs = 0;
     std::uint64_t enemyOrder = NOT_LISTED;
     std::uint64_t supportOrder = NOT_LISTED;
+    std::uint8_t placed = 0;  // the sets the last pass placed it in, by bit
+    engine::Vector3 placedAim{0, 0, 0};
   };
   struct Grid {
     float minX = 0, minZ = 0, cell = 1;
@@ -126,21 +155,30 @@ class TargetGrid : public engine::EngineSystem {
   std::unordered_map<const IAlive*, int> index_;
   Grid grids_[static_cast<int>(Set::Count)];
   std::uint64_t stamp_ = 1;
+  std::uint64_t generation_ = 1;
+  double drift_ = 0;
   bool dirty_ = true;
 };
 
 template <class KeyOf>
-void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& best, int hint) {
+void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& best, int hint, double* clearance) {
   Prepare();
   const Grid& g = grids_[static_cast<int>(set)];
   if (g.entries.empty()) return;
+  // With a clearance asked for, everything within the span past the best so
+  // far is weighed, and the two nearest entries (of any kind) are kept.
+  const double span = clearance ? CLEARANCE_SPAN : 0;
+  double nearSq[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  int nearSlot[2] = {-1, -1};
   // Squared distances only sort out what is surely farther than the best so
   // far (the bound keeps a margin for rounding); whatever may be as near is
   // measured exactly, so ties are decided as before.
-  double reach = std::numeric_limits<double>::infinity();
+  // What lies within `wide` (the reach plus the span) is read.
+  double reach = std::numeric_limits<double>::infinity(), wide = reach;
   auto setReach = [&] {
-    const double d = static_cast<double>(best.distance);
+    const double d = static_cast<double>(best.distance), w = d + span;
     reach = d * d * (1 + 1e-5) + 1e-6;
+    wide = w * w * (1 + 1e-5) + 1e-6;
   };
   setReach();
   auto measure = [&](const Entry& e) {
@@ -162,8 +200,27 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
       const engine::Vector3 v = e.aim - from;
       const double sq =
           static_cast<double>(v.x) * v.x + static_cast<double>(v.y) * v.y + static_cast<double>(v.z) * v.z;
+      if (clearance && sq < nearSq[1] && e.slot != nearSlot[0] && e.slot != nearSlot[1]) {
+        if (sq < nearSq[0]) {
+          nearSq[1] = nearSq[0];
+          nearSlot[1] = nearSlot[0];
+          nearSq[0] = sq;
+          nearSlot[0] = e.slot;
+        } else {
+          nearSq[1] = sq;
+          nearSlot[1] = e.slot;
+        }
+      }
       if (!(sq > reach)) measure(e);
     }
+  };
+  // Everything not weighed lies beyond the wide reach; the answer's own
+  // entry does not count.
+  auto done = [&] {
+    if (!clearance || !best.alive) return;
+    const double cap = static_cast<double>(best.distance) + span;
+    const double other = nearSlot[0] == best.slot ? nearSq[1] : nearSq[0];
+    *clearance = std::min(cap, std::sqrt(other));
   };
   // The nearest is the least by distance, then key, whatever the order the
   // entries are weighed in; the hint only sets a bound early.
@@ -172,7 +229,7 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
   if (g.nx == 0) {
     // Too few entries for cells to pay: the whole list, in one run.
     weighRun(0, static_cast<int>(g.entries.size()));
-    return;
+    return done();
   }
   auto cellOf = [&](float v, float min, float& frac) {
     float c = (v - min) / g.cell;
@@ -193,10 +250,10 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
       const double z0 = static_cast<double>(g.minZ + static_cast<float>(z) * g.cell);
       const double dz = std::max(z0 - fromZ, fromZ - (z0 + g.cell)) - 1e-3;
       const double gapZ = dz > 0 ? dz : 0;
-      if (gapZ * gapZ > reach) return false;
+      if (gapZ * gapZ > wide) return false;
       // The widest a cell's distance across may be and still come within
       // reach, with the same rounding margin as the rows'.
-      const double across = std::sqrt(reach - gapZ * gapZ) + 2e-3;
+      const double across = std::sqrt(wide - gapZ * gapZ) + 2e-3;
       const double left = (fromX - across) / g.cell, right = (fromX + across) / g.cell;
       if (right < 0 || left >= static_cast<double>(g.nx)) return true;
       // Both lie within the row now, where truncation is the floor.
@@ -212,7 +269,7 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
       if (up) up = z + d < g.nz && row(z + d);
       if (down) down = z - d >= 0 && row(z - d);
     }
-    return;
+    return done();
   }
   float fx = 0;
   const int cx = cellOf(from.x, g.minX, fx);
@@ -224,19 +281,21 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
     const int c = z * g.nx + x;
     const int first = g.start[c], n = g.start[c + 1];
     if (first == n) return;
-    if (reach != std::numeric_limits<double>::infinity()) {
+    if (wide != std::numeric_limits<double>::infinity()) {
       // The nearest the cell's square can be, on the ground plane, less the
       // margin an entry placed by rounding may stand outside it.
       const float x0 = g.minX + static_cast<float>(x) * g.cell, z0 = g.minZ + static_cast<float>(z) * g.cell;
       const double dx = std::max({0.0, static_cast<double>(x0 - from.x), static_cast<double>(from.x - (x0 + g.cell))});
       const double dz = std::max({0.0, static_cast<double>(z0 - from.z), static_cast<double>(from.z - (z0 + g.cell))});
       const double gap = std::max(0.0, std::sqrt(dx * dx + dz * dz) - 1e-3);
-      if (gap * gap > reach) return;
+      if (gap * gap > wide) return;
     }
     weighRun(first, n);
   };
   for (int r = 0; r <= rMax; ++r) {
-    if (r > 0 && (static_cast<float>(r - 1) + edge) * g.cell - 1e-3f > best.distance) break;
+    if (r > 0 && static_cast<double>((static_cast<float>(r - 1) + edge) * g.cell - 1e-3f) >
+                     static_cast<double>(best.distance) + span)
+      break;
     const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, g.nx - 1);
     if (x0 > x1) continue;
     for (int dz : {-r, r}) {
@@ -252,6 +311,32 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
         if (cx + r < g.nx) visit(cx + r, z);
       }
   }
+  done();
+}
+
+template <class KeyOf>
+bool TargetGrid::StillNearest(Set set, engine::Vector3 from, KeyOf&& keyOf, const Found& found, Best& best) {
+  Prepare();
+  if (!found.best.alive || found.generation != generation_ || !(found.clearance > 0)) return false;
+  const Grid& g = grids_[static_cast<int>(set)];
+  const auto slot = static_cast<std::size_t>(found.best.slot);
+  if (slot >= g.entryOfSlot.size() || g.entryOfSlot[slot] < 0) return false;
+  const Entry& e = g.entries[static_cast<std::size_t>(g.entryOfSlot[slot])];
+  if (e.alive != found.best.alive) return false;
+  // Every other entry stood at least the clearance away; since then neither
+  // end moved farther than its own way and the drift.
+  const engine::Vector3 m = from - found.from;
+  const double moved =
+      std::sqrt(static_cast<double>(m.x) * m.x + static_cast<double>(m.y) * m.y + static_cast<double>(m.z) * m.z);
+  const double room = found.clearance - moved - (drift_ - found.drift);
+  const float d = engine::Distance(e.aim, from);
+  // Surely nearer than any other, whatever the rounding of their distances.
+  if (!(static_cast<double>(d) * (1 + 1e-5) + 1e-4 < room)) return false;
+  if (e.alive->IsDead()) return false;
+  const std::uint64_t key = keyOf(e);
+  if (key == NOT_LISTED) return false;
+  best = {e.alive, e.aim, d, key, e.slot};
+  return true;
 }
 
 }  // namespace game
