@@ -77,10 +77,13 @@ void TargetGrid::OnSceneUnload() {
   }
   dirty_ = true;
   ++stamp_;
+  ++generation_;
 }
 
 void TargetGrid::Refresh() {
-  for (Grid& g : grids_) g.staging.clear();
+  for (Grid& g : grids_) g.entries.clear();
+  bool joined = false;
+  double farthest = 0;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (!s.key) continue;  // free
@@ -89,58 +92,72 @@ void TargetGrid::Refresh() {
       Release(static_cast<int>(i));
       continue;
     }
+    const std::uint8_t before = s.placed;
+    s.placed = 0;
     if (a->IsDead()) continue;
     const engine::Vector3 aim = a->TargetTransform().position();
     if (!std::isfinite(aim.x) || !std::isfinite(aim.y) || !std::isfinite(aim.z)) continue;
     const int slot = static_cast<int>(i);
     auto put = [&](Set set, std::uint64_t order) {
-      grids_[static_cast<int>(set)].staging.push_back({0, Entry{a, aim, order, slot}});
+      grids_[static_cast<int>(set)].entries.push_back(Entry{a, aim, order, slot});
+      s.placed |= static_cast<std::uint8_t>(1u << static_cast<int>(set));
     };
     if (s.enemyOrder != NOT_LISTED) put(Set::RegistryEnemies, s.enemyOrder);
     if (s.supportOrder != NOT_LISTED) put(Set::RegistrySupports, s.supportOrder);
     if (s.ownRefs > 0) put(a->GetFractionSide() == FractionSide::Enemy ? Set::OwnEnemy : Set::OwnSupport, 0);
+    if (s.placed & ~before) joined = true;
+    if (s.placed & before) {
+      const engine::Vector3 m = aim - s.placedAim;
+      farthest = std::max(farthest, static_cast<double>(m.x) * m.x + static_cast<double>(m.y) * m.y +
+                                        static_cast<double>(m.z) * m.z);
+    }
+    s.placedAim = aim;
   }
   for (Grid& g : grids_) g.Build(slots_.size());
+  if (joined) ++generation_;
+  // A margin over the rounding of the root.
+  drift_ += std::sqrt(farthest) * (1 + 1e-6) + 1e-6;
   dirty_ = false;
   ++stamp_;
 }
 
 void TargetGrid::Grid::Build(std::size_t slotCount) {
-  entries.clear();
   start.clear();
-  entryOfSlot.assign(slotCount, -1);
   nx = nz = 0;
-  if (staging.empty()) return;
-  float maxX = staging.front().second.aim.x, maxZ = staging.front().second.aim.z;
-  minX = maxX;
-  minZ = maxZ;
-  for (const auto& [c, e] : staging) {
-    minX = std::min(minX, e.aim.x);
-    maxX = std::max(maxX, e.aim.x);
-    minZ = std::min(minZ, e.aim.z);
-    maxZ = std::max(maxZ, e.aim.z);
+  if (entries.size() > LIST_MAX) {
+    float maxX = entries.front().aim.x, maxZ = entries.front().aim.z;
+    minX = maxX;
+    minZ = maxZ;
+    for (const Entry& e : entries) {
+      minX = std::min(minX, e.aim.x);
+      maxX = std::max(maxX, e.aim.x);
+      minZ = std::min(minZ, e.aim.z);
+      maxZ = std::max(maxZ, e.aim.z);
+    }
+    // Cells of at least MIN_CELL, no more of them than a few per entry.
+    const double limit = 4.0 * static_cast<double>(entries.size()) + 64;
+    cell = MIN_CELL;
+    while ((std::floor((maxX - minX) / cell) + 1) * (std::floor((maxZ - minZ) / cell) + 1) > limit) cell *= 2;
+    nx = static_cast<int>((maxX - minX) / cell) + 1;
+    nz = static_cast<int>((maxZ - minZ) / cell) + 1;
+    start.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz) + 1, 0);
+    cellOfEntry.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      const int x = std::min(static_cast<int>((e.aim.x - minX) / cell), nx - 1);
+      const int z = std::min(static_cast<int>((e.aim.z - minZ) / cell), nz - 1);
+      cellOfEntry[i] = z * nx + x;
+      ++start[static_cast<std::size_t>(cellOfEntry[i]) + 1];
+    }
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    fill.assign(start.begin(), start.end() - 1);
+    sorted.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      sorted[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOfEntry[i])]++)] = entries[i];
+    entries.swap(sorted);
   }
-  // Cells of at least MIN_CELL, no more of them than a few per entry.
-  const double limit = 4.0 * static_cast<double>(staging.size()) + 64;
-  cell = MIN_CELL;
-  while ((std::floor((maxX - minX) / cell) + 1) * (std::floor((maxZ - minZ) / cell) + 1) > limit) cell *= 2;
-  nx = static_cast<int>((maxX - minX) / cell) + 1;
-  nz = static_cast<int>((maxZ - minZ) / cell) + 1;
-  start.assign(static_cast<std::size_t>(nx) * static_cast<std::size_t>(nz) + 1, 0);
-  for (auto& [c, e] : staging) {
-    const int x = std::min(static_cast<int>((e.aim.x - minX) / cell), nx - 1);
-    const int z = std::min(static_cast<int>((e.aim.z - minZ) / cell), nz - 1);
-    c = z * nx + x;
-    ++start[static_cast<std::size_t>(c) + 1];
-  }
-  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-  entries.resize(staging.size());
-  std::vector<int> fill(start.begin(), start.end() - 1);
-  for (const auto& [c, e] : staging) {
-    const int at = fill[static_cast<std::size_t>(c)]++;
-    entries[static_cast<std::size_t>(at)] = e;
-    entryOfSlot[static_cast<std::size_t>(e.slot)] = at;
-  }
+  entryOfSlot.assign(slotCount, -1);
+  for (std::size_t i = 0; i < entries.size(); ++i) entryOfSlot[static_cast<std::size_t>(entries[i].slot)] = static_cast<int>(i);
 }
 
 }  // namespace game

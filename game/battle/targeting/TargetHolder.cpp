@@ -95,22 +95,38 @@ const TargetGrid::Best& TargetHolder::NearestLiveTarget() {
   // Last frame's target is most likely near again.
   const int hint = answer.best.alive ? answer.best.slot : -1;
   if (Finite(from)) {
-    if (shared != SharedList::None && unitManager) {
+    const bool readsRegistry = shared != SharedList::None && unitManager;
+    const bool readsOwn = !firstListing.empty();
+    // A holder that reads one set only keeps what it searched out, with how
+    // far off everything else stood then, and searches again only when the
+    // grid cannot vouch for it any more.
+    const bool one = readsRegistry != readsOwn;
+    if (one && searchedEpoch != epoch) searched = {};
+    auto find = [&](TargetGrid::Set set, auto&& keyOf) {
+      if (!one) return grid.Nearest(set, from, keyOf, best, hint);
+      if (grid.StillNearest(set, from, keyOf, searched, best)) return;
+      double clearance = 0;
+      grid.Nearest(set, from, keyOf, best, hint, &clearance);
+      searched = {};
+      if (clearance > 0) searched = {best, from, clearance, grid.drift(), grid.generation()};
+      searchedEpoch = epoch;
+    };
+    if (readsRegistry) {
       const auto set =
           shared == SharedList::Enemies ? TargetGrid::Set::RegistryEnemies : TargetGrid::Set::RegistrySupports;
-      grid.Nearest(set, from, [&](const TargetGrid::Entry& e) {
+      find(set, [&](const TargetGrid::Entry& e) {
         if (!grid.StillListed(e, set) || (!dropped.empty() && Dropped(*e.alive))) return TargetGrid::NOT_LISTED;
         return e.order;
-      }, best, hint);
+      });
     }
-    if (!firstListing.empty()) {
+    if (readsOwn) {
       // Fighters of the owner's own side are never listed.
       const auto set =
           CurrentFractionSide() == FractionSide::Enemy ? TargetGrid::Set::OwnSupport : TargetGrid::Set::OwnEnemy;
-      grid.Nearest(set, from, [&](const TargetGrid::Entry& e) {
+      find(set, [&](const TargetGrid::Entry& e) {
         const Target* t = FirstListing(*e.alive);
         return t ? OWN_LISTING + t->order : TargetGrid::NOT_LISTED;
-      }, best, hint);
+      });
     }
   }
   answer = {grid.stamp(), epoch, from, best};

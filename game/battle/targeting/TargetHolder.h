@@ -135,6 +135,11 @@ class TargetHolder : public engine::Component, public ITargetHolder {
     TargetGrid::Best best;
   };
   Answer answer;
+  /// The last search of a holder that reads one set, with its clearance:
+  /// while the epoch holds and the grid vouches for it, its answer stands
+  /// without a search.
+  TargetGrid::Found searched;
+  std::uint64_t searchedEpoch = 0;
 };
 
 }  // namespace game

@@ -204,11 +204,18 @@ TEST_F(TargetHolderTest, AHolderFollowsTheFirstActiveBossOfEachKindInSceneOrder)
 // would: the nearest live target, the earliest listed of equally near ones
 // (whole-number positions make many ties), the dead skipped at once, from
 // inside the battlefield, at its edge and far outside it, and after the
-// fighters moved and a frame read them again.
-TEST_F(TargetHolderTest, GridAnswersAsAWalkOverTheWholeListWould) {
+// fighters moved and a frame read them again.  As many fighters as a set
+// reads as one list, one more (the fewest that get cells) and many.
+class GridAnswersTest : public TargetingTest, public testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GridAnswersTest,
+                         testing::Values(static_cast<int>(game::TargetGrid::LIST_MAX),
+                                         static_cast<int>(game::TargetGrid::LIST_MAX) + 1, 150));
+
+TEST_P(GridAnswersTest, AsAWalkOverTheWholeListWould) {
   engine::Random::InitState(3);
   std::vector<Vector3> at;
-  for (int i = 0; i < 150; ++i)
+  for (int i = 0; i < GetParam(); ++i)
     at.push_back(Vector3(static_cast<float>(engine::Random::Range(-30, 31)), static_cast<float>(engine::Random::Range(0, 2)),
                          static_cast<float>(engine::Random::Range(-30, 31))));
   std::vector<FakeFighter*> enemies;
@@ -254,6 +261,39 @@ TEST_F(TargetHolderTest, GridAnswersAsAWalkOverTheWholeListWould) {
   probes("after a move and a frame");
   for (FakeFighter* f : enemies) f->Die();
   probes("all dead");
+}
+
+// A holder keeps what it found from frame to frame while nothing else can
+// have come as near; whatever may have must end that: another target moving
+// in, the holder moving towards another, a target newly listed nearer, the
+// kept one's death.  Both kinds: one reads the registry's list, one its own.
+TEST_F(TargetHolderTest, AKeptAnswerGivesWayToWhatMayHaveComeNearer) {
+  std::vector<FakeFighter*> enemies;
+  Group({{0, 0, 5}, {0, 0, -5.4f}, {5.5f, 0, 0}}, &enemies);
+  FakeFighter& ahead = *enemies[0];
+  FakeFighter& behind = *enemies[1];
+  auto& shared = Shooter<game::SupportTargetHolder>(FractionSide::Support, {0, 0, 0});
+  auto& own = Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0});
+  Frame();
+  StartAttack();
+  auto expect = [&](Vector3 from, Vector3 sharedSees, Vector3 ownSees, const char* when) {
+    for (game::TargetHolder* h : std::initializer_list<game::TargetHolder*>{&shared, &own})
+      h->transform().root().SetPosition(from);
+    Frame();
+    EXPECT_EQ(shared.GetNearestEnemy(), sharedSees) << when << ": the holder reading the registry";
+    EXPECT_EQ(own.GetNearestEnemy(), ownSees) << when << ": the holder with its own list";
+  };
+  for (int i = 0; i < 3; ++i) expect({0, 0, 0}, {0, 0, 5}, {0, 0, 5}, "nothing changes");
+  behind.transform().SetPosition({0, 0, -4.9f});
+  expect({0, 0, 0}, {0, 0, -4.9f}, {0, 0, -4.9f}, "another target moved in");
+  behind.transform().SetPosition({0, 0, -30});
+  expect({0, 0, 0}, {0, 0, 5}, {0, 0, 5}, "it went away again");
+  expect({1.5f, 0, 0}, {5.5f, 0, 0}, {5.5f, 0, 0}, "the holder moved sideways towards another");
+  expect({0, 0, 0}, {0, 0, 5}, {0, 0, 5}, "and back");
+  Group({{0, 0, 1}});
+  expect({0, 0, 0}, {0, 0, 1}, {0, 0, 5}, "a target newly listed nearer (only the registry lists it)");
+  ahead.Die();
+  expect({0, 0, 0.2f}, {0, 0, 1}, {5.5f, 0, 0}, "the kept target died");
 }
 
 }  // namespace
