@@ -58,12 +58,13 @@ game::SlotManager* VisibleBoard() {
   return board && board->Loaded() ? board : nullptr;
 }
 
-engine::Vector2 OnScreen(const engine::Transform& t) {
-  engine::Camera* cam = engine::Camera::main();
+engine::Vector2 OnScreen(const engine::Camera* cam, const engine::Transform& t) {
   if (!cam) return {0, 0};
   engine::Vector3 p = cam->WorldToScreenPoint(t.position());
   return {p.x, p.y};
 }
+
+engine::Vector2 OnScreen(const engine::Transform& t) { return OnScreen(engine::Camera::main(), t); }
 
 // Every object of that name in tree order, active or not.
 void CollectNamed(engine::GameObject& g, std::string_view name, std::vector<engine::Ref<engine::GameObject>>& out) {
@@ -135,8 +136,9 @@ engine::GameObject* HeadlessPlayer::FindActive(std::string_view name) {
   return nullptr;
 }
 
-engine::GameObject* HeadlessPlayer::FindUnique(const std::string& name) {
-  engine::Ref<engine::GameObject>& slot = unique_[name];
+engine::GameObject* HeadlessPlayer::FindUnique(const std::string& name) { return FindUnique(unique_[name], name); }
+
+engine::GameObject* HeadlessPlayer::FindUnique(engine::Ref<engine::GameObject>& slot, std::string_view name) {
   if (!slot) slot = FindActive(name);
   engine::GameObject* g = slot.get();
   return g && g->activeInHierarchy() ? g : nullptr;
@@ -413,7 +415,7 @@ void HeadlessPlayer::ReleaseStick() {
 }
 
 bool HeadlessPlayer::Steer() {
-  engine::GameObject* area = FindUnique("Joystick");
+  engine::GameObject* area = FindUnique(joystick_, "Joystick");
   auto* rect = area ? area->GetComponent<engine::RectTransform>() : nullptr;
   game::PlayerController* car = Service<game::PlayerController>();
   game::UnitManager* units = Service<game::UnitManager>();
@@ -453,7 +455,8 @@ bool HeadlessPlayer::Steer() {
   // the band between it holds still and lets the guns work.
   const game::PlayerModel* model = car->GetPlayerModel();
   const float reach = model ? static_cast<float>(model->GetUnitData().attackDistance) : 0;
-  const engine::Vector2 towards = OnScreen(nearest->TargetTransform()) - OnScreen(car->transform());
+  const engine::Camera* cam = engine::Camera::main();
+  const engine::Vector2 towards = OnScreen(cam, nearest->TargetTransform()) - OnScreen(cam, car->transform());
   engine::Vector2 push{0, 0};
   if (engine::Magnitude(towards) > 0.001f) {
     if (nearestDistance > reach * STANDOFF_FAR) push = engine::Normalized(towards) * 100.0f;

@@ -60,6 +60,8 @@ class HeadlessPlayer {
   /// FindButton for a name only one object of the game scene carries: found once per scene.
   bool FindUniqueButton(const std::string& name, engine::Vector2& at);
   engine::GameObject* FindUnique(const std::string& name);
+  /// FindUnique with the handle kept in `slot`.
+  engine::GameObject* FindUnique(engine::Ref<engine::GameObject>& slot, std::string_view name);
   /// Screen points of two cells whose equal squads make a stronger one merged.
   static bool FindMerge(engine::Vector2& from, engine::Vector2& to);
   /// Screen points of a squad worth replacing and of the delete cell.
@@ -113,6 +115,7 @@ class HeadlessPlayer {
   bool aiming_ = false;
   engine::Vector2 aimAt_{0, 0};
   std::map<std::string, engine::Ref<engine::GameObject>> unique_;
+  engine::Ref<engine::GameObject> joystick_;  // FindUnique's handle of the stick, asked every frame
   /// Squads given to the delete cell in this preparation; one at most, so an
   /// unlucky shop cannot keep the player deleting.
   static constexpr int MAX_DELETIONS = 1;
