@@ -48,13 +48,21 @@ class HeadlessPlayer {
   std::vector<std::string> TakeTutorialLines() { return tutorial_.TakeLines(); }
 
  private:
+  struct Search;
+  struct Look;
   /// The screen centre of a visible, pressable button of that name, if any.
   bool FindButton(std::string_view name, engine::Vector2& at);
+  bool FindButton(Look& look, engine::Vector2& at);
+  bool FindButton(Search& seen, engine::Vector2& at);
   bool LookShown(std::string_view buttonName, const std::string& look);
-  struct Search;
   /// Every object of that name in the scenes, active or not, from the handles
   /// kept in handles_.
   Search& Named(std::string_view name);
+  Search& Named(Look& look);
+  /// Forgets the handles of a scene no longer shown.
+  void NoteScene();
+  /// The search made again where it is new in this scene or may have gone stale.
+  Search& Refresh(Search& seen, std::string_view name);
   /// The first object of that name that is active in the hierarchy.
   engine::GameObject* FindActive(std::string_view name);
   /// FindButton for a name only one object of the game scene carries: found once per scene.
@@ -123,6 +131,7 @@ class HeadlessPlayer {
   std::optional<LevelOutcome> outcome_;
   struct Search {
     std::vector<engine::Ref<engine::GameObject>> found;
+    std::uint64_t scene = 0;    // scene_ when it was made
     std::uint64_t version = 0;  // the hierarchy's when it was made
     // The found objects' buttons and rects, null where there is none, as the
     // hierarchy stood at partsVersion (a component added or removed changes it).
@@ -137,6 +146,14 @@ class HeadlessPlayer {
   };
   std::unordered_map<std::string, Search, NameHash, std::equal_to<>> handles_;
   engine::Ref<engine::GameObject> sceneMark_;
+  std::uint64_t scene_ = 1;  // counts the scenes seen; a search of another one is made again
+  /// A name looked for every frame, with its search kept here rather than found by name.
+  struct Look {
+    std::string_view name;
+    Search search{};
+  };
+  Look termsAccept_{"TermsAcceptButton"}, accept_{"AcceptButton"}, nextLevel_{"NextLevelButton"},
+      restart_{"RestartButton"}, getReward_{"GetRewardButton"};
   TutorialFollower tutorial_;
 };
 
