@@ -58,12 +58,13 @@ game::SlotManager* VisibleBoard() {
   return board && board->Loaded() ? board : nullptr;
 }
 
-engine::Vector2 OnScreen(const engine::Transform& t) {
-  engine::Camera* cam = engine::Camera::main();
+engine::Vector2 OnScreen(const engine::Camera* cam, const engine::Transform& t) {
   if (!cam) return {0, 0};
   engine::Vector3 p = cam->WorldToScreenPoint(t.position());
   return {p.x, p.y};
 }
+
+engine::Vector2 OnScreen(const engine::Transform& t) { return OnScreen(engine::Camera::main(), t); }
 
 // Every object of that name in tree order, active or not.
 void CollectNamed(engine::GameObject& g, std::string_view name, std::vector<engine::Ref<engine::GameObject>>& out) {
@@ -103,28 +104,42 @@ std::vector<const game::Slot*> OwnSquads(const game::SlotManager& board) {
 }
 }  // namespace
 
-HeadlessPlayer::Search& HeadlessPlayer::Named(std::string_view name) {
+void HeadlessPlayer::NoteScene() {
   // The handles found once serve the scene they were found in (its first root
-  // object marks it), or until one of them is destroyed.  A search that found
-  // nothing is made again once the hierarchy has changed: what a person looks
-  // for may be made later, as the services' terms panel is.
-  engine::Engine& eng = engine::Engine::Current();
-  const auto& roots = eng.activeScene().roots();
+  // object marks it), or until one of them is destroyed.
+  const auto& roots = engine::Engine::Current().activeScene().roots();
   engine::GameObject* first = roots.empty() ? nullptr : roots.front().get();
   if (!sceneMark_ || sceneMark_.get() != first) {
     handles_.clear();
     sceneMark_ = first;
+    ++scene_;
   }
+}
+
+HeadlessPlayer::Search& HeadlessPlayer::Named(std::string_view name) {
+  NoteScene();
   auto it = handles_.find(name);
-  const bool added = it == handles_.end();
-  if (added) it = handles_.try_emplace(std::string(name)).first;
-  Search& seen = it->second;
+  if (it == handles_.end()) it = handles_.try_emplace(std::string(name)).first;
+  return Refresh(it->second, it->first);
+}
+
+HeadlessPlayer::Search& HeadlessPlayer::Named(Look& look) {
+  NoteScene();
+  return Refresh(look.search, look.name);
+}
+
+HeadlessPlayer::Search& HeadlessPlayer::Refresh(Search& seen, std::string_view name) {
+  // A search that found nothing is made again once the hierarchy has changed:
+  // what a person looks for may be made later, as the services' terms panel is.
+  engine::Engine& eng = engine::Engine::Current();
+  const bool added = seen.scene != scene_;
   const bool stale = seen.found.empty() ? seen.version != eng.hierarchyVersion()
                                         : std::any_of(seen.found.begin(), seen.found.end(), [](const auto& r) { return !r; });
   if (added || stale) {
     seen.found = AllNamed(name);
     seen.version = eng.hierarchyVersion();
     seen.partsKnown = false;
+    seen.scene = scene_;
   }
   return seen;
 }
@@ -135,8 +150,9 @@ engine::GameObject* HeadlessPlayer::FindActive(std::string_view name) {
   return nullptr;
 }
 
-engine::GameObject* HeadlessPlayer::FindUnique(const std::string& name) {
-  engine::Ref<engine::GameObject>& slot = unique_[name];
+engine::GameObject* HeadlessPlayer::FindUnique(const std::string& name) { return FindUnique(unique_[name], name); }
+
+engine::GameObject* HeadlessPlayer::FindUnique(engine::Ref<engine::GameObject>& slot, std::string_view name) {
   if (!slot) slot = FindActive(name);
   engine::GameObject* g = slot.get();
   return g && g->activeInHierarchy() ? g : nullptr;
@@ -163,9 +179,12 @@ bool HeadlessPlayer::FindUniqueButton(const std::string& name, engine::Vector2& 
   return Pressable(FindUnique(name), at);
 }
 
+bool HeadlessPlayer::FindButton(std::string_view name, engine::Vector2& at) { return FindButton(Named(name), at); }
+
+bool HeadlessPlayer::FindButton(Look& look, engine::Vector2& at) { return FindButton(Named(look), at); }
+
 // Several windows may carry a button of the same name; the one a person sees counts.
-bool HeadlessPlayer::FindButton(std::string_view name, engine::Vector2& at) {
-  Search& seen = Named(name);
+bool HeadlessPlayer::FindButton(Search& seen, engine::Vector2& at) {
   const std::uint64_t version = engine::Engine::Current().hierarchyVersion();
   if (!seen.partsKnown || seen.partsVersion != version) {
     seen.buttons.clear();
@@ -277,7 +296,7 @@ void HeadlessPlayer::BeforeFrame() {
   }
   engine::Vector2 at;
   // Either terms screen: the game's own, or the services layer's panel.
-  if (options_.acceptTerms && (FindButton("TermsAcceptButton", at) || FindButton("AcceptButton", at))) return Tap(at);
+  if (options_.acceptTerms && (FindButton(termsAccept_, at) || FindButton(accept_, at))) return Tap(at);
   if (options_.play) Play();
 }
 
@@ -346,7 +365,7 @@ bool HeadlessPlayer::AnswerOffers() {
     return true;
   }
   // The multiplier: taken when a video can play, else declined by moving on.
-  if (!offerAnswered_ && FindButton("GetRewardButton", at) && VideoReady()) {
+  if (!offerAnswered_ && FindButton(getReward_, at) && VideoReady()) {
     offerAnswered_ = true;
     Tap(at);
     wait_ = 150;  // the video plays, then the next level loads
@@ -413,7 +432,7 @@ void HeadlessPlayer::ReleaseStick() {
 }
 
 bool HeadlessPlayer::Steer() {
-  engine::GameObject* area = FindUnique("Joystick");
+  engine::GameObject* area = FindUnique(joystick_, "Joystick");
   auto* rect = area ? area->GetComponent<engine::RectTransform>() : nullptr;
   game::PlayerController* car = Service<game::PlayerController>();
   game::UnitManager* units = Service<game::UnitManager>();
@@ -453,7 +472,8 @@ bool HeadlessPlayer::Steer() {
   // the band between it holds still and lets the guns work.
   const game::PlayerModel* model = car->GetPlayerModel();
   const float reach = model ? static_cast<float>(model->GetUnitData().attackDistance) : 0;
-  const engine::Vector2 towards = OnScreen(nearest->TargetTransform()) - OnScreen(car->transform());
+  const engine::Camera* cam = engine::Camera::main();
+  const engine::Vector2 towards = OnScreen(cam, nearest->TargetTransform()) - OnScreen(cam, car->transform());
   engine::Vector2 push{0, 0};
   if (engine::Magnitude(towards) > 0.001f) {
     if (nearestDistance > reach * STANDOFF_FAR) push = engine::Normalized(towards) * 100.0f;
@@ -562,10 +582,10 @@ bool HeadlessPlayer::FollowTutorial() {
 void HeadlessPlayer::Play() {
   engine::Vector2 at, to;
   // A finished level: note the result once, then answer what is asked.
-  bool won = FindButton("NextLevelButton", at);
-  bool lost = FindButton("RestartButton", to);
+  bool won = FindButton(nextLevel_, at);
+  bool lost = FindButton(restart_, to);
   // The complete window's multiplier shows before its next-level button.
-  if ((won || lost || FindButton("GetRewardButton", to)) && !sawResult_) {
+  if ((won || lost || FindButton(getReward_, to)) && !sawResult_) {
     sawResult_ = true;
     won = !lost;
     skinsDone_ = false;
@@ -590,13 +610,13 @@ void HeadlessPlayer::Play() {
   if (AnswerOffers()) return;
   if (FindButton("GetUnitButton", at)) return Tap(at);
   if (FollowTutorial()) return;
-  if (won && FindButton("NextLevelButton", at)) {
+  if (won && FindButton(nextLevel_, at)) {
     offerAnswered_ = false;
     Tap(at);
     wait_ = 60;  // the curtain closes and the next level loads
     return;
   }
-  if (lost && FindButton("RestartButton", at)) {
+  if (lost && FindButton(restart_, at)) {
     Tap(at);
     wait_ = 60;
     return;

@@ -48,18 +48,28 @@ class HeadlessPlayer {
   std::vector<std::string> TakeTutorialLines() { return tutorial_.TakeLines(); }
 
  private:
+  struct Search;
+  struct Look;
   /// The screen centre of a visible, pressable button of that name, if any.
   bool FindButton(std::string_view name, engine::Vector2& at);
+  bool FindButton(Look& look, engine::Vector2& at);
+  bool FindButton(Search& seen, engine::Vector2& at);
   bool LookShown(std::string_view buttonName, const std::string& look);
-  struct Search;
   /// Every object of that name in the scenes, active or not, from the handles
   /// kept in handles_.
   Search& Named(std::string_view name);
+  Search& Named(Look& look);
+  /// Forgets the handles of a scene no longer shown.
+  void NoteScene();
+  /// The search made again where it is new in this scene or may have gone stale.
+  Search& Refresh(Search& seen, std::string_view name);
   /// The first object of that name that is active in the hierarchy.
   engine::GameObject* FindActive(std::string_view name);
   /// FindButton for a name only one object of the game scene carries: found once per scene.
   bool FindUniqueButton(const std::string& name, engine::Vector2& at);
   engine::GameObject* FindUnique(const std::string& name);
+  /// FindUnique with the handle kept in `slot`.
+  engine::GameObject* FindUnique(engine::Ref<engine::GameObject>& slot, std::string_view name);
   /// Screen points of two cells whose equal squads make a stronger one merged.
   static bool FindMerge(engine::Vector2& from, engine::Vector2& to);
   /// Screen points of a squad worth replacing and of the delete cell.
@@ -113,6 +123,7 @@ class HeadlessPlayer {
   bool aiming_ = false;
   engine::Vector2 aimAt_{0, 0};
   std::map<std::string, engine::Ref<engine::GameObject>> unique_;
+  engine::Ref<engine::GameObject> joystick_;  // FindUnique's handle of the stick, asked every frame
   /// Squads given to the delete cell in this preparation; one at most, so an
   /// unlucky shop cannot keep the player deleting.
   static constexpr int MAX_DELETIONS = 1;
@@ -120,6 +131,7 @@ class HeadlessPlayer {
   std::optional<LevelOutcome> outcome_;
   struct Search {
     std::vector<engine::Ref<engine::GameObject>> found;
+    std::uint64_t scene = 0;    // scene_ when it was made
     std::uint64_t version = 0;  // the hierarchy's when it was made
     // The found objects' buttons and rects, null where there is none, as the
     // hierarchy stood at partsVersion (a component added or removed changes it).
@@ -134,6 +146,14 @@ class HeadlessPlayer {
   };
   std::unordered_map<std::string, Search, NameHash, std::equal_to<>> handles_;
   engine::Ref<engine::GameObject> sceneMark_;
+  std::uint64_t scene_ = 1;  // counts the scenes seen; a search of another one is made again
+  /// A name looked for every frame, with its search kept here rather than found by name.
+  struct Look {
+    std::string_view name;
+    Search search{};
+  };
+  Look termsAccept_{"TermsAcceptButton"}, accept_{"AcceptButton"}, nextLevel_{"NextLevelButton"},
+      restart_{"RestartButton"}, getReward_{"GetRewardButton"};
   TutorialFollower tutorial_;
 };
 

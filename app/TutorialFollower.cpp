@@ -57,18 +57,31 @@ void TutorialFollower::Say(const std::string& line) {
 }
 
 namespace {
-void Gather(const engine::GameObject& g, std::vector<engine::Ref<engine::CanvasGroup>>& hints,
-            std::vector<engine::Ref<engine::Button>>& attack, std::vector<engine::Ref<engine::Button>>& buy) {
+struct Seen {
+  std::vector<engine::Ref<engine::CanvasGroup>>& hints;
+  std::vector<engine::Ref<engine::Button>>& attack;
+  std::vector<engine::Ref<engine::Button>>& buy;
+  std::vector<engine::Ref<game::MergeHand>>& hands;
+};
+
+void Gather(const engine::GameObject& g, const Seen& seen) {
   const bool hint = g.name().rfind("Hint", 0) == 0;
   for (const auto& c : g.components()) {
     if (hint)
-      if (auto* group = engine::detail::ComponentCast<engine::CanvasGroup>(c.get())) hints.emplace_back(group);
+      if (auto* group = engine::detail::ComponentCast<engine::CanvasGroup>(c.get())) seen.hints.emplace_back(group);
     if (auto* b = engine::detail::ComponentCast<engine::Button>(c.get())) {
-      if (b->name() == "AttackButton") attack.emplace_back(b);
-      if (b->name() == "BuyUnitButton") buy.emplace_back(b);
+      if (b->name() == "AttackButton") seen.attack.emplace_back(b);
+      if (b->name() == "BuyUnitButton") seen.buy.emplace_back(b);
     }
+    if (auto* hand = engine::detail::ComponentCast<game::MergeHand>(c.get())) seen.hands.emplace_back(hand);
   }
-  for (const auto& child : g.children()) Gather(*child, hints, attack, buy);
+  for (const auto& child : g.children()) Gather(*child, seen);
+}
+
+bool Under(const engine::GameObject& g, const engine::GameObject& ancestor) {
+  for (const engine::GameObject* a = &g; a; a = a->parent())
+    if (a == &ancestor) return true;
+  return false;
 }
 
 // A handle's object is in view of a scene search (active in the hierarchy).
@@ -85,8 +98,10 @@ void TutorialFollower::Refresh() {
   hints_.clear();
   attackButtons_.clear();
   buyUnitButtons_.clear();
+  hands_.clear();
+  const Seen seen{hints_, attackButtons_, buyUnitButtons_, hands_};
   for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
-    for (const auto& root : s->roots()) Gather(*root, hints_, attackButtons_, buyUnitButtons_);
+    for (const auto& root : s->roots()) Gather(*root, seen);
   seenVersion_ = e.hierarchyVersion();
   seen_ = true;
 }
@@ -134,8 +149,11 @@ std::optional<TutorialFollower::Gesture> TutorialFollower::FollowHands() {
   if (!board || !board->Loaded()) return std::nullopt;
   // The hands stand over the board's cells.
   std::vector<game::Slot*> pointed;
-  for (game::MergeHand* hand : board->gameObject().GetComponentsInChildren<game::MergeHand>())
-    if (hand->Shown() && hand->GetSlot()) pointed.push_back(hand->GetSlot());
+  for (const auto& r : hands_) {
+    game::MergeHand* hand = Shown(r);
+    if (hand && hand->Shown() && hand->GetSlot() && Under(hand->gameObject(), board->gameObject()))
+      pointed.push_back(hand->GetSlot());
+  }
   if (pointed.empty()) return std::nullopt;
 
   for (game::Slot* target : pointed)

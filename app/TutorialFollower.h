@@ -17,6 +17,9 @@ namespace engine {
 class Button;
 class CanvasGroup;
 }  // namespace engine
+namespace game {
+class MergeHand;
+}  // namespace game
 
 namespace app {
 
@@ -47,6 +50,7 @@ class TutorialFollower {
   // Everything the follower looks at, switched on or off, in hierarchy order.
   std::vector<engine::Ref<engine::CanvasGroup>> hints_;  // the groups of objects named "Hint..."
   std::vector<engine::Ref<engine::Button>> attackButtons_, buyUnitButtons_;
+  std::vector<engine::Ref<game::MergeHand>> hands_;  // the merge step's hands
   std::uint64_t seenVersion_ = 0;
   bool seen_ = false;
 };

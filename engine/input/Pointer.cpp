@@ -1,5 +1,7 @@
 #include "engine/input/Pointer.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 
 #include "engine/ui/EventSystem.h"
@@ -16,10 +18,12 @@ Vector2 Pointer::position() { return Current().position_; }
 bool Pointer::isPressed() { return Current().pressed_; }
 
 void Pointer::OnInput() {
-  auto ops = std::move(pending_);
+  // Operations queued while these apply wait for the next frame; the two
+  // queues trade places, so neither is made again each frame.
+  std::swap(applying_, pending_);
   pending_.clear();
   EventSystem& ui = EventSystem::Current();
-  for (const Pending& p : ops) {
+  for (const Pending& p : applying_) {
     switch (p.op) {
       case Op::Press:
         if (pressed_) break;  // one pointer: a second press without a release is dropped
@@ -42,6 +46,7 @@ void Pointer::OnInput() {
         break;
     }
   }
+  applying_.clear();
 }
 
 }  // namespace engine

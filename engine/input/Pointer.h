@@ -41,6 +41,7 @@ class Pointer : public EngineSystem {
     Vector2 at;
   };
   std::vector<Pending> pending_;
+  std::vector<Pending> applying_;  // the frame's operations while they apply
   Vector2 position_{0, 0};
   bool pressed_ = false;
 };

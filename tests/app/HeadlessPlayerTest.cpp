@@ -23,6 +23,23 @@ class HeadlessPlayerTest : public testing_support::EngineTest {
   app::HeadlessPlayer player{app::PlayerOptions{true, false}};
 };
 
+GameObject& MakeCanvas(engine::Scene& scene) {
+  GameObject& canvas = scene.CreateGameObject("canvas");
+  canvas.AddComponent<engine::Canvas>();
+  canvas.AddComponent<engine::RectTransform>();
+  return canvas;
+}
+
+// A button a person can see and press, counting its clicks.
+engine::Button& MakeButton(GameObject& canvas, const char* name, int& clicks) {
+  GameObject& g = canvas.CreateChild(name);
+  g.AddComponent<engine::RectTransform>();
+  g.AddComponent<engine::Image>();
+  auto& button = g.AddComponent<engine::Button>();
+  button.onClick.Subscribe([&clicks] { ++clicks; });
+  return button;
+}
+
 // What the player found of a name is looked at again as the scene changes: a
 // terms screen whose button comes after the player first looked is pressed,
 // and one whose button went is not.
@@ -48,6 +65,34 @@ TEST_F(HeadlessPlayerTest, PressesTheTermsButtonOnlyWhileItIsThere) {
   accept.AddComponent<engine::Button>().onClick.Subscribe([&] { ++newClicks; });
   Frames(20);
   EXPECT_GE(newClicks, 1);
+}
+
+// A name not found is looked for again once the hierarchy has changed: a
+// terms screen made after the player first looked is pressed.
+TEST_F(HeadlessPlayerTest, PressesATermsButtonMadeAfterItFirstLooked) {
+  GameObject& canvas = MakeCanvas(eng->activeScene());
+  Frames(3);
+
+  int clicks = 0;
+  MakeButton(canvas, "AcceptButton", clicks);
+  Frames(5);
+  EXPECT_EQ(clicks, 1);
+}
+
+// A new scene is searched anew, though what was found of the name still
+// stands in the scene kept across loads: the new scene's button is pressed.
+TEST_F(HeadlessPlayerTest, LooksForANameAgainInANewScene) {
+  GameObject& kept = Make("kept");
+  kept.AddComponent<engine::RectTransform>();
+  kept.CreateChild("AcceptButton").AddComponent<engine::RectTransform>();  // no button: nothing to press
+  engine::DontDestroyOnLoad(kept);
+  Frames(3);
+
+  int clicks = 0;
+  eng->SetBuildList({{"Terms", [&](engine::Scene& scene) { MakeButton(MakeCanvas(scene), "AcceptButton", clicks); }}});
+  eng->LoadScene(0);
+  Frames(5);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "engine/resources/Templates.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/Saver.h"
 #include "game/data/Content.h"
+#include "game/data/SlotStat.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/Templates.h"
@@ -27,6 +29,15 @@ class GameTest : public DataEngineTest {
     eng.reset();
     eng = std::make_unique<engine::Engine>();
     game::RegisterTemplates(content());
+  }
+  /// A board record with two level-1 riflemen in cells 0 and 1 beside the vehicle's squad.
+  static void SaveTwoRiflemen() {
+    std::vector<game::SlotStat> record;
+    for (const auto& c : content().board.cells)
+      record.push_back({c.state, c.state == game::SlotState::Busy ? c.unitType : game::UnitType::Null,
+                        c.state == game::SlotState::Busy ? c.unitLevel : 0});
+    record[0] = record[1] = {game::SlotState::Busy, game::UnitType::Rifleman, 1};
+    game::Saver::SaveList(record, content().board.saveKey);
   }
   /// Loads the game scene the way the loader would.
   void LoadGameScene() {

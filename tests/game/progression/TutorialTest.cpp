@@ -23,7 +23,6 @@ namespace {
 
 using game::GameState;
 using game::SlotState;
-using game::SlotStat;
 using game::TutorialManager;
 using game::TutorialStep;
 using game::TutorialUI;
@@ -75,15 +74,6 @@ class Tutorial : public testing_support::ServicesTest {
     ui = TutorialUI::Instance();
     board = game::SlotManager::Instance();
     ASSERT_NE(board, nullptr);
-  }
-  /// A board record with two level-1 riflemen in cells 0 and 1 beside the vehicle's squad.
-  static void SaveTwoRiflemen() {
-    std::vector<SlotStat> record;
-    for (const auto& c : content().board.cells)
-      record.push_back({c.state, c.state == SlotState::Busy ? c.unitType : UnitType::Null,
-                        c.state == SlotState::Busy ? c.unitLevel : 0});
-    record[0] = record[1] = {SlotState::Busy, UnitType::Rifleman, 1};
-    game::Saver::SaveList(record, content().board.saveKey);
   }
   void StartWithTwoRiflemen(int stored) {
     SaveTwoRiflemen();
