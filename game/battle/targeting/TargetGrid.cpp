@@ -1,5 +1,7 @@
 #include "game/battle/targeting/TargetGrid.h"
 
+#include <bit>
+
 #include "engine/core/Engine.h"
 namespace game {
 
@@ -83,7 +85,7 @@ void TargetGrid::OnSceneUnload() {
 void TargetGrid::Refresh() {
   for (Grid& g : grids_) g.entries.clear();
   bool joined = false;
-  double farthest = 0;
+  double farthest[static_cast<int>(Set::Count)] = {};
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (!s.key) continue;  // free
@@ -106,17 +108,22 @@ void TargetGrid::Refresh() {
     if (s.supportOrder != NOT_LISTED) put(Set::RegistrySupports, s.supportOrder);
     if (s.ownRefs > 0) put(a->GetFractionSide() == FractionSide::Enemy ? Set::OwnEnemy : Set::OwnSupport, 0);
     if (s.placed & ~before) joined = true;
-    if (s.placed & before) {
+    if (const std::uint8_t kept = s.placed & before) {
       const engine::Vector3 m = aim - s.placedAim;
-      farthest = std::max(farthest, static_cast<double>(m.x) * m.x + static_cast<double>(m.y) * m.y +
-                                        static_cast<double>(m.z) * m.z);
+      const double sq =
+          static_cast<double>(m.x) * m.x + static_cast<double>(m.y) * m.y + static_cast<double>(m.z) * m.z;
+      for (unsigned bits = kept; bits != 0; bits &= bits - 1) {
+        double& f = farthest[std::countr_zero(bits)];
+        f = std::max(f, sq);
+      }
     }
     s.placedAim = aim;
   }
   for (Grid& g : grids_) g.Build(slots_.size());
   if (joined) ++generation_;
   // A margin over the rounding of the root.
-  drift_ += std::sqrt(farthest) * (1 + 1e-6) + 1e-6;
+  for (int set = 0; set < static_cast<int>(Set::Count); ++set)
+    drift_[set] += std::sqrt(farthest[set]) * (1 + 1e-6) + 1e-6;
   dirty_ = false;
   ++stamp_;
 }

@@ -73,8 +73,10 @@ class TargetGrid : public engine::EngineSystem {
   /// not hold there (a fighter newly listed or placed, a slot used again).
   std::uint64_t generation() const { return generation_; }
   /// Grows at each pass by (at least) the farthest any entry that both passes
-  /// hold moved since the one before: no entry moved farther than it grew.
-  double drift() const { return drift_; }
+  /// hold in `set` moved since the one before: no entry of the set moved
+  /// farther than it grew.  Each set has its own, so that a fast side does
+  /// not cut short what the other side's searches keep.
+  double drift(Set set) const { return drift_[static_cast<int>(set)]; }
 
   struct Entry {
     IAlive* alive;  // valid for the frame of the pass that placed it
@@ -156,7 +158,7 @@ class TargetGrid : public engine::EngineSystem {
   Grid grids_[static_cast<int>(Set::Count)];
   std::uint64_t stamp_ = 1;
   std::uint64_t generation_ = 1;
-  double drift_ = 0;
+  double drift_[static_cast<int>(Set::Count)] = {};
   bool dirty_ = true;
 };
 
@@ -328,7 +330,7 @@ bool TargetGrid::StillNearest(Set set, engine::Vector3 from, KeyOf&& keyOf, cons
   const engine::Vector3 m = from - found.from;
   const double moved =
       std::sqrt(static_cast<double>(m.x) * m.x + static_cast<double>(m.y) * m.y + static_cast<double>(m.z) * m.z);
-  const double room = found.clearance - moved - (drift_ - found.drift);
+  const double room = found.clearance - moved - (drift(set) - found.drift);
   const float d = engine::Distance(e.aim, from);
   // Surely nearer than any other, whatever the rounding of their distances.
   if (!(static_cast<double>(d) * (1 + 1e-5) + 1e-4 < room)) return false;

@@ -108,7 +108,7 @@ const TargetGrid::Best& TargetHolder::NearestLiveTarget() {
       double clearance = 0;
       grid.Nearest(set, from, keyOf, best, hint, &clearance);
       searched = {};
-      if (clearance > 0) searched = {best, from, clearance, grid.drift(), grid.generation()};
+      if (clearance > 0) searched = {best, from, clearance, grid.drift(set), grid.generation()};
       searchedEpoch = epoch;
     };
     if (readsRegistry) {

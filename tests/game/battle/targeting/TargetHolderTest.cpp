@@ -296,5 +296,39 @@ TEST_F(TargetHolderTest, AKeptAnswerGivesWayToWhatMayHaveComeNearer) {
   expect({0, 0, 0.2f}, {0, 0, 1}, {5.5f, 0, 0}, "the kept target died");
 }
 
+// Each set the grid searches keeps its own account of how far its fighters
+// moved, and a kept answer is checked against the account of the set it was
+// found in: a target on a holder's own list alone that moves in ends that
+// holder's kept answer though nothing the registry lists moved, and a long
+// run on the own lists must not let the registry's holder miss a short step
+// in of a fighter the registry lists.
+TEST_F(TargetHolderTest, AKeptAnswerFollowsTheMovesOfTheSetItWasFoundIn) {
+  FakeFighter& ahead = Fighter(FractionSide::Enemy, {0, 0, 5});
+  FakeFighter& behind = Fighter(FractionSide::Enemy, {0, 0, -5.4f});
+  FakeFighter& runner = Fighter(FractionSide::Enemy, {0, 0, -40});
+  std::vector<FakeFighter*> listed;
+  Group({{0, 0, 25}, {0, 0, 14.4f}}, &listed);
+  auto& own = Shooter<game::UnitTargetHolder>(FractionSide::Support, {0, 0, 0});
+  auto& shared = Shooter<game::SupportTargetHolder>(FractionSide::Support, {0, 0, 20});
+  Frame();
+  StartAttack();
+  for (FakeFighter* f : listed) own.UnSubscribe(*f);
+  for (FakeFighter* f : {&ahead, &behind, &runner}) own.SubsrideTarget(*f);
+  auto expect = [&](Vector3 ownSees, Vector3 sharedSees, const char* when) {
+    Frame();
+    EXPECT_EQ(own.GetNearestEnemy(), ownSees) << when << ": the holder with its own list";
+    EXPECT_EQ(shared.GetNearestEnemy(), sharedSees) << when << ": the holder reading the registry";
+  };
+  for (int i = 0; i < 3; ++i) expect({0, 0, 5}, {0, 0, 25}, "nothing changes");
+  behind.transform().SetPosition({0, 0, -4.9f});
+  expect({0, 0, -4.9f}, {0, 0, 25}, "a target on the own list alone moved in");
+  runner.transform().SetPosition({30, 0, -40});
+  expect({0, 0, -4.9f}, {0, 0, 25}, "a target on the own list alone ran far");
+  Group({{0, 0, 90}});
+  expect({0, 0, -4.9f}, {0, 0, 25}, "a far fighter newly listed: both search again");
+  listed[1]->transform().SetPosition({0, 0, 15.5f});
+  expect({0, 0, -4.9f}, {0, 0, 15.5f}, "a target on the registry's list stepped in");
+}
+
 }  // namespace
 }  // namespace targeting_test
