@@ -97,8 +97,8 @@ TEST_F(PhysicsQueries, RaycastTakesTheNearestWithinMaskDistanceAndTriggerRules) 
 }
 
 // Rays on layers that hold only a few colliders of their own (no body parts)
-// are answered from those colliders; with many there, from the broadphase.  Both must agree to
-// the bit, ties and unsynced changes included.
+// are answered from those colliders; with many there, from the broadphase.
+// Both must agree to the bit, ties and unsynced changes included.
 TEST_F(PhysicsQueries, RaysAnswerAlikeOnLayersOfAFewOrOfManyColliders) {
   constexpr int LAYER = 5;
   Box("first", {0, 0, 3}, {1, 1, 1}, LAYER);
