@@ -54,15 +54,42 @@ void PhysicsWorld::Impl::CollectCandidates() {
     ColliderEntry* single = nullptr;
     for (ColliderEntry* e : SideOf(o, single)) candidates.push_back(e);
   }
+  AddPendingInOrder();
+}
+
+void PhysicsWorld::Impl::AddPendingInOrder() {
   candidates.insert(candidates.end(), pending.begin(), pending.end());
   std::sort(candidates.begin(), candidates.end(),
             [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
 }
 
+// The colliders on the mask's layers, by creation order, when those are a
+// few with simulation objects of their own (and those waiting for a new
+// home).  Such an object's box in the broadphase is pushed with every pose
+// its collider takes and holds the exact shape, so a query testing all of
+// them finds what the broadphase's candidates would give: the same hits in
+// the same order.  False when a body's part is on those layers (the body's
+// box is the simulation's) or there are more than a few.
+bool PhysicsWorld::Impl::FewLayerCandidates(int layerMask) {
+  constexpr std::size_t FEW = 16;
+  candidates.clear();
+  for (const auto& ep : colliders) {
+    ColliderEntry& e = *ep;
+    if (!MaskHas(layerMask, e.collider->gameObject().layer)) continue;
+    if (e.body || candidates.size() == FEW) return false;
+    if (e.object) candidates.push_back(&e);
+  }
+  if (!pending.empty()) AddPendingInOrder();
+  return true;
+}
+
 // Colliders whose boxes the ray from `origin` along unit `dir` may meet
 // within maxDistance.
-void PhysicsWorld::Impl::RayCandidatesFor(Vector3 origin, Vector3 dir, float maxDistance) {
+void PhysicsWorld::Impl::RayCandidatesFor(Vector3 origin, Vector3 dir, float maxDistance, int layerMask) {
+  const bool finite = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
+                      std::isfinite(dir.x) && std::isfinite(dir.y) && std::isfinite(dir.z);
+  if (finite && FewLayerCandidates(layerMask)) return;
   nearObjects.clear();
   // An endless ray ends past the far corner of everything in the world.
   btVector3 mn, mx;
@@ -133,7 +160,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, f
   const ColliderEntry* best = nullptr;
   float bestDistance = maxDistance;
   Vector3 bestNormal(0, 0, 0);
-  impl_->RayCandidatesFor(origin, dir, maxDistance);
+  impl_->RayCandidatesFor(origin, dir, maxDistance, layerMask);
   for (const ColliderEntry* ep : impl_->candidates) {
     const ColliderEntry& e = *ep;
     if (!impl_->Accepts(e, layerMask, triggers)) continue;
@@ -163,7 +190,7 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float maxDistan
   float length = Magnitude(direction);
   if (!(length > VECTOR_EPSILON) || !(maxDistance >= 0)) return;
   Vector3 dir = direction / length;
-  impl_->RayCandidatesFor(origin, dir, maxDistance);
+  impl_->RayCandidatesFor(origin, dir, maxDistance, layerMask);
   impl_->RayHits(origin, dir, maxDistance, layerMask, impl_->HitsTriggers(q), out);
 }
 
@@ -247,7 +274,7 @@ int PhysicsWorld::SweepSphere(Vector3 from, Vector3 to, float radius, int layerM
       !std::isfinite(hi.y()) || !std::isfinite(hi.z())) {
     // Far out of any box: the two searches on their own.
     if (ray) {
-      impl_->RayCandidatesFor(from, dir, rayLength);
+      impl_->RayCandidatesFor(from, dir, rayLength, layerMask);
       impl_->RayHits(from, dir, rayLength, layerMask, triggers, path);
     }
     if (!ball) return 0;

@@ -166,9 +166,16 @@ struct PhysicsWorld::Impl {
   // with those waiting for a new home (they answer until the next sync).
   void CollectCandidates();
 
+  // Those waiting for a new home join the candidates, all by creation order.
+  void AddPendingInOrder();
+
+  // The colliders on the mask's layers when they are a few with objects of
+  // their own; false when the broadphase must be asked.
+  bool FewLayerCandidates(int layerMask);
+
   // Colliders whose boxes the ray from `origin` along unit `dir` may meet
-  // within maxDistance.
-  void RayCandidatesFor(Vector3 origin, Vector3 dir, float maxDistance);
+  // within maxDistance (on the mask's layers or more).
+  void RayCandidatesFor(Vector3 origin, Vector3 dir, float maxDistance, int layerMask);
 
   void SphereCandidatesFor(Vector3 center, float radius);
 

@@ -96,6 +96,87 @@ TEST_F(PhysicsQueries, RaycastTakesTheNearestWithinMaskDistanceAndTriggerRules) 
   EXPECT_FALSE(Physics::Raycast({0, 0, 3}, {0, 0, 1}, hit, 1.0f)) << "a ray starting inside misses that collider";
 }
 
+// Rays on layers that hold only a few colliders of their own (no body parts)
+// are answered from those colliders; with many there, from the broadphase.
+// Both must agree to the bit, ties and unsynced changes included.
+TEST_F(PhysicsQueries, RaysAnswerAlikeOnLayersOfAFewOrOfManyColliders) {
+  constexpr int LAYER = 5;
+  Box("first", {0, 0, 3}, {1, 1, 1}, LAYER);
+  Box("twin", {0, 0, 3}, {1, 1, 1}, LAYER);  // the same distance: the first made wins
+  auto& zone = Box("zone", {0, 0, 1.5f}, {2, 2, 1}, LAYER);
+  zone.isTrigger = true;
+  Sphere("ball", {4, 0, 4}, 1, LAYER);
+  auto& joiner = Box("joiner", {0, 0, 2}, {0.4f, 1, 0.4f}, LAYER + 1);
+  auto& mover = Box("mover", {-4, 0, 4}, {1, 1, 1}, LAYER);
+  auto& walker = At("walker", {2, 0, 0}, LAYER).AddComponent<engine::CharacterController>();
+  Steps(1);
+  walker.Move({0, 0, 1});
+  joiner.gameObject().layer = LAYER;          // joins before the next sync
+  mover.transform().SetPosition({-4, 0, 9});  // answers where it was until then
+  struct Ray {
+    Vector3 origin, direction;
+    float maxDistance;
+    QueryTriggerInteraction triggers;
+  };
+  const Ray rays[] = {
+      {{0, 0, 0}, {0, 0, 1}, engine::FLOAT_INFINITY, QueryTriggerInteraction::Ignore},
+      {{0, 0, 0}, {0, 0, 1}, 3.0f, QueryTriggerInteraction::Collide},
+      {{0.3f, 0, -5}, {0, 0, 1}, 10.0f, QueryTriggerInteraction::Ignore},
+      {{-4, 0, 0}, {0, 0, 1}, engine::FLOAT_INFINITY, QueryTriggerInteraction::Ignore},
+      {{-3, 0, 3.2f}, {1, 0, 0}, 10.0f, QueryTriggerInteraction::Collide},
+      {{4, 5, 4.5f}, {0, -2, 0}, 4.5f, QueryTriggerInteraction::Ignore},
+      {{0, 0, -2}, {0, 0, 1}, 1.0f, QueryTriggerInteraction::Collide},
+      {{2, 0, -3}, {0, 0, 1}, 10.0f, QueryTriggerInteraction::Ignore},
+  };
+  auto answers = [&] {
+    std::vector<RaycastHit> out;
+    for (const Ray& r : rays) {
+      RaycastHit first;
+      if (!Physics::Raycast(r.origin, r.direction, first, r.maxDistance, LayerMask::Bit(LAYER), r.triggers))
+        first = RaycastHit{};
+      out.push_back(first);
+      for (const RaycastHit& h :
+           Physics::RaycastAll(r.origin, r.direction, r.maxDistance, LayerMask::Bit(LAYER), r.triggers))
+        out.push_back(h);
+      out.push_back(RaycastHit{});  // between rays
+    }
+    return out;
+  };
+  const std::vector<RaycastHit> few = answers();
+  std::vector<std::string> names;
+  for (const RaycastHit& h : few) names.push_back(h.collider ? h.collider->name() : "-");
+  EXPECT_EQ(names, (std::vector<std::string>{"joiner", "joiner", "first", "twin", "-",          // ray 1
+                                             "zone", "zone", "joiner", "first", "twin", "-",  // ray 2
+                                             "first", "first", "twin", "-",                   // ray 3
+                                             "mover", "mover", "-",                           // ray 4
+                                             "first", "first", "twin", "ball", "-",           // ray 5
+                                             "ball", "ball", "-",                             // ray 6
+                                             "-", "-",                                        // ray 7
+                                             "walker", "walker", "-"}));                      // ray 8
+
+  for (int i = 0; i < 20; ++i) Box("far", {1000.0f + 3.0f * static_cast<float>(i), 0, 0}, {1, 1, 1}, LAYER);
+  const std::vector<RaycastHit> many = answers();
+  ASSERT_EQ(many.size(), few.size());
+  for (std::size_t i = 0; i < few.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(many[i].collider, few[i].collider);
+    EXPECT_EQ(many[i].distance, few[i].distance);
+    EXPECT_EQ(many[i].point, few[i].point);
+    EXPECT_EQ(many[i].normal, few[i].normal);
+  }
+
+  // A body alone on its layer is met where the step left it.
+  auto& ball = Ball("falling", {0, 20, 3}, 0.5f);
+  ball.gameObject().layer = LAYER + 2;
+  Steps(10);
+  const Vector3 at = ball.transform().position();
+  ASSERT_LT(at.y, 19.9f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(at + Vector3(0, 3, 0), {0, -1, 0}, hit, 10.0f, LayerMask::Bit(LAYER + 2)));
+  EXPECT_EQ(hit.collider, ball.GetComponent<Collider>());
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+}
+
 TEST_F(PhysicsQueries, RotatedScaledOffsetBoxIsHitWhereItsWorldShapeIs) {
   // A yaw of 90 turns local +x to world -z; the parent doubles local x.
   auto& parent = At("parent", {0, 0, 0});
