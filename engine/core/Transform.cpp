@@ -69,12 +69,23 @@ void Transform::ComposeWorld() const {
     const Matrix4x4& parentWorld = p->WorldMatrix();
     ListAsComposed(*p);
     worldPosition_ = MultiplyPoint(parentWorld, localPosition_);
-    worldRotation_ = p->worldRotation_ * localRotation_;
-    worldScale_ = Scale(p->worldScale_, localScale_);
+    // After a move alone, under the parent's same rotation and scale, these
+    // are what they were.
+    if (!rotationKnown_ || rotationUnder_ != p->rotationStamp_) {
+      worldRotation_ = p->worldRotation_ * localRotation_;
+      worldScale_ = Scale(p->worldScale_, localScale_);
+      rotationUnder_ = p->rotationStamp_;
+      rotationKnown_ = true;
+      ++rotationStamp_;
+    }
   } else {
     worldPosition_ = localPosition_;
-    worldRotation_ = localRotation_;
-    worldScale_ = localScale_;
+    if (!rotationKnown_) {
+      worldRotation_ = localRotation_;
+      worldScale_ = localScale_;
+      rotationKnown_ = true;
+      ++rotationStamp_;
+    }
   }
   dirty_ = false;
   matrixDirty_ = true;
@@ -82,10 +93,27 @@ void Transform::ComposeWorld() const {
 }
 
 void Transform::ComposeMatrix() const {
-  if (Transform* p = parent())
-    world_ = p->WorldMatrix() * TRS(localPosition_, localRotation_, localScale_);
-  else
+  // Each column of a product is made from the same column of the right-hand
+  // factor alone, so when only the local position changed under the same
+  // parent matrix, the translation column is made as the product would make
+  // it (the same terms in the same order) and the other three are kept.
+  const Vector4 t(localPosition_, 1.0f);
+  if (Transform* p = parent()) {
+    const Matrix4x4& pw = p->WorldMatrix();
+    if (linearKnown_ && linearUnder_ == p->matrixStamp_) {
+      world_[3] = pw[0] * t[0] + pw[1] * t[1] + pw[2] * t[2] + pw[3] * t[3];
+    } else {
+      world_ = pw * TRS(localPosition_, localRotation_, localScale_);
+      linearUnder_ = p->matrixStamp_;
+      linearKnown_ = true;
+    }
+  } else if (linearKnown_) {
+    world_[3] = t;
+  } else {
     world_ = TRS(localPosition_, localRotation_, localScale_);
+    linearKnown_ = true;
+  }
+  ++matrixStamp_;
   matrixDirty_ = false;
 }
 

@@ -26,12 +26,14 @@ class Transform : public Component {
   void SetLocalRotation(Quaternion q) {
     if (q == localRotation_) return;
     localRotation_ = q;
+    linearKnown_ = rotationKnown_ = false;
     InvalidatePose();
   }
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) {
     if (s == localScale_) return;
     localScale_ = s;
+    linearKnown_ = rotationKnown_ = false;
     InvalidatePose();
   }
   Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
@@ -103,6 +105,7 @@ class Transform : public Component {
   /// object's parent calls this: the parent is looked up again.
   void Invalidate() {
     parentKnown_ = false;
+    linearKnown_ = rotationKnown_ = false;
     InvalidatePose();
   }
   /// The same for a change of pose alone (the parent stays).
@@ -148,6 +151,19 @@ class Transform : public Component {
   mutable Quaternion worldRotation_ = QuaternionIdentity();
   mutable Vector3 worldScale_{1, 1, 1};
   mutable Matrix4x4 world_ = Matrix4x4Identity();
+  /// Counts the compositions of world_, so a child knows whether the matrix
+  /// it was composed under is still the one it was.
+  mutable std::uint64_t matrixStamp_ = 0;
+  /// world_'s rotation and scale columns were made from the present local
+  /// rotation and scale under the parent's matrix of stamp linearUnder_ (or
+  /// under no parent): a move alone then makes only the translation column.
+  mutable bool linearKnown_ = false;
+  mutable std::uint64_t linearUnder_ = 0;
+  /// The same for the world rotation and scale: they were composed from the
+  /// present local ones under the parent's of stamp rotationUnder_.
+  mutable std::uint64_t rotationStamp_ = 0;
+  mutable bool rotationKnown_ = false;
+  mutable std::uint64_t rotationUnder_ = 0;
   mutable Matrix4x4 inverse_ = Matrix4x4Identity();
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "engine/core/Transform.h"
 #include "support/EngineFixture.h"
 #include "support/Near.h"
@@ -152,6 +155,63 @@ TEST_F(TransformTest, DestroyedParentsAndChildrenLeaveTheOthersFollowingTheirPar
   keep.transform().SetPosition({0, 0, 0});
   ExpectNear(late.transform().position(), {0, 0, 0}, "both children follow");
   ExpectNear(leaves.transform().position(), {1, 0, 0}, "both children follow");
+}
+
+// A move alone makes only the translation column of the world matrix again
+// and keeps the world rotation and scale: the matrix and the rotation must
+// still be, bit for bit, the ones made afresh, signed zeros and all, after
+// each kind of change that touches them.
+TEST_F(TransformTest, WorldMatrixAfterMovesIsTheFreshProductBitForBit) {
+  auto& root = Make("Root");
+  auto& mid = root.CreateChild("Mid");
+  auto& leaf = mid.CreateChild("Leaf");
+  auto& other = Make("Other");
+  root.transform().SetLocalPosition({-3, 0.25f, 7});
+  root.transform().SetLocalEulerAngles({10, 33, -4});
+  root.transform().SetLocalScale({1.5f, -1, 2});
+  mid.transform().SetLocalEulerAngles({0, -90, 0});
+  other.transform().SetLocalEulerAngles({0, 180, 0});
+  auto same = [](const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  auto fresh = [](const engine::Transform& t) {
+    const engine::GameObject* p = t.gameObject().parent();
+    const engine::Matrix4x4 local = engine::TRS(t.localPosition(), t.localRotation(), t.localScale());
+    return p ? p->transform().localToWorldMatrix() * local : local;
+  };
+  const Vector3 moves[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {1, -2, 3}, {-0.0f, 5, 0}, {1e-3f, -1e6f, 2}};
+  // Each change is followed by moves of both the middle and the leaf.
+  const std::function<void()> changes[] = {
+      [] {},
+      [&] { root.transform().SetLocalPosition({4, -0.0f, -1}); },
+      [&] { root.transform().SetLocalEulerAngles({0, 71, 0}); },
+      [&] { mid.transform().SetLocalScale({2, 1, -0.5f}); },
+      [&] { mid.transform().SetLocalEulerAngles({5, 0, 12}); },
+      [&] { leaf.transform().SetLocalEulerAngles({0, 45, 0}); },
+      [&] { leaf.transform().SetParent(&other.transform(), false); },
+      [&] { leaf.transform().SetParent(nullptr, false); },
+      [&] { leaf.transform().SetParent(&mid.transform(), false); },
+  };
+  int step = 0;
+  for (const auto& change : changes) {
+    change();
+    for (Vector3 m : moves) {
+      mid.transform().SetLocalPosition(m);
+      leaf.transform().SetLocalPosition(-m);
+      for (const auto* t : {&mid.transform(), &leaf.transform()}) {
+        // The rotation and scale are read before the matrix, as a mover's children do.
+        const engine::GameObject* p = t->gameObject().parent();
+        const engine::Quaternion q = p ? p->transform().rotation() * t->localRotation() : t->localRotation();
+        const Vector3 s = p ? engine::Scale(p->transform().lossyScale(), t->localScale()) : t->localScale();
+        const engine::Quaternion gotQ = t->rotation();
+        const Vector3 gotS = t->lossyScale();
+        EXPECT_EQ(std::memcmp(&gotQ, &q, sizeof q), 0) << t->gameObject().name() << " rotation at step " << step;
+        EXPECT_EQ(std::memcmp(&gotS, &s, sizeof s), 0) << t->gameObject().name() << " scale at step " << step;
+        EXPECT_TRUE(same(t->localToWorldMatrix(), fresh(*t))) << t->gameObject().name() << " at step " << step;
+      }
+      ++step;
+    }
+  }
 }
 
 }  // namespace
