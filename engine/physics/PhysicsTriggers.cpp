@@ -34,6 +34,15 @@ std::span<ColliderEntry* const> PhysicsWorld::Impl::SideOf(const btCollisionObje
   return {b->parts.data(), b->parts.size()};
 }
 
+namespace {
+// The exact test of a pair, its shapes taken in the order the broadphase gave them.
+bool Touches(const TriggerPair& pair) {
+  const ColliderEntry& a = pair.testedAFirst ? *pair.ea : *pair.eb;
+  const ColliderEntry& b = pair.testedAFirst ? *pair.eb : *pair.ea;
+  return ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform);
+}
+}  // namespace
+
 void PhysicsWorld::Impl::FindTriggerPairs() {
   found.clear();
   btBroadphasePairArray& array = world.getPairCache()->getOverlappingPairArray();
@@ -59,8 +68,7 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
         // One that moved since the last search has a stamp no kept pair
         // holds: it is tested at once.
         pair.tested = pair.ea->posedBeforeSearch == triggerSearch || pair.eb->posedBeforeSearch == triggerSearch;
-        if (pair.tested && !ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform))
-          continue;
+        if (pair.tested && !Touches(pair)) continue;
         found.push_back(pair);
       }
   }
@@ -78,9 +86,7 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
           known.stampB == pair.stampB && known.testedAFirst == pair.testedAFirst)
         return false;
     }
-    const ColliderEntry& a = pair.testedAFirst ? *pair.ea : *pair.eb;
-    const ColliderEntry& b = pair.testedAFirst ? *pair.eb : *pair.ea;
-    return !ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform);
+    return !Touches(pair);
   });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   ++triggerSearch;
