@@ -138,7 +138,7 @@ HeadlessPlayer::Search& HeadlessPlayer::Refresh(Search& seen, std::string_view n
   if (added || stale) {
     seen.found = AllNamed(name);
     seen.version = eng.hierarchyVersion();
-    seen.partsKnown = false;
+    seen.partsAt.Forget();
     seen.scene = scene_;
   }
   return seen;
@@ -186,15 +186,14 @@ bool HeadlessPlayer::FindButton(Look& look, engine::Vector2& at) { return FindBu
 // Several windows may carry a button of the same name; the one a person sees counts.
 bool HeadlessPlayer::FindButton(Search& seen, engine::Vector2& at) {
   const std::uint64_t version = engine::Engine::Current().hierarchyVersion();
-  if (!seen.partsKnown || seen.partsVersion != version) {
+  if (!seen.partsAt.Holds(version)) {
     seen.buttons.clear();
     seen.rects.clear();
     for (const auto& r : seen.found) {
       seen.buttons.emplace_back(r->GetComponent<engine::Button>());
       seen.rects.emplace_back(r->GetComponent<engine::RectTransform>());
     }
-    seen.partsKnown = true;
-    seen.partsVersion = version;
+    seen.partsAt.Take(version);
   }
   for (std::size_t i = 0; i < seen.found.size(); ++i) {
     engine::GameObject& g = *seen.found[i];

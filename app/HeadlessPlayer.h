@@ -12,6 +12,7 @@
 
 #include "app/TutorialFollower.h"
 #include "engine/core/Component.h"
+#include "engine/core/HierarchyStamp.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -134,9 +135,8 @@ class HeadlessPlayer {
     std::uint64_t scene = 0;    // scene_ when it was made
     std::uint64_t version = 0;  // the hierarchy's when it was made
     // The found objects' buttons and rects, null where there is none, as the
-    // hierarchy stood at partsVersion (a component added or removed changes it).
-    bool partsKnown = false;
-    std::uint64_t partsVersion = 0;
+    // hierarchy stood at partsAt (a component added or removed changes it).
+    engine::HierarchyStamp partsAt;
     std::vector<engine::Ref<engine::Button>> buttons;
     std::vector<engine::Ref<engine::RectTransform>> rects;
   };

@@ -78,12 +78,6 @@ void Gather(const engine::GameObject& g, const Seen& seen) {
   for (const auto& child : g.children()) Gather(*child, seen);
 }
 
-bool Under(const engine::GameObject& g, const engine::GameObject& ancestor) {
-  for (const engine::GameObject* a = &g; a; a = a->parent())
-    if (a == &ancestor) return true;
-  return false;
-}
-
 // A handle's object is in view of a scene search (active in the hierarchy).
 template <class T>
 T* Shown(const engine::Ref<T>& r) {
@@ -94,7 +88,7 @@ T* Shown(const engine::Ref<T>& r) {
 
 void TutorialFollower::Refresh() {
   engine::Engine& e = engine::Engine::Current();
-  if (seen_ && seenVersion_ == e.hierarchyVersion()) return;
+  if (seenAt_.Holds(e.hierarchyVersion())) return;
   hints_.clear();
   attackButtons_.clear();
   buyUnitButtons_.clear();
@@ -102,8 +96,7 @@ void TutorialFollower::Refresh() {
   const Seen seen{hints_, attackButtons_, buyUnitButtons_, hands_};
   for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
     for (const auto& root : s->roots()) Gather(*root, seen);
-  seenVersion_ = e.hierarchyVersion();
-  seen_ = true;
+  seenAt_.Take(e.hierarchyVersion());
 }
 
 // The tutorial locks the attack button until its last step: a person sees it greyed out.
@@ -151,7 +144,7 @@ std::optional<TutorialFollower::Gesture> TutorialFollower::FollowHands() {
   std::vector<game::Slot*> pointed;
   for (const auto& r : hands_) {
     game::MergeHand* hand = Shown(r);
-    if (hand && hand->Shown() && hand->GetSlot() && Under(hand->gameObject(), board->gameObject()))
+    if (hand && hand->Shown() && hand->GetSlot() && hand->transform().IsChildOf(board->transform()))
       pointed.push_back(hand->GetSlot());
   }
   if (pointed.empty()) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HierarchyStamp.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -51,8 +52,7 @@ class TutorialFollower {
   std::vector<engine::Ref<engine::CanvasGroup>> hints_;  // the groups of objects named "Hint..."
   std::vector<engine::Ref<engine::Button>> attackButtons_, buyUnitButtons_;
   std::vector<engine::Ref<game::MergeHand>> hands_;  // the merge step's hands
-  std::uint64_t seenVersion_ = 0;
-  bool seen_ = false;
+  engine::HierarchyStamp seenAt_;  // what they were gathered at
 };
 
 }  // namespace app

@@ -61,14 +61,13 @@ bool EventSystem::AllowsRaycasts(int groups) const {
 
 const std::vector<EventSystem::Drawn>& EventSystem::DrawnGraphics() {
   Engine& e = Engine::Current();
-  if (drawnKnown_ && drawnVersion_ == e.hierarchyVersion()) return drawn_;
+  if (drawnAt_.Holds(e.hierarchyVersion())) return drawn_;
   drawn_.clear();
   groups_.clear();
   for (Scene* s : {&e.activeScene(), &e.persistentScene()})
     for (auto& root : s->roots())
       if (auto* canvas = root->GetComponent<Canvas>()) Gather(*root, canvas, canvas, -1);
-  drawnVersion_ = e.hierarchyVersion();
-  drawnKnown_ = true;
+  drawnAt_.Take(e.hierarchyVersion());
   return drawn_;
 }
 

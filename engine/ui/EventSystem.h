@@ -8,6 +8,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyStamp.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -83,8 +84,7 @@ class EventSystem : public EngineSystem {
   void Gather(GameObject& g, Canvas* root, Canvas* canvas, int groups);
   std::vector<Drawn> drawn_;
   std::vector<Groups> groups_;
-  std::uint64_t drawnVersion_ = 0;
-  bool drawnKnown_ = false;
+  HierarchyStamp drawnAt_;
 
   PointerEventData data_;
   Ref<GameObject> hit_;      // what the press hit

@@ -48,14 +48,13 @@ void RectTransform::SetLocalScale(Vector3 s) { transform().SetLocalScale(s); }
 const RectTransform::Links& RectTransform::Linked() const {
   // Without a running engine there is no version to go by: looked up each time.
   const Engine* e = Engine::TryCurrent();
-  if (e && links_.known && links_.version == e->hierarchyVersion()) return links_;
+  if (e && links_.at.Holds(e->hierarchyVersion())) return links_;
   links_ = Links{};
   GameObject* p = gameObject().parent();
   links_.parent = p ? p->GetComponent<RectTransform>() : nullptr;
   auto* c = GetComponent<Canvas>();
   links_.rootCanvasHere = c && c->isRootCanvas() ? c : nullptr;
-  links_.known = e != nullptr;
-  links_.version = e ? e->hierarchyVersion() : 0;
+  if (e) links_.at.Take(e->hierarchyVersion());
   return links_;
 }
 
@@ -63,7 +62,7 @@ const RectTransform::Links& RectTransform::LinkedToScreen() const {
   Linked();
   if (links_.chainKnown) return links_;
   // The top-most canvas above, if every object on the way has a rect.
-  links_.chainKnown = links_.known;
+  links_.chainKnown = Engine::TryCurrent() != nullptr;  // else looked up each time, as above
   links_.chain.assign(1, Ref<RectTransform>(const_cast<RectTransform*>(this)));
   Canvas* canvas = nullptr;
   std::size_t canvasAt = 0;

@@ -6,10 +6,10 @@
 // anchored position is what layout reads; the Transform's local position is
 // refreshed from it when the layout values change here.  The Transform's
 // local scale scales the element about its pivot; rotation is not applied.
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/HierarchyStamp.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Rect.h"
@@ -71,8 +71,7 @@ class RectTransform : public Component {
   // canvas on this object, and the elements from this one up to the canvas
   // that puts them on the screen.  The values themselves are read at each use.
   struct Links {
-    bool known = false;
-    std::uint64_t version = 0;
+    HierarchyStamp at;
     Ref<RectTransform> parent;
     Ref<Canvas> rootCanvasHere;  // a canvas on this object with none above it
     bool chainKnown = false;

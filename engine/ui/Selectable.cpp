@@ -10,10 +10,9 @@ bool Selectable::IsInteractable() const {
   // Without a running engine there is no version to go by: walked each time.
   const Engine* e = Engine::TryCurrent();
   if (!e) return CanvasGroup::AllowsInteraction(gameObject());
-  if (!groupsKnown_ || groupsVersion_ != e->hierarchyVersion()) {
+  if (!groupsAt_.Holds(e->hierarchyVersion())) {
     CanvasGroup::GroupOwners(gameObject(), groupOwners_);
-    groupsKnown_ = true;
-    groupsVersion_ = e->hierarchyVersion();
+    groupsAt_.Take(e->hierarchyVersion());
   }
   return CanvasGroup::AllowsInteraction(groupOwners_);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Base of the controls a player can press or drag.
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/HierarchyStamp.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -17,9 +17,8 @@ class Selectable : public Component {
 
  private:
   // The objects with canvas groups on and above this one, as the hierarchy
-  // stood at groupsVersion_.
-  mutable bool groupsKnown_ = false;
-  mutable std::uint64_t groupsVersion_ = 0;
+  // stood at groupsAt_.
+  mutable HierarchyStamp groupsAt_;
   mutable std::vector<Ref<GameObject>> groupOwners_;
 };
 
