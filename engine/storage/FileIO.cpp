@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -174,19 +175,28 @@ bool FlushFolderOf(const std::filesystem::path& path) {
   return true;
 }
 
-bool FlushedAlready(const std::filesystem::path& path, std::string_view text, const struct stat& st) {
+// What this process knows of the file at `path` without opening it: false
+// when there is no regular file there (a link is not one) or one of another
+// length, and whether it holds `text` when it is the file this process last
+// wrote there and flushed, unchanged since.  Otherwise nothing is known.
+std::optional<bool> KnownToHold(const std::filesystem::path& path, std::string_view text) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<std::size_t>(st.st_size) != text.size()) return false;
   auto& f = FlushedByThisProcess();
   std::lock_guard lock(f.mutex);
   auto it = f.files.find(Key(path));
-  return it != f.files.end() && it->second.text == text && SameFile(it->second, st);
+  if (it == f.files.end() || !SameFile(it->second, st)) return std::nullopt;
+  return it->second.text == text;
 }
 
 // Whether the regular file at `path` (not a link) holds exactly `text`; if so
 // it and its folder are flushed (the folder perhaps at the batch's end), which
 // costs little for what a write before flushed already, so the record is as
 // safe on disk as after a fresh write.  The file this process wrote and
-// flushed itself, unchanged since, needs no flush.
+// flushed itself, unchanged since, is neither read nor flushed again.
 bool HoldsFlushed(const std::filesystem::path& path, std::string_view text) {
+  if (const std::optional<bool> known = KnownToHold(path, text)) return *known;
   // Non-blocking: a FIFO in the record's place must not stall the game.
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -199,12 +209,7 @@ bool HoldsFlushed(const std::filesystem::path& path, std::string_view text) {
     if (n <= 0) same = false;
     else got += static_cast<std::size_t>(n);
   }
-  same = same && held == text;
-  if (same && FlushedAlready(path, text, st)) {
-    ::close(fd);
-    return true;
-  }
-  same = same && ::fsync(fd) == 0;
+  same = same && held == text && ::fsync(fd) == 0;
   ::close(fd);
   if (same) {
     RememberFlushed(path, text);

@@ -60,6 +60,14 @@ TEST_F(FileIO, TheSameTextAgainKeepsTheFileAndAnyOtherTextReplacesIt) {
     EXPECT_EQ(engine::ReadTextFile(file), R"({"level":4})");
     EXPECT_NE(inode(file), first);
 
+    // Another file put in its place by hand, of the same length: what this
+    // process remembers of its own write no longer speaks for it.
+    const auto byHand = folder / (name + ".by-hand");
+    testing_support::WriteRaw(byHand, R"({"level":5})");
+    std::filesystem::rename(byHand, file);
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":4})"));
+    EXPECT_EQ(engine::ReadTextFile(file), R"({"level":4})");
+
     const auto link = folder / (name + "Linked");
     std::filesystem::create_symlink(file, link);
     ASSERT_TRUE(engine::WriteTextFileAtomic(link, R"({"level":4})"));
