@@ -172,7 +172,7 @@ struct NavigationWorld::Detour {
     float s[3], e[3];
     Put(s, start);
     Put(e, end);
-    std::vector<dtPolyRef> polys(MAX_PATH_POLYS);
+    std::vector<dtPolyRef>& polys = routePolys;
     int count = 0;
     dtStatus status = query->findPath(startRef, endRef, s, e, &filter, polys.data(), &count, MAX_PATH_POLYS);
     if (dtStatusFailed(status) || count == 0) return -1;
@@ -182,7 +182,7 @@ struct NavigationWorld::Detour {
       if (dtStatusFailed(query->closestPointOnPoly(polys[count - 1], e, closest, nullptr))) return -1;
       std::memcpy(e, closest, sizeof(e));
     }
-    std::vector<float> straight(3 * MAX_CORNERS);
+    std::vector<float>& straight = routeCorners;
     int n = 0;
     if (dtStatusFailed(
             query->findStraightPath(s, e, polys.data(), count, straight.data(), nullptr, nullptr, &n, MAX_CORNERS)) ||
@@ -192,6 +192,10 @@ struct NavigationWorld::Detour {
     if (n == MAX_CORNERS) corners.push_back(V(e));
     return reached ? 1 : 0;
   }
+  // Route's room for Detour's answers, made once per mesh rather than at every
+  // plan (Detour writes what it returns; nothing is read from before).
+  mutable std::vector<dtPolyRef> routePolys = std::vector<dtPolyRef>(MAX_PATH_POLYS);
+  mutable std::vector<float> routeCorners = std::vector<float>(3 * MAX_CORNERS);
 };
 
 NavigationWorld::NavigationWorld() = default;
