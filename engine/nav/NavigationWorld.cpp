@@ -59,6 +59,18 @@ bool SameBits(const T& a, const T& b) {
 
 float Flat(Vector3 a, Vector3 b) { return Magnitude(Vector2(a.x - b.x, a.z - b.z)); }
 
+// An upright agent turns toward its velocity only when they are more than this
+// many degrees apart.
+constexpr float TURN_BREADTH = 0.25f;
+// Velocity `v` lies within a fifth of a degree of the heading whose forward has
+// these x and z, so well within TURN_BREADTH (tan 0.2 degrees = 0.00349; a
+// velocity behind the heading has `along` below 0 and fails).
+bool Abreast(float headingX, float headingZ, Vector3 v) {
+  const float along = headingZ * v.z + headingX * v.x;
+  const float across = headingZ * v.x - headingX * v.z;
+  return std::abs(across) <= 0.00349f * along;
+}
+
 // Path length to the crowd's target along the agent's next corners, and on in
 // a straight line when the target lies beyond them.
 float CornerDistance(const dtCrowdAgent& ag) {
@@ -678,6 +690,8 @@ void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
       const Vector3 f = q * Forward();
       a.heading_ = Atan2Deg(f.x, f.z);
       a.headingTilt_ = f.y;
+      a.headingX_ = f.x;
+      a.headingZ_ = f.z;
       a.headingOf_ = q;
       a.headingKnown_ = true;
     }
@@ -693,10 +707,13 @@ void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
     }
   }
   bool turned = false;
-  if (turns) {
-    // Upright agents turn about the vertical only, and not for a hair's breadth.
+  // Upright agents turn about the vertical only, and not for a hair's breadth
+  // (TURN_BREADTH).  A velocity well inside it (Abreast; the angles' float
+  // errors are a ten-thousandth of a degree) needs no angles measured.
+  const bool upright = !(std::abs(a.headingTilt_) > 1e-3f);
+  if (turns && !(upright && Abreast(a.headingX_, a.headingZ_, v))) {
     const float turn = DeltaAngle(a.heading_, Atan2Deg(v.x, v.z));
-    if (std::abs(turn) > 0.25f || std::abs(a.headingTilt_) > 1e-3f) {
+    if (std::abs(turn) > TURN_BREADTH || !upright) {
       const float step = a.angularSpeed * dt;
       const float half = 0.5f * Deg2Rad(a.heading_ + Clamp(turn, -step, step));
       t.SetRotation(Quaternion(std::cos(half), 0.0f, std::sin(half), 0.0f));

@@ -297,6 +297,26 @@ TEST_F(NavMeshAgentTest, TheAgentTurnsTowardItsVelocityFromWhereverItFaces) {
   EXPECT_NEAR(yaw(), 20, 2) << "turning from the heading given by hand";
 }
 
+// Not for a hair's breadth: a heading within a quarter of a degree of the
+// velocity is kept as it is (bit for bit); one a little further off turns.
+TEST_F(NavMeshAgentTest, TheAgentTurnsOnlyForMoreThanAHairsBreadth) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(-15, 0, 0));
+  ASSERT_TRUE(agent.SetDestination(Vector3(15, 0, 0)));
+  RunFor(1);  // straight along +x at full speed
+  struct Row {
+    float off;  // degrees from the velocity's heading
+    bool turns;
+  };
+  for (const Row row : {Row{0.1f, false}, Row{-0.15f, false}, Row{0.4f, true}, Row{-1.0f, true}, Row{180, true}}) {
+    const Vector3 v = agent.velocity();
+    agent.transform().SetRotation(engine::Euler(0, engine::Atan2Deg(v.x, v.z) + row.off, 0));
+    const engine::Quaternion given = agent.transform().rotation();
+    Frame();
+    EXPECT_EQ(agent.transform().rotation() != given, row.turns) << row.off << " degrees off";
+  }
+}
+
 // A hand change that leaves the world position as it was (the parent moved
 // and the local position made up for it) is still written over: the crowd's
 // position goes through the parent as it stands now.
