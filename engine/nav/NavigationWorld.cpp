@@ -83,6 +83,12 @@ float CornerDistance(const dtCrowdAgent& ag) {
   return d + Distance(V(&ag.cornerVerts[3 * (ag.ncorners - 1)]), V(target));
 }
 
+// The speed from which an agent `d` metres from its goal can still brake to a
+// halt `stop` metres short of it; it grows with `d`.
+float Braking(const NavMeshAgent& a, float d, float stop) {
+  return std::sqrt(2 * std::max(a.acceleration, 0.0f) * (d - stop));
+}
+
 float LegSwitch(const NavMeshAgent& a) { return std::max(LEG_SWITCH, a.radius * 2 + 1.5f); }
 float LegLength(const NavMeshAgent& a) { return LegSwitch(a) * 2.5f; }
 
@@ -645,14 +651,20 @@ void NavigationWorld::ApplyParameters(NavMeshAgent& a) {
   if (!halt && a.hasDestination_) {
     if (!a.finalLeg_ && !a.arrived_ && Flat(V(ag.npos), a.legTarget_) < LegSwitch(a))
       SetLeg(a, a.legAt_ + LegLength(a) - LegSwitch(a));
-    float d = RemainingDistance(a);
-    float stop = std::max(a.stoppingDistance, ARRIVE_DISTANCE);
-    if (a.arrived_ && d > stop + a.radius) a.arrived_ = false;
-    if (!a.arrived_ && d <= stop) Arrive(a, false);
-    if (a.arrived_)
-      halt = true;
-    else if (std::isfinite(d))  // brakes so as to stop at the stopping distance
-      maxSpeed = std::min(maxSpeed, std::max(std::sqrt(2 * std::max(a.acceleration, 0.0f) * (d - stop)), CREEP_SPEED));
+    const float stop = std::max(a.stoppingDistance, ARRIVE_DISTANCE);
+    // Far enough down the route neither arriving nor braking can follow,
+    // whatever the corners add to the distance left.
+    const float beyond = BeyondLeg(a);
+    const bool far = !a.arrived_ && beyond > stop && Braking(a, beyond, stop) >= maxSpeed;
+    if (!far) {
+      const float d = RemainingDistance(a);
+      if (a.arrived_ && d > stop + a.radius) a.arrived_ = false;
+      if (!a.arrived_ && d <= stop) Arrive(a, false);
+      if (a.arrived_)
+        halt = true;
+      else if (std::isfinite(d))  // brakes so as to stop at the stopping distance
+        maxSpeed = std::min(maxSpeed, std::max(Braking(a, d, stop), CREEP_SPEED));
+    }
   }
   dtCrowdAgentParams params = Parameters(a, halt ? 0.0f : maxSpeed);
   detour_->crowd->updateAgentParameters(a.crowdIndex_, &params);
@@ -676,9 +688,11 @@ void NavigationWorld::NoteWritten(NavMeshAgent& a) {
 
 void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
   dtCrowdAgent& ag = detour_->Agent(a);
-  if (a.hasDestination_ && !a.arrived_ && !a.isStopped &&
-      RemainingDistance(a) <= std::max(a.stoppingDistance, ARRIVE_DISTANCE))
-    Arrive(a, a.finalLeg_ && a.stoppingDistance < ARRIVE_DISTANCE);
+  if (a.hasDestination_ && !a.arrived_ && !a.isStopped) {
+    const float stop = std::max(a.stoppingDistance, ARRIVE_DISTANCE);
+    if (!(BeyondLeg(a) > stop) && RemainingDistance(a) <= stop)
+      Arrive(a, a.finalLeg_ && a.stoppingDistance < ARRIVE_DISTANCE);
+  }
   Transform& t = a.transform();
   const Vector3 v = V(ag.vel);
   const bool turns = a.updateRotation && v.x * v.x + v.z * v.z > 1e-4f;
@@ -782,10 +796,13 @@ Vector3 NavigationWorld::AgentVector(const NavMeshAgent& a, int which) const {
   }
 }
 
+float NavigationWorld::BeyondLeg(const NavMeshAgent& a) {
+  return a.route_.empty() ? 0.0f : a.routeLeft_.front() - a.legAt_;
+}
+
 float NavigationWorld::RemainingDistance(const NavMeshAgent& a) const {
   if (!detour_ || a.crowdIndex_ < 0 || !a.hasDestination_ || a.route_.empty()) return FLOAT_INFINITY;
-  float leg = CornerDistance(detour_->Agent(a));
-  return leg + (a.routeLeft_.front() - a.legAt_);
+  return CornerDistance(detour_->Agent(a)) + BeyondLeg(a);
 }
 
 }  // namespace engine
