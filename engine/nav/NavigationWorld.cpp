@@ -64,11 +64,12 @@ float Flat(Vector3 a, Vector3 b) { return Magnitude(Vector2(a.x - b.x, a.z - b.z
 constexpr float TURN_BREADTH = 0.25f;
 // Velocity `v` lies within a fifth of a degree of the heading whose forward has
 // these x and z, so well within TURN_BREADTH (tan 0.2 degrees = 0.00349; a
-// velocity behind the heading has `along` below 0 and fails).
+// velocity behind the heading has `along` below 0 and fails, and so does one
+// too large to measure).
 bool Abreast(float headingX, float headingZ, Vector3 v) {
   const float along = headingZ * v.z + headingX * v.x;
   const float across = headingZ * v.x - headingX * v.z;
-  return std::abs(across) <= 0.00349f * along;
+  return std::abs(across) <= 0.00349f * along && std::isfinite(along);
 }
 
 // Path length to the crowd's target along the agent's next corners, and on in
