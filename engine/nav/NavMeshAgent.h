@@ -99,6 +99,8 @@ class NavMeshAgent : public Component {
   Quaternion headingOf_ = QuaternionIdentity();
   float heading_ = 0;
   float headingTilt_ = 0;
+  // That forward's x and z: the heading as a direction on the ground.
+  float headingX_ = 0, headingZ_ = 1;
   bool tried_ = false;  // placement attempted at lastWritten_
   bool warnedOffMesh_ = false;
   // The whole route, planned once per destination; the crowd is steered along

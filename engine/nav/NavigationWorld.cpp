@@ -59,6 +59,19 @@ bool SameBits(const T& a, const T& b) {
 
 float Flat(Vector3 a, Vector3 b) { return Magnitude(Vector2(a.x - b.x, a.z - b.z)); }
 
+// An upright agent turns toward its velocity only when they are more than this
+// many degrees apart.
+constexpr float TURN_BREADTH = 0.25f;
+// Velocity `v` lies within a fifth of a degree of the heading whose forward has
+// these x and z, so well within TURN_BREADTH (tan 0.2 degrees = 0.00349; a
+// velocity behind the heading has `along` below 0 and fails, and so does one
+// too large to measure).
+bool Abreast(float headingX, float headingZ, Vector3 v) {
+  const float along = headingZ * v.z + headingX * v.x;
+  const float across = headingZ * v.x - headingX * v.z;
+  return std::abs(across) <= 0.00349f * along && std::isfinite(along);
+}
+
 // Path length to the crowd's target along the agent's next corners, and on in
 // a straight line when the target lies beyond them.
 float CornerDistance(const dtCrowdAgent& ag) {
@@ -69,6 +82,12 @@ float CornerDistance(const dtCrowdAgent& ag) {
   for (int i = 1; i < ag.ncorners; ++i) d += Distance(V(&ag.cornerVerts[3 * (i - 1)]), V(&ag.cornerVerts[3 * i]));
   if (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) return d;
   return d + Distance(V(&ag.cornerVerts[3 * (ag.ncorners - 1)]), V(target));
+}
+
+// The speed from which an agent `d` metres from its goal can still brake to a
+// halt `stop` metres short of it; it grows with `d`.
+float Braking(const NavMeshAgent& a, float d, float stop) {
+  return std::sqrt(2 * std::max(a.acceleration, 0.0f) * (d - stop));
 }
 
 float LegSwitch(const NavMeshAgent& a) { return std::max(LEG_SWITCH, a.radius * 2 + 1.5f); }
@@ -172,7 +191,7 @@ struct NavigationWorld::Detour {
     float s[3], e[3];
     Put(s, start);
     Put(e, end);
-    std::vector<dtPolyRef> polys(MAX_PATH_POLYS);
+    std::vector<dtPolyRef>& polys = routePolys;
     int count = 0;
     dtStatus status = query->findPath(startRef, endRef, s, e, &filter, polys.data(), &count, MAX_PATH_POLYS);
     if (dtStatusFailed(status) || count == 0) return -1;
@@ -182,7 +201,7 @@ struct NavigationWorld::Detour {
       if (dtStatusFailed(query->closestPointOnPoly(polys[count - 1], e, closest, nullptr))) return -1;
       std::memcpy(e, closest, sizeof(e));
     }
-    std::vector<float> straight(3 * MAX_CORNERS);
+    std::vector<float>& straight = routeCorners;
     int n = 0;
     if (dtStatusFailed(
             query->findStraightPath(s, e, polys.data(), count, straight.data(), nullptr, nullptr, &n, MAX_CORNERS)) ||
@@ -192,6 +211,10 @@ struct NavigationWorld::Detour {
     if (n == MAX_CORNERS) corners.push_back(V(e));
     return reached ? 1 : 0;
   }
+  // Route's room for Detour's answers, made once per mesh rather than at every
+  // plan (Detour writes what it returns; nothing is read from before).
+  mutable std::vector<dtPolyRef> routePolys = std::vector<dtPolyRef>(MAX_PATH_POLYS);
+  mutable std::vector<float> routeCorners = std::vector<float>(3 * MAX_CORNERS);
 };
 
 NavigationWorld::NavigationWorld() = default;
@@ -629,14 +652,20 @@ void NavigationWorld::ApplyParameters(NavMeshAgent& a) {
   if (!halt && a.hasDestination_) {
     if (!a.finalLeg_ && !a.arrived_ && Flat(V(ag.npos), a.legTarget_) < LegSwitch(a))
       SetLeg(a, a.legAt_ + LegLength(a) - LegSwitch(a));
-    float d = RemainingDistance(a);
-    float stop = std::max(a.stoppingDistance, ARRIVE_DISTANCE);
-    if (a.arrived_ && d > stop + a.radius) a.arrived_ = false;
-    if (!a.arrived_ && d <= stop) Arrive(a, false);
-    if (a.arrived_)
-      halt = true;
-    else if (std::isfinite(d))  // brakes so as to stop at the stopping distance
-      maxSpeed = std::min(maxSpeed, std::max(std::sqrt(2 * std::max(a.acceleration, 0.0f) * (d - stop)), CREEP_SPEED));
+    const float stop = std::max(a.stoppingDistance, ARRIVE_DISTANCE);
+    // Far enough down the route neither arriving nor braking can follow,
+    // whatever the corners add to the distance left.
+    const float beyond = BeyondLeg(a);
+    const bool far = !a.arrived_ && beyond > stop && Braking(a, beyond, stop) >= maxSpeed;
+    if (!far) {
+      const float d = RemainingDistance(a);
+      if (a.arrived_ && d > stop + a.radius) a.arrived_ = false;
+      if (!a.arrived_ && d <= stop) Arrive(a, false);
+      if (a.arrived_)
+        halt = true;
+      else if (std::isfinite(d))  // brakes so as to stop at the stopping distance
+        maxSpeed = std::min(maxSpeed, std::max(Braking(a, d, stop), CREEP_SPEED));
+    }
   }
   dtCrowdAgentParams params = Parameters(a, halt ? 0.0f : maxSpeed);
   detour_->crowd->updateAgentParameters(a.crowdIndex_, &params);
@@ -660,9 +689,11 @@ void NavigationWorld::NoteWritten(NavMeshAgent& a) {
 
 void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
   dtCrowdAgent& ag = detour_->Agent(a);
-  if (a.hasDestination_ && !a.arrived_ && !a.isStopped &&
-      RemainingDistance(a) <= std::max(a.stoppingDistance, ARRIVE_DISTANCE))
-    Arrive(a, a.finalLeg_ && a.stoppingDistance < ARRIVE_DISTANCE);
+  if (a.hasDestination_ && !a.arrived_ && !a.isStopped) {
+    const float stop = std::max(a.stoppingDistance, ARRIVE_DISTANCE);
+    if (!(BeyondLeg(a) > stop) && RemainingDistance(a) <= stop)
+      Arrive(a, a.finalLeg_ && a.stoppingDistance < ARRIVE_DISTANCE);
+  }
   Transform& t = a.transform();
   const Vector3 v = V(ag.vel);
   const bool turns = a.updateRotation && v.x * v.x + v.z * v.z > 1e-4f;
@@ -674,6 +705,8 @@ void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
       const Vector3 f = q * Forward();
       a.heading_ = Atan2Deg(f.x, f.z);
       a.headingTilt_ = f.y;
+      a.headingX_ = f.x;
+      a.headingZ_ = f.z;
       a.headingOf_ = q;
       a.headingKnown_ = true;
     }
@@ -689,10 +722,13 @@ void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
     }
   }
   bool turned = false;
-  if (turns) {
-    // Upright agents turn about the vertical only, and not for a hair's breadth.
+  // Upright agents turn about the vertical only, and not for a hair's breadth
+  // (TURN_BREADTH).  A velocity well inside it (Abreast; the angles' float
+  // errors are a ten-thousandth of a degree) needs no angles measured.
+  const bool upright = !(std::abs(a.headingTilt_) > 1e-3f);
+  if (turns && !(upright && Abreast(a.headingX_, a.headingZ_, v))) {
     const float turn = DeltaAngle(a.heading_, Atan2Deg(v.x, v.z));
-    if (std::abs(turn) > 0.25f || std::abs(a.headingTilt_) > 1e-3f) {
+    if (std::abs(turn) > TURN_BREADTH || !upright) {
       const float step = a.angularSpeed * dt;
       const float half = 0.5f * Deg2Rad(a.heading_ + Clamp(turn, -step, step));
       t.SetRotation(Quaternion(std::cos(half), 0.0f, std::sin(half), 0.0f));
@@ -761,10 +797,13 @@ Vector3 NavigationWorld::AgentVector(const NavMeshAgent& a, int which) const {
   }
 }
 
+float NavigationWorld::BeyondLeg(const NavMeshAgent& a) {
+  return a.route_.empty() ? 0.0f : a.routeLeft_.front() - a.legAt_;
+}
+
 float NavigationWorld::RemainingDistance(const NavMeshAgent& a) const {
   if (!detour_ || a.crowdIndex_ < 0 || !a.hasDestination_ || a.route_.empty()) return FLOAT_INFINITY;
-  float leg = CornerDistance(detour_->Agent(a));
-  return leg + (a.routeLeft_.front() - a.legAt_);
+  return CornerDistance(detour_->Agent(a)) + BeyondLeg(a);
 }
 
 }  // namespace engine

@@ -98,6 +98,10 @@ class NavigationWorld : public EngineSystem {
   bool MakeCrowd(float radius, int capacity);
   int CrowdCapacityFor(std::size_t agents) const;
   float RemainingDistance(const NavMeshAgent& agent) const;
+  /// The length of the route beyond the agent's current leg, which
+  /// RemainingDistance adds to the corners' distance (never below 0): a bound
+  /// the distance left never falls below.
+  static float BeyondLeg(const NavMeshAgent& agent);
   bool HasPath(const NavMeshAgent& agent) const;
   bool PathPending(const NavMeshAgent& agent) const;
   Vector3 AgentVector(const NavMeshAgent& agent, int which) const;

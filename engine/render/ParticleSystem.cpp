@@ -85,8 +85,10 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-  if (state_ != State::Playing || Engine::Current().frameCount() == startFrame_) return;
-  time_ += Engine::Current().deltaTime();
+  if (state_ != State::Playing) return;
+  const Engine& engine = Engine::Current();
+  if (engine.frameCount() == startFrame_) return;
+  time_ += engine.deltaTime();
   const double cycle = std::max(0.0, static_cast<double>(duration));
   if (time_ < cycle) return;
   if (loop)

@@ -16,7 +16,10 @@
 
 namespace game {
 
-void Projectile::Awake() { trailRenderer = GetComponent<engine::TrailRenderer>(); }
+void Projectile::Awake() {
+  trailRenderer = GetComponent<engine::TrailRenderer>();
+  contactSphere = GetComponent<engine::SphereCollider>();
+}
 
 float Projectile::SpeedFor(float distance) const {
   const float fraction = maxSpeedDistance > 0 ? engine::Clamp01(distance / maxSpeedDistance) : 1.0f;
@@ -85,7 +88,9 @@ engine::Routine Projectile::FlyToTarget() {
 
 float Projectile::ContactRadius() const {
   float r = 0.1f;
-  if (const auto* sphere = GetComponent<engine::SphereCollider>()) {
+  const engine::SphereCollider* sphere = contactSphere.get();
+  if (!sphere) sphere = GetComponent<engine::SphereCollider>();
+  if (sphere) {
     const engine::Vector3 scale = transform().lossyScale();
     r = sphere->radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
   }

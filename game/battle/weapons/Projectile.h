@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/event/Event.h"
 #include "engine/math/Math.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/TriggerListener.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/TrailRenderer.h"
@@ -110,6 +111,9 @@ class Projectile : public engine::Component, public engine::TriggerListener {
   bool flying = false;
   engine::RoutineHandle flyRoutine;
   engine::Ref<engine::TrailRenderer> trailRenderer;
+  /// The sphere collider that sets the contact radius, found at Awake (looked
+  /// for again while there is none).
+  engine::Ref<engine::SphereCollider> contactSphere;
 
  private:
   /// The fraction one frame adds; a whole flight when the flight time is

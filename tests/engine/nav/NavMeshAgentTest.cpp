@@ -208,6 +208,30 @@ TEST_F(NavMeshAgentTest, LongStoppingDistanceStopsShortOfAFarDestination) {
   EXPECT_LT(engine::Magnitude(agent.velocity()), 0.01f);
 }
 
+// A fast agent that speeds up slowly never goes faster than it can still stop
+// from, also while a short stretch of its route lies beyond the leg it walks
+// (6.25 m legs for this radius: the first destination is 0.3 m past one).
+TEST_F(NavMeshAgentTest, AnAgentNeverGoesFasterThanItCanBrakeFrom) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  for (const float far : {6.55f, 12.0f}) {
+    NavMeshAgent& agent = Spawn(Vector3(-10, 0, 0));
+    agent.speed = 10;
+    agent.acceleration = 1;
+    agent.stoppingDistance = 0.2f;
+    const Vector3 goal(-10 + far, 0, 0);
+    ASSERT_TRUE(agent.SetDestination(goal));
+    float worst = -1;  // how far the speed went over the braking speed
+    RunFor(15, [&] {
+      const float left = Flat(agent.transform().position(), goal) - agent.stoppingDistance;
+      if (left > 0.1f)
+        worst = std::max(worst, engine::Magnitude(agent.velocity()) - std::sqrt(2 * agent.acceleration * left));
+    });
+    EXPECT_LT(worst, 0.25f) << far << " m away";
+    EXPECT_LT(Flat(agent.transform().position(), goal), 0.25f) << far << " m away";
+    agent.gameObject().SetActive(false);
+  }
+}
+
 TEST_F(NavMeshAgentTest, StoppedAgentHoldsItsPlaceAndDestination) {
   ASSERT_TRUE(NavMesh::Build(Field()));
   NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));
@@ -295,6 +319,26 @@ TEST_F(NavMeshAgentTest, TheAgentTurnsTowardItsVelocityFromWhereverItFaces) {
   agent.transform().SetRotation(engine::Euler(0, 0, 0));
   RunFor(10.0 / 60);
   EXPECT_NEAR(yaw(), 20, 2) << "turning from the heading given by hand";
+}
+
+// Not for a hair's breadth: a heading within a quarter of a degree of the
+// velocity is kept as it is (bit for bit); one a little further off turns.
+TEST_F(NavMeshAgentTest, TheAgentTurnsOnlyForMoreThanAHairsBreadth) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  NavMeshAgent& agent = Spawn(Vector3(-15, 0, 0));
+  ASSERT_TRUE(agent.SetDestination(Vector3(15, 0, 0)));
+  RunFor(1);  // straight along +x at full speed
+  struct Row {
+    float off;  // degrees from the velocity's heading
+    bool turns;
+  };
+  for (const Row row : {Row{0.1f, false}, Row{-0.15f, false}, Row{0.4f, true}, Row{-1.0f, true}, Row{180, true}}) {
+    const Vector3 v = agent.velocity();
+    agent.transform().SetRotation(engine::Euler(0, engine::Atan2Deg(v.x, v.z) + row.off, 0));
+    const engine::Quaternion given = agent.transform().rotation();
+    Frame();
+    EXPECT_EQ(agent.transform().rotation() != given, row.turns) << row.off << " degrees off";
+  }
 }
 
 // A hand change that leaves the world position as it was (the parent moved

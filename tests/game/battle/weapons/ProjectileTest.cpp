@@ -9,6 +9,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
 #include "game/battle/fighters/AnimationManager.h"
 #include "game/scenes/BattleTemplates.h"
 #include "game/battle/weapons/ExplosionProjectile.h"
@@ -124,6 +125,28 @@ TEST_F(ProjectileTest, AShotHurtsTheFirstEnemyInItsWayAndPassesItsOwnSide) {
   EXPECT_EQ(enemy.damageTaken, 5);
   EXPECT_EQ(behind.hits, 0);
   EXPECT_EQ(Taken(SHOT), 0);
+}
+
+// A shot reaches as far as the sphere collider it has at the time: one put in
+// place of the one it was built with (not a trigger, so only the shot's own
+// sweep can meet with it) sets the reach from then on.
+TEST_F(ProjectileTest, AShotReachesAsFarAsTheSphereColliderItHasNow) {
+  FakeFighter& beside = Fighter(FractionSide::Enemy, {1.5f, 1, 10}, nullptr, 0.5f);
+  auto fly = [&] {
+    auto& p = Take(SHOT, {0, 1, 0});
+    p.yFlyWeigth = 0;
+    p.minSpeed = p.maxSpeed = 10;
+    p.Init({0, 1, 20}, 5, FractionSide::Support, SHOT);
+    FlyOut(p);
+    return &p;
+  };
+  game::Projectile* p = fly();
+  EXPECT_EQ(beside.hits, 0) << "a metre beside the way is out of the built sphere's reach";
+  engine::Destroy(*p->GetComponent<engine::SphereCollider>());
+  Frame();
+  p->gameObject().AddComponent<engine::SphereCollider>().radius = 1.2f;
+  ASSERT_EQ(fly(), p) << "the same shot again";
+  EXPECT_EQ(beside.damageTaken, 5);
 }
 
 // The physics step sees a shot only where a frame leaves it: a fighter the
