@@ -127,6 +127,9 @@ struct PhysicsWorld::Impl {
 
   void SyncCollider(ColliderEntry& e);
 
+  // The sync of one that may have changed.
+  void SyncChangedCollider(ColliderEntry& e);
+
   // Hands a collider's own object's new box to the broadphase.
   void PushBox(ColliderEntry& e);
 
