@@ -392,7 +392,6 @@ struct TriggerPair {
   // one the test took first: the same test again would find the same.
   std::uint64_t stampA = 0, stampB = 0;
   bool testedAFirst = true;
-  bool tested = false;  // during a search: the shapes were tested already
   bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
   bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
 };
