@@ -87,7 +87,10 @@ struct ColliderEntry {
     lastPosition = position;
     lastRotation = rotation;
     scale = lossyScale;
-    unsettled = !(scale == scale && lastPosition == lastPosition && lastRotation == lastRotation);
+    // A NaN anywhere makes the sum NaN (so may infinities of both signs,
+    // which only costs such a collider a closer look at each sync).
+    unsettled = std::isnan(position.x + position.y + position.z + rotation.x + rotation.y + rotation.z + rotation.w +
+                           lossyScale.x + lossyScale.y + lossyScale.z);
   }
 };
 
