@@ -171,8 +171,7 @@ void PhysicsWorld::Impl::WriteBack() {
     b.revision = t.revision();
     for (ColliderEntry* e : b.colliders) {
       if (e->onBodyObject) {
-        e->lastPosition = b.lastPosition;
-        e->lastRotation = b.lastRotation;
+        e->Remember(b.lastPosition, b.lastRotation, e->scale);
         e->revision = b.revision;
       }
       e->worldTransform = tr * e->localInBody;

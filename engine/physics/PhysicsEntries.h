@@ -27,7 +27,16 @@ namespace physics_detail {
 struct BodyEntry;
 
 struct ColliderEntry {
+  // What the sync reads of every collider every step comes first, so an
+  // unchanged one costs few cache lines.
   Collider* collider = nullptr;
+  std::uint64_t revision = 0;  // of the transform when last read
+  bool placed = false;
+  bool trigger = false;
+  /// The pose or scale last read holds a NaN, which never equals itself: the
+  /// collider goes on as a moved one at every sync.  Kept by Remember.
+  bool unsettled = false;
+  int layer = 0;
   std::uint64_t id = 0;
   bool character = false;
 
@@ -57,17 +66,13 @@ struct ColliderEntry {
   btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
   Vector3 lastPosition{0, 0, 0};
   Quaternion lastRotation = QuaternionIdentity();
-  std::uint64_t revision = 0;  // of the transform when last read
   /// Grows with every new shape or pose handed to the simulation, so a test
   /// of the shape against another can be kept while neither grew.
   std::uint64_t poseStamp = 0;
   /// The trigger search (by its count) that was next when poseStamp last grew.
   std::uint64_t posedBeforeSearch = 0;
 
-  // Placement, decided from these values.
-  bool placed = false;
-  bool trigger = false;
-  int layer = 0;
+  // Placement, decided from these values and placed, trigger and layer.
   BodyEntry* body = nullptr;
   bool onBodyObject = false;
   btTransform localInBody = btTransform::getIdentity();
@@ -76,6 +81,17 @@ struct ColliderEntry {
   std::unique_ptr<btCollisionObject> object;
 
   const ColliderGeometry& Geometry() const;
+
+  /// Notes the pose and scale the shape was placed from.
+  void Remember(Vector3 position, Quaternion rotation, Vector3 lossyScale) {
+    lastPosition = position;
+    lastRotation = rotation;
+    scale = lossyScale;
+    // A NaN anywhere makes the sum NaN (so may infinities of both signs,
+    // which only costs such a collider a closer look at each sync).
+    unsettled = std::isnan(position.x + position.y + position.z + rotation.x + rotation.y + rotation.z + rotation.w +
+                           lossyScale.x + lossyScale.y + lossyScale.z);
+  }
 };
 
 struct BodyEntry {
@@ -379,7 +395,6 @@ struct TriggerPair {
   // one the test took first: the same test again would find the same.
   std::uint64_t stampA = 0, stampB = 0;
   bool testedAFirst = true;
-  bool tested = false;  // during a search: the shapes were tested already
   bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
   bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
 };

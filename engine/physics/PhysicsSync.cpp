@@ -100,6 +100,26 @@ void PhysicsWorld::Impl::ResolvePending() {
     if (!e->placed) Place(*e);
 }
 
+namespace {
+// Nothing the sync reads changed since it last ran: the transform (by its
+// revision), the shape's fields, isTrigger and the layer, and the pose kept
+// holds no NaN.  Most colliders are such at a step, so this is told first.
+inline bool Unchanged(const ColliderEntry& e) {
+  const Collider& c = *e.collider;
+  if (c.transform().revision() != e.revision || c.isTrigger != e.trigger || c.gameObject().layer != e.layer ||
+      e.unsettled)
+    return false;
+  ColliderShape desc;
+  c.DescribeShape(desc);
+  return desc.SameAs(e.shape);
+}
+}  // namespace
+
+void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
+  if (!e.placed || Unchanged(e)) return;
+  SyncChangedCollider(e);
+}
+
 void PhysicsWorld::Impl::SyncFresh() {
   for (ColliderEntry* e : fresh) {
     if (e->body) SyncBody(*e->body);  // its place on the body is measured from there
@@ -115,7 +135,8 @@ void PhysicsWorld::Impl::SyncAll() {
     for (auto& b : bodies) ReaddBody(*b);
   }
   for (auto& b : bodies) SyncBody(*b);
-  for (auto& e : colliders) SyncCollider(*e);
+  for (auto& e : colliders)  // as SyncCollider, the unchanged ones told here
+    if (e->placed && !Unchanged(*e)) SyncChangedCollider(*e);
   fresh.clear();
 }
 
@@ -141,21 +162,15 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b) {
   world.updateSingleAabb(b.body.get());
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
-  if (!e.placed) return;
+void PhysicsWorld::Impl::SyncChangedCollider(ColliderEntry& e) {
   Collider& c = *e.collider;
   Transform& t = c.transform();
   ColliderShape desc;
   c.DescribeShape(desc);
   const bool retriggered = c.isTrigger != e.trigger;
   const int layer = c.gameObject().layer;
-  // An unchanged transform is not read again.  Most colliders changed
-  // nothing, which is told first (a pose with a NaN never equals itself, so
-  // it goes on as a moved one).
+  // An unchanged transform is not read again.
   const bool posed = t.revision() != e.revision;
-  if (!posed && !retriggered && layer == e.layer && desc.SameAs(e.shape) && e.scale == e.scale &&
-      e.lastPosition == e.lastPosition && e.lastRotation == e.lastRotation)
-    return;
   e.revision = t.revision();
   Vector3 p = posed ? t.position() : e.lastPosition;
   Quaternion q = posed ? t.rotation() : e.lastRotation;
@@ -163,12 +178,10 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
   bool reshaped = !desc.SameAs(e.shape) || s != e.scale;
   bool moved = p != e.lastPosition || q != e.lastRotation;
   if (!reshaped && !retriggered && !moved && layer == e.layer) return;
-  e.lastPosition = p;
-  e.lastRotation = q;
+  e.Remember(p, q, reshaped || retriggered ? s : e.scale);
   if (reshaped || retriggered) {
     Unplace(e);
     e.shape = desc;
-    e.scale = s;
     if (reshaped) BuildShape(e);
     PlaceShape(e, p, q);
     Place(e);

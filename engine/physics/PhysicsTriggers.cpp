@@ -17,7 +17,7 @@ namespace engine {
 
 using namespace physics_detail;
 
-bool PhysicsWorld::Impl::TriggerPairAllowed(const ColliderEntry& a, const ColliderEntry& b) const {
+inline bool PhysicsWorld::Impl::TriggerPairAllowed(const ColliderEntry& a, const ColliderEntry& b) const {
   if (!a.trigger && !b.trigger) return false;
   if (a.body && a.body == b.body) return false;
   if (!(a.body || a.character || b.body || b.character)) return false;
@@ -44,7 +44,13 @@ bool Touches(const TriggerPair& pair) {
 }  // namespace
 
 void PhysicsWorld::Impl::FindTriggerPairs() {
+  // Most touching pairs touched at the last step too: each of those takes the
+  // place of its kept pair, so only the new ones need sorting before the two
+  // sorted runs are met.
+  constexpr std::uint32_t NONE = ~std::uint32_t{0};
   found.clear();
+  foundAtKept.assign(pairs.size(), NONE);
+  foundNew.clear();
   btBroadphasePairArray& array = world.getPairCache()->getOverlappingPairArray();
   for (int i = 0; i < array.size(); ++i) {
     auto* o0 = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
@@ -65,30 +71,49 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
         pair.stampA = pair.ea->poseStamp;
         pair.stampB = pair.eb->poseStamp;
         pair.testedAFirst = aFirst;
-        // One that moved since the last search has a stamp no kept pair
-        // holds: it is tested at once.
-        pair.tested = pair.ea->posedBeforeSearch == triggerSearch || pair.eb->posedBeforeSearch == triggerSearch;
-        if (pair.tested && !Touches(pair)) continue;
+        // The broadphase keeps its order from step to step, so the pair found
+        // at this place last time most likely is this one; a wrong hint only
+        // costs the search below.
+        const auto at = static_cast<std::uint32_t>(found.size());
+        auto kept = pairs.end();
+        if (at < keptHint.size() && keptHint[at] < pairs.size() && pairs[keptHint[at]] == pair)
+          kept = pairs.begin() + keptHint[at];
+        else
+          kept = std::lower_bound(pairs.begin(), pairs.end(), pair);
+        const bool wasTouching = kept != pairs.end() && *kept == pair;
+        // Touching then, and neither moved nor changed shape since: the test
+        // would answer as it did.  One that moved since the last search has a
+        // stamp no kept pair holds.
+        const bool moved = pair.ea->posedBeforeSearch == triggerSearch || pair.eb->posedBeforeSearch == triggerSearch;
+        const bool asBefore = wasTouching && !moved && kept->ea == pair.ea && kept->eb == pair.eb &&
+                              kept->stampA == pair.stampA && kept->stampB == pair.stampB &&
+                              kept->testedAFirst == pair.testedAFirst;
+        if (!asBefore && !Touches(pair)) continue;
+        std::uint32_t* slot = wasTouching ? &foundAtKept[static_cast<std::size_t>(kept - pairs.begin())] : nullptr;
+        if (slot && *slot == NONE)
+          *slot = at;
+        else
+          foundNew.push_back(at);
         found.push_back(pair);
       }
   }
-  std::sort(found.begin(), found.end());
-  // The others meet the pairs kept from the last step in order.  Touching
-  // then, and neither moved nor changed shape since: the test would answer
-  // as it did.
-  std::size_t k = 0;
-  std::erase_if(found, [&](const TriggerPair& pair) {
-    if (pair.tested) return false;
-    while (k < pairs.size() && pairs[k] < pair) ++k;
-    if (k < pairs.size()) {
-      const TriggerPair& known = pairs[k];
-      if (known == pair && known.ea == pair.ea && known.eb == pair.eb && known.stampA == pair.stampA &&
-          known.stampB == pair.stampB && known.testedAFirst == pair.testedAFirst)
-        return false;
-    }
-    return !Touches(pair);
-  });
-  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::sort(foundNew.begin(), foundNew.end(), [&](std::uint32_t x, std::uint32_t y) { return found[x] < found[y]; });
+  // The two sorted runs met, each pair once; each notes where it went.
+  touching.clear();
+  keptHint.assign(found.size(), NONE);
+  auto take = [&](std::uint32_t at) {
+    if (!touching.empty() && touching.back() == found[at]) return;
+    keptHint[at] = static_cast<std::uint32_t>(touching.size());
+    touching.push_back(found[at]);
+  };
+  auto n = foundNew.begin();
+  for (std::uint32_t at : foundAtKept) {
+    if (at == NONE) continue;
+    for (; n != foundNew.end() && found[*n] < found[at]; ++n) take(*n);
+    take(at);
+  }
+  for (; n != foundNew.end(); ++n) take(*n);
+  found.swap(touching);
   ++triggerSearch;
 }
 

@@ -168,9 +168,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   e.character = dynamic_cast<CharacterController*>(&collider) != nullptr;
   collider.DescribeShape(e.shape);
   Transform& t = collider.transform();
-  e.scale = t.lossyScale();
-  e.lastPosition = t.position();
-  e.lastRotation = t.rotation();
+  e.Remember(t.position(), t.rotation(), t.lossyScale());
   impl_->BuildShape(e);
   impl_->PlaceShape(e, e.lastPosition, e.lastRotation);
   auto& list = impl_->colliders;

@@ -49,6 +49,13 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> pairs;  // touching, sorted
   std::uint64_t triggerSearch = 1;  // counts the trigger searches, the next one included
   std::vector<TriggerPair> found;  // this step's, reused
+  // The search's scratch, reused: where in `found` each kept pair is again,
+  // the new ones in `found`, and the touching pairs in order.
+  std::vector<std::uint32_t> foundAtKept, foundNew;
+  std::vector<TriggerPair> touching;
+  /// Where in `pairs` the pair found n-th at the last search went: a pair
+  /// found n-th again is looked for there first.
+  std::vector<std::uint32_t> keptHint;
   std::vector<TriggerEvent> events;
 
   // Query scratch, reused.
@@ -126,6 +133,9 @@ struct PhysicsWorld::Impl {
   void SyncBody(BodyEntry& b);
 
   void SyncCollider(ColliderEntry& e);
+
+  // The sync of one that may have changed.
+  void SyncChangedCollider(ColliderEntry& e);
 
   // Hands a collider's own object's new box to the broadphase.
   void PushBox(ColliderEntry& e);
