@@ -133,7 +133,13 @@ class Engine {
   /// what a search of the tree found stays what it would find while this
   /// reads the same.
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-  void NoteHierarchyChange() { ++hierarchyVersion_; }
+  /// Notes a change of the hierarchy inside the tree that holds `at`: the
+  /// version moves on, and the tree's root notes it as its treeVersion().
+  void NoteHierarchyChange(GameObject& at) {
+    GameObject* root = &at;
+    while (root->parent_) root = root->parent_;
+    root->treeVersion_ = ++hierarchyVersion_;
+  }
 
   void SetApplicationFocus(bool focused);
   MainThreadQueue& mainThread() { return mainThread_; }
