@@ -263,8 +263,20 @@ void Engine::Sync(Component& c) {
   if (!inWorldActive()) StopRoutines(c, false);
 }
 
+Engine::LentList::LentList(Engine& e)
+    : list(e.listsLent_ < e.spareLists_.size() ? e.spareLists_[e.listsLent_] : e.spareLists_.emplace_back()),
+      engine_(e) {
+  ++e.listsLent_;
+}
+
+Engine::LentList::~LentList() {
+  list.clear();
+  --engine_.listsLent_;
+}
+
 void Engine::SyncSubtree(GameObject& root, bool creationOrder) {
-  std::vector<Ref<Component>> list;
+  LentList lent(*this);
+  std::vector<Ref<Component>>& list = lent.list;
   Collect(root, list);
   if (creationOrder)
     std::stable_sort(list.begin(), list.end(),
@@ -481,7 +493,8 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& object) {
-  std::vector<Ref<Component>> list;
+  LentList lent(*this);
+  std::vector<Ref<Component>>& list = lent.list;
   Collect(object, list);
   for (auto& r : list) {
     Component* c = r.get();
