@@ -72,14 +72,6 @@ void CollectNamed(engine::GameObject& g, std::string_view name, std::vector<engi
   for (auto& child : g.children()) CollectNamed(*child, name, out);
 }
 
-std::vector<engine::Ref<engine::GameObject>> AllNamed(std::string_view name) {
-  std::vector<engine::Ref<engine::GameObject>> out;
-  engine::Engine& e = engine::Engine::Current();
-  for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
-    for (auto& root : s->roots()) CollectNamed(*root, name, out);
-  return out;
-}
-
 // What the unit card tells a person of a squad's type: its units' data.
 const game::UnitData* DataOf(const game::UnitGroup& g) {
   for (const auto& unit : g.Units())
@@ -129,17 +121,24 @@ HeadlessPlayer::Search& HeadlessPlayer::Named(Look& look) {
 }
 
 HeadlessPlayer::Search& HeadlessPlayer::Refresh(Search& seen, std::string_view name) {
-  // A search that found nothing is made again once the hierarchy has changed:
-  // what a person looks for may be made later, as the services' terms panel is.
-  engine::Engine& eng = engine::Engine::Current();
+  // A search that found nothing is made again, over the trees that changed,
+  // once the hierarchy has changed: what a person looks for may be made
+  // later, as the services' terms panel is.  One that found something is made
+  // again, whole, once one of its objects is destroyed.
   const bool added = seen.scene != scene_;
-  const bool stale = seen.found.empty() ? seen.version != eng.hierarchyVersion()
-                                        : std::any_of(seen.found.begin(), seen.found.end(), [](const auto& r) { return !r; });
-  if (added || stale) {
-    seen.found = AllNamed(name);
-    seen.version = eng.hierarchyVersion();
-    seen.partsAt.Forget();
+  const bool stale = !seen.found.empty() &&
+                     std::any_of(seen.found.begin(), seen.found.end(), [](const auto& r) { return !r; });
+  if (added || stale) seen.trees.Forget();
+  if (added || stale || seen.found.empty()) {
     seen.scene = scene_;
+    const bool changed = seen.trees.Update(engine::Engine::Current(), [name](engine::GameObject& root, auto& part) {
+      CollectNamed(root, name, part);
+    });
+    if (changed) {
+      seen.found.clear();
+      seen.trees.ForEach([&](const auto& part) { seen.found.insert(seen.found.end(), part.begin(), part.end()); });
+      seen.partsAt.Forget();
+    }
   }
   return seen;
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/HierarchyStamp.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TreeParts.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -131,9 +132,9 @@ class HeadlessPlayer {
   int deletions_ = 0;
   std::optional<LevelOutcome> outcome_;
   struct Search {
-    std::vector<engine::Ref<engine::GameObject>> found;
-    std::uint64_t scene = 0;    // scene_ when it was made
-    std::uint64_t version = 0;  // the hierarchy's when it was made
+    std::vector<engine::Ref<engine::GameObject>> found;  // the trees' finds, in order
+    std::uint64_t scene = 0;  // scene_ when it was made
+    engine::TreeParts<std::vector<engine::Ref<engine::GameObject>>> trees;  // what each tree gave
     // The found objects' buttons and rects, null where there is none, as the
     // hierarchy stood at partsAt (a component added or removed changes it).
     engine::HierarchyStamp partsAt;

@@ -57,27 +57,27 @@ void TutorialFollower::Say(const std::string& line) {
 }
 
 namespace {
-struct Seen {
-  std::vector<engine::Ref<engine::CanvasGroup>>& hints;
-  std::vector<engine::Ref<engine::Button>>& attack;
-  std::vector<engine::Ref<engine::Button>>& buy;
-  std::vector<engine::Ref<game::MergeHand>>& hands;
-};
+template <class T>
+void Append(std::vector<T>& to, const std::vector<T>& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+}  // namespace
 
-void Gather(const engine::GameObject& g, const Seen& seen) {
+void TutorialFollower::Gather(const engine::GameObject& g, Found& seen) {
   const bool hint = g.name().rfind("Hint", 0) == 0;
   for (const auto& c : g.components()) {
     if (hint)
       if (auto* group = engine::detail::ComponentCast<engine::CanvasGroup>(c.get())) seen.hints.emplace_back(group);
     if (auto* b = engine::detail::ComponentCast<engine::Button>(c.get())) {
-      if (b->name() == "AttackButton") seen.attack.emplace_back(b);
-      if (b->name() == "BuyUnitButton") seen.buy.emplace_back(b);
+      if (b->name() == "AttackButton") seen.attackButtons.emplace_back(b);
+      if (b->name() == "BuyUnitButton") seen.buyUnitButtons.emplace_back(b);
     }
     if (auto* hand = engine::detail::ComponentCast<game::MergeHand>(c.get())) seen.hands.emplace_back(hand);
   }
   for (const auto& child : g.children()) Gather(*child, seen);
 }
 
+namespace {
 // A handle's object is in view of a scene search (active in the hierarchy).
 template <class T>
 T* Shown(const engine::Ref<T>& r) {
@@ -87,22 +87,20 @@ T* Shown(const engine::Ref<T>& r) {
 }  // namespace
 
 void TutorialFollower::Refresh() {
-  engine::Engine& e = engine::Engine::Current();
-  if (seenAt_.Holds(e.hierarchyVersion())) return;
-  hints_.clear();
-  attackButtons_.clear();
-  buyUnitButtons_.clear();
-  hands_.clear();
-  const Seen seen{hints_, attackButtons_, buyUnitButtons_, hands_};
-  for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
-    for (const auto& root : s->roots()) Gather(*root, seen);
-  seenAt_.Take(e.hierarchyVersion());
+  if (!trees_.Update(engine::Engine::Current(), Gather)) return;
+  seen_ = {};
+  trees_.ForEach([this](const Found& part) {
+    Append(seen_.hints, part.hints);
+    Append(seen_.attackButtons, part.attackButtons);
+    Append(seen_.buyUnitButtons, part.buyUnitButtons);
+    Append(seen_.hands, part.hands);
+  });
 }
 
 // The tutorial locks the attack button until its last step: a person sees it greyed out.
 bool TutorialFollower::TutorialRunning() {
   Refresh();
-  for (const auto& r : attackButtons_)
+  for (const auto& r : seen_.attackButtons)
     if (engine::Button* b = Shown(r); b && !b->interactable) return true;
   return false;
 }
@@ -117,7 +115,7 @@ std::optional<TutorialFollower::Gesture> TutorialFollower::Next() {
 
 // A hint panel in view: press what its pointer shows.
 std::optional<TutorialFollower::Gesture> TutorialFollower::FollowHint() {
-  for (const auto& r : hints_) {
+  for (const auto& r : seen_.hints) {
     engine::CanvasGroup* panel = Shown(r);
     if (!panel) continue;
     const engine::GameObject& g = panel->gameObject();
@@ -142,7 +140,7 @@ std::optional<TutorialFollower::Gesture> TutorialFollower::FollowHands() {
   if (!board || !board->Loaded()) return std::nullopt;
   // The hands stand over the board's cells.
   std::vector<game::Slot*> pointed;
-  for (const auto& r : hands_) {
+  for (const auto& r : seen_.hands) {
     game::MergeHand* hand = Shown(r);
     if (hand && hand->Shown() && hand->GetSlot() && hand->transform().IsChildOf(board->transform()))
       pointed.push_back(hand->GetSlot());
@@ -157,7 +155,7 @@ std::optional<TutorialFollower::Gesture> TutorialFollower::FollowHands() {
         return Gesture{Gesture::Drag, OnScreen(other->transform()), OnScreen(target->transform())};
       }
   if (board->EmptySlots().empty()) return std::nullopt;
-  for (const auto& r : buyUnitButtons_) {
+  for (const auto& r : seen_.buyUnitButtons) {
     engine::Button* b = Shown(r);
     if (!b || !b->IsInteractable()) continue;
     engine::Vector2 at = Centre(b->gameObject());

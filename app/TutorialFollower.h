@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/HierarchyStamp.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TreeParts.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -45,14 +45,19 @@ class TutorialFollower {
   /// Looks again for the hint panels and the buttons once the scenes'
   /// hierarchy changed.
   void Refresh();
+  struct Found;
+  static void Gather(const engine::GameObject& g, Found& seen);
 
   std::vector<std::string> lines_;
   std::string last_;
   // Everything the follower looks at, switched on or off, in hierarchy order.
-  std::vector<engine::Ref<engine::CanvasGroup>> hints_;  // the groups of objects named "Hint..."
-  std::vector<engine::Ref<engine::Button>> attackButtons_, buyUnitButtons_;
-  std::vector<engine::Ref<game::MergeHand>> hands_;  // the merge step's hands
-  engine::HierarchyStamp seenAt_;  // what they were gathered at
+  struct Found {
+    std::vector<engine::Ref<engine::CanvasGroup>> hints;  // the groups of objects named "Hint..."
+    std::vector<engine::Ref<engine::Button>> attackButtons, buyUnitButtons;
+    std::vector<engine::Ref<game::MergeHand>> hands;  // the merge step's hands
+  };
+  Found seen_;                      // all the trees' finds
+  engine::TreeParts<Found> trees_;  // what each tree gave
 };
 
 }  // namespace app

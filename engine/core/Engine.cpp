@@ -105,7 +105,7 @@ void Guarded(Component& c, const char* what, F&& f) {
 
 void Engine::Register(Component& c) {
   if (c.registered_) return;
-  NoteHierarchyChange();
+  NoteHierarchyChange(*c.gameObject_);
   c.order_ = nextOrder_++;
   if (detail::ComponentCast<Transform>(&c)) return;  // transforms have no callbacks
   c.registrySlot_ = registry_.size();
@@ -193,7 +193,7 @@ void Engine::CompactCalls() {
 
 void Engine::Unregister(Component& c) {
   if (!c.registered_) return;
-  NoteHierarchyChange();
+  NoteHierarchyChange(*c.gameObject_);
   registry_[c.registrySlot_] = nullptr;
   c.registered_ = false;
   ++registryHoles_;
@@ -263,8 +263,20 @@ void Engine::Sync(Component& c) {
   if (!inWorldActive()) StopRoutines(c, false);
 }
 
+Engine::LentList::LentList(Engine& e)
+    : list(e.listsLent_ < e.spareLists_.size() ? e.spareLists_[e.listsLent_] : e.spareLists_.emplace_back()),
+      engine_(e) {
+  ++e.listsLent_;
+}
+
+Engine::LentList::~LentList() {
+  list.clear();
+  --engine_.listsLent_;
+}
+
 void Engine::SyncSubtree(GameObject& root, bool creationOrder) {
-  std::vector<Ref<Component>> list;
+  LentList lent(*this);
+  std::vector<Ref<Component>>& list = lent.list;
   Collect(root, list);
   if (creationOrder)
     std::stable_sort(list.begin(), list.end(),
@@ -472,7 +484,7 @@ void Engine::DestroyComponentNow(Component& c) {
   auto& list = c.gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) {
-    NoteHierarchyChange();
+    NoteHierarchyChange(*c.gameObject_);
     auto owned = std::move(*it);
     list.erase(it);
     owned->MarkDead();
@@ -481,7 +493,8 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::DestroyNow(GameObject& object) {
-  std::vector<Ref<Component>> list;
+  LentList lent(*this);
+  std::vector<Ref<Component>>& list = lent.list;
   Collect(object, list);
   for (auto& r : list) {
     Component* c = r.get();
@@ -497,7 +510,7 @@ void Engine::DestroyNow(GameObject& object) {
   }
   Ref<GameObject> self(&object);
   if (!self) return;
-  NoteHierarchyChange();
+  NoteHierarchyChange(object);
   std::unique_ptr<GameObject> owned;
   if (GameObject* p = object.parent_) {
     auto& kids = p->children_;
@@ -566,7 +579,7 @@ bool Engine::LoadScene(int buildIndex) {
     return false;
   }
   UnloadActiveScene();
-  NoteHierarchyChange();
+  ++hierarchyVersion_;  // a new scene: its roots are new trees
   const SceneEntry& entry = buildList_[buildIndex];
   activeScene_ = std::make_unique<Scene>(entry.name, buildIndex, &persistentScene_->container());
   levelLoadTime_ = time_;
@@ -608,7 +621,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   if (object.scene_ == persistentScene_.get() || !object.scene_) return;
   auto owned = object.scene_->TakeRoot(object);
   if (!owned) return;
-  NoteHierarchyChange();
+  NoteHierarchyChange(object);
   object.scene_->container().MoveBindingsOf(object, persistentScene_->container());
   persistentScene_->roots_.push_back(std::move(owned));
   object.SetWorld(persistentScene_.get(), true);
@@ -620,7 +633,6 @@ GameObject& Engine::CreateGameObject(std::string name) { return activeScene_->Cr
 
 GameObject& Engine::Spawn(std::unique_ptr<GameObject> root, Transform* parent, Container* container) {
   GameObject& ref = *root;
-  NoteHierarchyChange();
   Scene& scene = parent ? *parent->gameObject().scene() : *activeScene_;
   if (parent) {
     ref.parent_ = &parent->gameObject();
@@ -635,6 +647,7 @@ GameObject& Engine::Spawn(std::unique_ptr<GameObject> root, Transform* parent, C
     ref.SetWorld(&scene, scene.isLoaded());
     ref.RefreshActive(true);
   }
+  NoteHierarchyChange(ref);
   if (container) container->Inject(ref);
   if (ref.inWorld()) SyncSubtree(ref, true);
   return ref;

@@ -10,6 +10,7 @@
 //   routines -> destroy queue -> pending scene load
 // The record writes of a frame form one WriteBatch (engine/storage/FileIO.h).
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -133,7 +134,13 @@ class Engine {
   /// what a search of the tree found stays what it would find while this
   /// reads the same.
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-  void NoteHierarchyChange() { ++hierarchyVersion_; }
+  /// Notes a change of the hierarchy inside the tree that holds `at`: the
+  /// version moves on, and the tree's root notes it as its treeVersion().
+  void NoteHierarchyChange(GameObject& at) {
+    GameObject* root = &at;
+    while (root->parent_) root = root->parent_;
+    root->treeVersion_ = ++hierarchyVersion_;
+  }
 
   void SetApplicationFocus(bool focused);
   MainThreadQueue& mainThread() { return mainThread_; }
@@ -210,6 +217,20 @@ class Engine {
   void Sync(Component& c);
 
  private:
+  /// A list for one pass over a subtree's components, lent from the
+  /// engine's spares (a pass may run inside another, from a callback it
+  /// made), so the passes keep their room from one to the next.
+  class LentList {
+   public:
+    explicit LentList(Engine& e);
+    ~LentList();
+    LentList(const LentList&) = delete;
+    LentList& operator=(const LentList&) = delete;
+    std::vector<Ref<Component>>& list;
+
+   private:
+    Engine& engine_;
+  };
   void BeginFrame();
   /// The systems as a phase of the frame begins (one that joins or leaves
   /// during the phase is seen from the next one); the frame's own list, which
@@ -270,6 +291,8 @@ class Engine {
   void CompactCalls();
   std::uint64_t nextOrder_ = 1;
   std::uint64_t hierarchyVersion_ = 0;
+  std::deque<std::vector<Ref<Component>>> spareLists_;  // a deque: lending one keeps the others in place
+  std::size_t listsLent_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;

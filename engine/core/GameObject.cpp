@@ -35,7 +35,7 @@ GameObject& GameObject::CreateChild(std::string name) {
   auto child = std::make_unique<GameObject>(std::move(name));
   GameObject& ref = *child;
   ref.parent_ = this;
-  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange();
+  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange(*this);
   children_.push_back(std::move(child));
   ref.SetWorld(scene_, inWorld_);
   ref.RefreshActive(activeInHierarchy_);

@@ -152,6 +152,11 @@ class GameObject : public Object {
   /// True once the object sits in a loaded scene (not while a template or a
   /// scene is still being built).
   bool inWorld() const { return inWorld_; }
+  /// Of a root object: the hierarchy version (Engine::hierarchyVersion()) at
+  /// the last change inside its tree, an object or component joining or
+  /// leaving it or moving within it.  A walk of the tree made at that version
+  /// or later finds what it would find now.
+  std::uint64_t treeVersion() const { return treeVersion_; }
 
  private:
   friend class Transform;
@@ -179,6 +184,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool inWorld_ = false;
   bool destroyRequested_ = false;
+  std::uint64_t treeVersion_ = 0;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
   GameObject& ref = *root;
   ref.parent_ = nullptr;
   ref.transform().Invalidate();
-  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange();
+  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange(ref);
   roots_.push_back(std::move(root));
   ref.SetWorld(this, loaded_);
   ref.RefreshActive(true);
@@ -31,7 +31,7 @@ GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject& root) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &root; });
   if (it == roots_.end()) return nullptr;
-  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange();
+  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange(root);
   auto owned = std::move(*it);
   roots_.erase(it);
   return owned;

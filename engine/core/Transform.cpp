@@ -180,7 +180,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owned = self.scene_->TakeRoot(self);
   }
   if (!owned) return;  // a detached template root cannot be re-homed this way
-  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange();
+  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange(self);  // the tree it leaves
 
   Scene* scene = target ? target->scene_ : self.scene_;
   bool inWorld = target ? target->inWorld_ : (scene && scene->isLoaded());
@@ -190,6 +190,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     target->children_.push_back(std::move(owned));
   else
     scene->roots_.push_back(std::move(owned));
+  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange(self);  // the tree it joins
 
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -247,7 +248,7 @@ void Transform::SetSiblingIndex(int index) {
   if (from < 0) return;
   int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (to == from) return;
-  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange();
+  if (auto* e = Engine::TryCurrent()) e->NoteHierarchyChange(self);
   auto owned = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(owned));

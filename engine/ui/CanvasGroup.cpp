@@ -30,14 +30,16 @@ void ForEachGroup(const GameObject& element, F&& visit) {
   }
 }
 
-// The same over the objects with groups gathered by GroupOwners: the others
-// have nothing to visit.
+// The same over the groups gathered by GroupsAbove.
 template <class F>
-void ForEachGroup(const std::vector<Ref<GameObject>>& owners, F&& visit) {
-  for (const Ref<GameObject>& r : owners) {
-    const GameObject* g = r.get();
-    bool stop = false;
-    if (g && (!VisitGroupsOn(*g, visit, stop) || stop)) return;
+void ForEachGroup(const std::vector<CanvasGroup::Above>& groups, F&& visit) {
+  bool stop = false;
+  for (const CanvasGroup::Above& above : groups) {
+    if (const CanvasGroup* group = above.group.get(); group && group->enabled()) {
+      if (!visit(*group)) return;
+      stop = stop || group->ignoreParentGroups;
+    }
+    if (above.last && stop) return;
   }
 }
 
@@ -52,17 +54,17 @@ bool Interactable(const Where& where) {
 }
 }  // namespace
 
-void CanvasGroup::GroupOwners(const GameObject& element, std::vector<Ref<GameObject>>& out) {
+void CanvasGroup::GroupsAbove(const GameObject& element, std::vector<Above>& out) {
   out.clear();
-  for (const GameObject* g = &element; g; g = g->parent())
+  for (const GameObject* g = &element; g; g = g->parent()) {
+    const std::size_t first = out.size();
     for (const auto& c : g->components())
-      if (detail::ComponentCast<CanvasGroup>(c.get())) {
-        out.emplace_back(const_cast<GameObject*>(g));
-        break;
-      }
+      if (auto* group = detail::ComponentCast<CanvasGroup>(c.get())) out.push_back({group, false});
+    if (out.size() > first) out.back().last = true;
+  }
 }
 
-bool CanvasGroup::AllowsInteraction(const std::vector<Ref<GameObject>>& owners) { return Interactable(owners); }
+bool CanvasGroup::AllowsInteraction(const std::vector<Above>& groups) { return Interactable(groups); }
 
 void CanvasGroup::SetAlpha(float alpha) { alpha_ = Clamp01(alpha); }
 

@@ -23,13 +23,19 @@ class CanvasGroup : public Component {
   bool ignoreParentGroups = false;
 
   static bool AllowsInteraction(const GameObject& element);
-  /// The objects on and above `element` that carry canvas groups, nearest
-  /// first: what AllowsInteraction walks, kept by a caller while the
-  /// hierarchy stays the same (every component or parent change moves its
-  /// version).
-  static void GroupOwners(const GameObject& element, std::vector<Ref<GameObject>>& out);
-  /// AllowsInteraction for an element whose group owners these are.
-  static bool AllowsInteraction(const std::vector<Ref<GameObject>>& owners);
+  /// A group on or above an element; `last` marks the last one of its object,
+  /// where a group of that object that ignores its parents ends the walk.
+  struct Above {
+    Ref<CanvasGroup> group;
+    bool last = false;
+  };
+  /// The groups on and above `element`, the nearest object's first, each
+  /// object's in their order: what AllowsInteraction walks, kept by a caller
+  /// while the hierarchy stays the same (every component or parent change
+  /// moves its version).
+  static void GroupsAbove(const GameObject& element, std::vector<Above>& out);
+  /// AllowsInteraction for an element with these groups above it.
+  static bool AllowsInteraction(const std::vector<Above>& groups);
   static bool AllowsRaycasts(const GameObject& element);
   /// The product of the group alphas that apply to `element`.
   static float EffectiveAlpha(const GameObject& element);

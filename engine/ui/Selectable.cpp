@@ -11,10 +11,10 @@ bool Selectable::IsInteractable() const {
   const Engine* e = Engine::TryCurrent();
   if (!e) return CanvasGroup::AllowsInteraction(gameObject());
   if (!groupsAt_.Holds(e->hierarchyVersion())) {
-    CanvasGroup::GroupOwners(gameObject(), groupOwners_);
+    CanvasGroup::GroupsAbove(gameObject(), groups_);
     groupsAt_.Take(e->hierarchyVersion());
   }
-  return CanvasGroup::AllowsInteraction(groupOwners_);
+  return CanvasGroup::AllowsInteraction(groups_);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/HierarchyStamp.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
@@ -16,10 +17,9 @@ class Selectable : public Component {
   bool IsInteractable() const;
 
  private:
-  // The objects with canvas groups on and above this one, as the hierarchy
-  // stood at groupsAt_.
+  // The canvas groups on and above this one, as the hierarchy stood at groupsAt_.
   mutable HierarchyStamp groupsAt_;
-  mutable std::vector<Ref<GameObject>> groupOwners_;
+  mutable std::vector<CanvasGroup::Above> groups_;
 };
 
 }  // namespace engine

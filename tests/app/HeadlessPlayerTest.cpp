@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/HeadlessPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -76,6 +78,28 @@ TEST_F(HeadlessPlayerTest, PressesATermsButtonMadeAfterItFirstLooked) {
   int clicks = 0;
   MakeButton(canvas, "AcceptButton", clicks);
   Frames(5);
+  EXPECT_EQ(clicks, 1);
+}
+
+// A name not found is looked for again in the tree that changed, while
+// another tree changes every frame: a button spawned into the canvas is pressed.
+TEST_F(HeadlessPlayerTest, PressesATermsButtonSpawnedIntoATreeItLookedAt) {
+  GameObject& canvas = MakeCanvas(eng->activeScene());
+  GameObject& busy = Make("busy");
+  auto busyFrames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      busy.CreateChild("noise");
+      Frames(1);
+    }
+  };
+  busyFrames(3);
+  int clicks = 0;
+  auto made = std::make_unique<GameObject>("AcceptButton");
+  made->AddComponent<engine::RectTransform>();
+  made->AddComponent<engine::Image>();
+  made->AddComponent<engine::Button>().onClick.Subscribe([&clicks] { ++clicks; });
+  eng->Spawn(std::move(made), &canvas.transform(), nullptr);
+  busyFrames(5);
   EXPECT_EQ(clicks, 1);
 }
 

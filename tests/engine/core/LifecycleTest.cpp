@@ -218,6 +218,44 @@ TEST_F(Lifecycle, SetActiveOnASubtreeAndAwakeDeferredForInactiveObjects) {
   EXPECT_EQ(calls, (Calls{"C.Awake", "C.OnEnable", "C.OnDisable", "C.OnEnable"}));
 }
 
+// Switches another object on from its own OnEnable, and off from its OnDisable.
+struct Switcher : Probe {
+  using Probe::Probe;
+  engine::GameObject* other = nullptr;
+  void OnEnable() override {
+    Probe::OnEnable();
+    other->SetActive(true);
+  }
+  void OnDisable() override {
+    Probe::OnDisable();
+    other->SetActive(false);
+  }
+};
+
+// A subtree switched on or off, or destroyed, from a callback of another
+// subtree's pass: both passes reach every one of their components, in order.
+TEST_F(Lifecycle, APassStartedFromACallbackOfAnotherLeavesItWhole) {
+  auto& outer = Make("outer");
+  auto& inner = Make("inner");
+  inner.SetActive(false);
+  outer.SetActive(false);
+  outer.AddComponent<Switcher>("S").other = &inner;
+  outer.AddComponent<Probe>("A1");
+  outer.CreateChild("child").AddComponent<Probe>("A2");
+  inner.AddComponent<Probe>("B1");
+  inner.CreateChild("child").AddComponent<Probe>("B2");
+  calls.clear();
+  outer.SetActive(true);
+  EXPECT_EQ(calls, (Calls{"S.Awake", "S.OnEnable", "B1.Awake", "B1.OnEnable", "B2.Awake", "B2.OnEnable", "A1.Awake",
+                          "A1.OnEnable", "A2.Awake", "A2.OnEnable"}));
+  Frame();  // their Start calls
+  calls.clear();
+  engine::Destroy(outer);
+  Frame();
+  EXPECT_EQ(calls, (Calls{"S.OnDisable", "B1.OnDisable", "B2.OnDisable", "A1.OnDisable", "A2.OnDisable",
+                          "S.OnDestroy", "A1.OnDestroy", "A2.OnDestroy"}));
+}
+
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadNull) {
   auto& g = Make("g");
   auto& p = g.AddComponent<Probe>("P");

@@ -59,6 +59,10 @@ TEST_F(CanvasGroupTest, AControlFollowsTheGroupsAboveItAfterItWasAsked) {
   auto& own = panel.AddComponent<CanvasGroup>();
   own.ignoreParentGroups = true;
   EXPECT_TRUE(button.IsInteractable()) << "a group that ignores its parents ends the walk";
+  auto& beside = panel.AddComponent<CanvasGroup>();
+  beside.interactable = false;
+  EXPECT_FALSE(button.IsInteractable()) << "after the other groups of its object";
+  engine::Destroy(beside);
   engine::Destroy(own);
   Frame();
   EXPECT_FALSE(button.IsInteractable()) << "a removed group no longer ends it";
