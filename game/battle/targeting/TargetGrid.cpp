@@ -7,6 +7,7 @@ namespace game {
 
 namespace {
 constexpr float MIN_CELL = 4.0f;
+constexpr std::uint8_t Bit(TargetGrid::Set set) { return static_cast<std::uint8_t>(1u << static_cast<int>(set)); }
 }  // namespace
 
 TargetGrid& TargetGrid::Current() { return engine::Engine::Current().Module<TargetGrid>(); }
@@ -100,13 +101,18 @@ void TargetGrid::Refresh() {
     const engine::Vector3 aim = a->TargetTransform().position();
     if (!std::isfinite(aim.x) || !std::isfinite(aim.y) || !std::isfinite(aim.z)) continue;
     const int slot = static_cast<int>(i);
-    auto put = [&](Set set, std::uint64_t order) {
+    std::uint8_t sets = 0;
+    if (s.enemyOrder != NOT_LISTED) sets |= Bit(Set::RegistryEnemies);
+    if (s.supportOrder != NOT_LISTED) sets |= Bit(Set::RegistrySupports);
+    if (s.ownRefs > 0) sets |= Bit(a->GetFractionSide() == FractionSide::Enemy ? Set::OwnEnemy : Set::OwnSupport);
+    // One place that writes entries, so that it stays in the loop.
+    for (unsigned bits = sets; bits != 0; bits &= bits - 1) {
+      const auto set = static_cast<Set>(std::countr_zero(bits));
+      const std::uint64_t order =
+          set == Set::RegistryEnemies ? s.enemyOrder : set == Set::RegistrySupports ? s.supportOrder : 0;
       grids_[static_cast<int>(set)].entries.push_back(Entry{a, aim, order, slot});
-      s.placed |= static_cast<std::uint8_t>(1u << static_cast<int>(set));
-    };
-    if (s.enemyOrder != NOT_LISTED) put(Set::RegistryEnemies, s.enemyOrder);
-    if (s.supportOrder != NOT_LISTED) put(Set::RegistrySupports, s.supportOrder);
-    if (s.ownRefs > 0) put(a->GetFractionSide() == FractionSide::Enemy ? Set::OwnEnemy : Set::OwnSupport, 0);
+    }
+    s.placed = sets;
     if (s.placed & ~before) joined = true;
     if (const std::uint8_t kept = s.placed & before) {
       const engine::Vector3 m = aim - s.placedAim;
