@@ -96,6 +96,7 @@ class Component : public Object {
   enum : unsigned { FIXED_UPDATE, UPDATE, LATE_UPDATE, CALLBACKS };
   std::uint8_t listed_ = 0;  // bit k: in the engine's call list k
   std::uint8_t quiet_ = 0;   // bit k: callback k is the base one, which does nothing
+  std::uint8_t resting_ = 0; // bit k: callback k has nothing to do until woken
 };
 
 }  // namespace engine

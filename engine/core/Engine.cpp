@@ -114,6 +114,16 @@ void Engine::Register(Component& c) {
   if (c.live_) JoinCalls(c);
 }
 
+// A resting component leaves the list at the next pass, as a quiet one does.
+void Engine::RestUpdate(Component& c) { c.resting_ |= 1u << Component::UPDATE; }
+
+void Engine::WakeUpdate(Component& c) {
+  const unsigned bit = 1u << Component::UPDATE;
+  if (!(c.resting_ & bit)) return;
+  c.resting_ &= static_cast<std::uint8_t>(~bit);
+  if (c.live_) JoinCalls(c);
+}
+
 std::vector<Engine::CallEntry>::iterator Engine::PlaceOf(std::vector<CallEntry>& list, std::uint64_t order) {
   return std::lower_bound(list.begin(), list.end(), order,
                           [](const CallEntry& e, std::uint64_t o) { return e.order < o; });
@@ -123,7 +133,7 @@ void Engine::JoinCalls(Component& c) {
   if (!c.registered_) return;
   for (unsigned k = 0; k < Component::CALLBACKS; ++k) {
     const unsigned bit = 1u << k;
-    if ((c.listed_ & bit) || (c.quiet_ & bit)) continue;
+    if ((c.listed_ | c.quiet_ | c.resting_) & bit) continue;
     c.listed_ |= bit;
     CallList& calls = calls_[k];
     // A component made after every listed one (the common case) goes at the end.
@@ -215,7 +225,7 @@ void Engine::ForEachLive(unsigned callback, F&& f) {
     Component* c = entry.component;
     if (!c) continue;
     if (entry.order >= made) break;
-    if ((c->quiet_ & (1u << callback)) || !c->live_) {
+    if (((c->quiet_ | c->resting_) & (1u << callback)) || !c->live_) {
       c->listed_ &= static_cast<std::uint8_t>(~(1u << callback));
       entry.component = nullptr;
       ++calls.holes;

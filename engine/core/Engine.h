@@ -210,6 +210,11 @@ class Engine {
   void StopRoutines(const Component& owner, bool includeTasks);
 
   // --- lifecycle plumbing (used by GameObject and Component) ---
+  /// An Update with nothing to do for a while (an effect that is not playing)
+  /// is no longer called until it is woken, which puts it back in its place
+  /// in the order.
+  void RestUpdate(Component& c);
+  void WakeUpdate(Component& c);
   void Register(Component& c);
   void Unregister(Component& c);
   /// Brings each component of the subtree to the state its flags ask for.

@@ -42,6 +42,7 @@ void ParticleSystem::Clear(bool withChildren) {
 
 void ParticleSystem::PlaySelf() {
   if (!isActiveAndEnabled()) return;
+  Engine::Current().WakeUpdate(*this);
   if (state_ == State::Paused) state_ = State::Playing;
   if (state_ == State::Playing) return;
   state_ = State::Playing;
@@ -85,8 +86,12 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-  if (state_ != State::Playing) return;
-  const Engine& engine = Engine::Current();
+  Engine& engine = Engine::Current();
+  if (state_ != State::Playing) {
+    // Stopped or paused: nothing to count until it plays again, which wakes it.
+    engine.RestUpdate(*this);
+    return;
+  }
   if (engine.frameCount() == startFrame_) return;
   time_ += engine.deltaTime();
   const double cycle = std::max(0.0, static_cast<double>(duration));

@@ -45,6 +45,13 @@ TEST_F(Particles, NonLoopingSystemRaisesTheStopCallbackOnceAfterItsDuration) {
   ps.Stop();
   Advance(2.0);
   EXPECT_EQ(stops, 1);
+
+  // Played again after resting stopped for a while, it counts its time anew.
+  ps.Play();
+  Advance(0.9);
+  EXPECT_TRUE(ps.isPlaying());
+  Advance(0.2);
+  EXPECT_EQ(stops, 2);
 }
 
 TEST_F(Particles, StopActionRunsWhenTheSystemStopsByItselfOrIsStopped) {
