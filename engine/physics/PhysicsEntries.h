@@ -127,7 +127,7 @@ inline constexpr int USER_COLLIDER = 1;
 inline constexpr int USER_BODY = 2;
 inline constexpr float MIN_EXTENT = 1e-4f;
 /// How far a moving object's broadphase box reaches past its shape.
-inline constexpr float BROADPHASE_MARGIN = 0.25f;
+inline constexpr float BROADPHASE_MARGIN = 0.5f;
 inline constexpr float FRICTION = 0.6f;
 inline constexpr float TOUCH_TOLERANCE = 1e-4f;
 inline constexpr float CONTROLLER_SKIN = 1e-4f;
