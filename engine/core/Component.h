@@ -94,9 +94,9 @@ class Component : public Object {
   bool registered_ = false;
   // The per-frame callbacks, the engine's call lists.
   enum : unsigned { FIXED_UPDATE, UPDATE, LATE_UPDATE, CALLBACKS };
-  std::uint8_t listed_ = 0;  // bit k: in the engine's call list k
-  std::uint8_t quiet_ = 0;   // bit k: callback k is the base one, which does nothing
-  std::uint8_t resting_ = 0; // bit k: callback k has nothing to do until woken
+  std::uint8_t listed_ = 0;   // bit k: in the engine's call list k
+  std::uint8_t quiet_ = 0;    // bit k: callback k is the base one, which does nothing
+  std::uint8_t resting_ = 0;  // bit k: callback k has nothing to do until woken (Engine::RestUpdate)
 };
 
 }  // namespace engine
