@@ -82,6 +82,18 @@ struct ColliderEntry {
 
   const ColliderGeometry& Geometry() const;
 
+  /// Nothing the sync reads changed since it last ran: the transform (by its
+  /// revision), the shape's fields, isTrigger and the layer, and the pose kept
+  /// holds no NaN.
+  bool Unchanged() const {
+    const Collider& c = *collider;
+    if (c.transform().revision() != revision || c.isTrigger != trigger || c.gameObject().layer != layer || unsettled)
+      return false;
+    ColliderShape desc;
+    c.DescribeShape(desc);
+    return desc.SameAs(shape);
+  }
+
   /// Notes the pose and scale the shape was placed from.
   void Remember(Vector3 position, Quaternion rotation, Vector3 lossyScale) {
     lastPosition = position;

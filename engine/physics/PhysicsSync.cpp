@@ -100,26 +100,6 @@ void PhysicsWorld::Impl::ResolvePending() {
     if (!e->placed) Place(*e);
 }
 
-namespace {
-// Nothing the sync reads changed since it last ran: the transform (by its
-// revision), the shape's fields, isTrigger and the layer, and the pose kept
-// holds no NaN.  Most colliders are such at a step, so this is told first.
-inline bool Unchanged(const ColliderEntry& e) {
-  const Collider& c = *e.collider;
-  if (c.transform().revision() != e.revision || c.isTrigger != e.trigger || c.gameObject().layer != e.layer ||
-      e.unsettled)
-    return false;
-  ColliderShape desc;
-  c.DescribeShape(desc);
-  return desc.SameAs(e.shape);
-}
-}  // namespace
-
-void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e) {
-  if (!e.placed || Unchanged(e)) return;
-  SyncChangedCollider(e);
-}
-
 void PhysicsWorld::Impl::SyncFresh() {
   for (ColliderEntry* e : fresh) {
     if (e->body) SyncBody(*e->body);  // its place on the body is measured from there
@@ -135,8 +115,7 @@ void PhysicsWorld::Impl::SyncAll() {
     for (auto& b : bodies) ReaddBody(*b);
   }
   for (auto& b : bodies) SyncBody(*b);
-  for (auto& e : colliders)  // as SyncCollider, the unchanged ones told here
-    if (e->placed && !Unchanged(*e)) SyncChangedCollider(*e);
+  for (auto& e : colliders) SyncCollider(*e);
   fresh.clear();
 }
 

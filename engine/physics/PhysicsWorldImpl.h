@@ -132,7 +132,10 @@ struct PhysicsWorld::Impl {
 
   void SyncBody(BodyEntry& b);
 
-  void SyncCollider(ColliderEntry& e);
+  // Inline: asked of every collider at every step, and most changed nothing.
+  void SyncCollider(ColliderEntry& e) {
+    if (e.placed && !e.Unchanged()) SyncChangedCollider(e);
+  }
 
   // The sync of one that may have changed.
   void SyncChangedCollider(ColliderEntry& e);
