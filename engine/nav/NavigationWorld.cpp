@@ -90,6 +90,9 @@ float Braking(const NavMeshAgent& a, float d, float stop) {
   return std::sqrt(2 * std::max(a.acceleration, 0.0f) * (d - stop));
 }
 
+// How near the destination an agent counts as arrived.
+float ArriveWithin(const NavMeshAgent& a) { return std::max(a.stoppingDistance, ARRIVE_DISTANCE); }
+
 float LegSwitch(const NavMeshAgent& a) { return std::max(LEG_SWITCH, a.radius * 2 + 1.5f); }
 float LegLength(const NavMeshAgent& a) { return LegSwitch(a) * 2.5f; }
 
@@ -652,7 +655,7 @@ void NavigationWorld::ApplyParameters(NavMeshAgent& a) {
   if (!halt && a.hasDestination_) {
     if (!a.finalLeg_ && !a.arrived_ && Flat(V(ag.npos), a.legTarget_) < LegSwitch(a))
       SetLeg(a, a.legAt_ + LegLength(a) - LegSwitch(a));
-    const float stop = std::max(a.stoppingDistance, ARRIVE_DISTANCE);
+    const float stop = ArriveWithin(a);
     // Far enough down the route neither arriving nor braking can follow,
     // whatever the corners add to the distance left.
     const float beyond = BeyondLeg(a);
@@ -690,7 +693,7 @@ void NavigationWorld::NoteWritten(NavMeshAgent& a) {
 void NavigationWorld::WriteBack(NavMeshAgent& a, float dt) {
   dtCrowdAgent& ag = detour_->Agent(a);
   if (a.hasDestination_ && !a.arrived_ && !a.isStopped) {
-    const float stop = std::max(a.stoppingDistance, ARRIVE_DISTANCE);
+    const float stop = ArriveWithin(a);
     if (!(BeyondLeg(a) > stop) && RemainingDistance(a) <= stop)
       Arrive(a, a.finalLeg_ && a.stoppingDistance < ARRIVE_DISTANCE);
   }
