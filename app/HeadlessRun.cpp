@@ -209,6 +209,10 @@ int RunHeadless(const RunOptions& options) {
   // saved nothing, or raced another run's saves, would look like success.
   engine::Debug::SetConsoleLevel(engine::LogLevel::Warning);
   engine::DataFolderLock lock;
+  // The spares the record writes keep go when the run ends, before the lock.
+  struct SparesRemoved {
+    ~SparesRemoved() { engine::RemoveSpareFiles(); }
+  } spares;
   std::string folderError;
   std::error_code made;
   std::filesystem::create_directories(options.dataDir, made);

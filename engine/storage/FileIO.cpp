@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -140,6 +141,84 @@ void ForgetFlushedIn(const std::filesystem::path& folder) {
   std::erase_if(f.files, [&](const auto& entry) { return entry.second.folder == key; });
 }
 
+// A file kept beside a record so that its next write swaps two names instead
+// of creating a file and deleting one: it holds the record's text from before
+// the last swap.  It is written again only once a folder flush begun after
+// that swap has made the swap durable, since until then the disk may still
+// know it as the record.
+struct Spare {
+  std::filesystem::path path;
+  std::string folder;  // Key of the record's folder
+  dev_t device = 0;
+  ino_t inode = 0;
+  unsigned long swap = 0;  // the number of the swap that made it
+  bool settled = false;
+};
+struct SpareFiles {
+  std::mutex mutex;
+  std::map<std::string, Spare> files;  // by the record's Key
+  unsigned long swaps = 0;
+};
+SpareFiles& SparesOfThisProcess() {
+  static SpareFiles s;
+  return s;
+}
+
+// The spare of the record at `path`, handed over when it may be written; a
+// spare the folder flush has not yet covered stays, and `unsettled` says so.
+std::optional<Spare> TakeSpare(const std::filesystem::path& path, bool& unsettled) {
+  auto& s = SparesOfThisProcess();
+  std::lock_guard lock(s.mutex);
+  auto it = s.files.find(Key(path));
+  unsettled = it != s.files.end() && !it->second.settled;
+  if (it == s.files.end() || unsettled) return std::nullopt;
+  Spare spare = std::move(it->second);
+  s.files.erase(it);
+  return spare;
+}
+
+// Opens the spare for writing when it is still the file this process left
+// there (a link, a replaced or a second name is not written through).
+int OpenSpare(const Spare& spare) {
+  int fd = ::open(spare.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_dev != spare.device ||
+      st.st_ino != spare.inode) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Notes the file the swap put at `spare` (the record's `old` file) as the
+// record's spare; past REMEMBERED_FILES records the file is removed instead.
+void KeepSpare(const std::filesystem::path& path, const std::filesystem::path& spare, const struct stat& old) {
+  auto& s = SparesOfThisProcess();
+  std::lock_guard lock(s.mutex);
+  const std::string key = Key(path);
+  if (s.files.size() >= REMEMBERED_FILES && s.files.count(key) == 0) {
+    ::unlink(spare.c_str());
+    return;
+  }
+  s.files[key] = Spare{spare, Key(path.parent_path()), old.st_dev, old.st_ino, s.swaps++, false};
+}
+
+// Every spare swapped into `folder` before the flush numbered `before` began
+// may be written again.
+void SettleSpares(const std::string& folder, unsigned long before) {
+  auto& s = SparesOfThisProcess();
+  std::lock_guard lock(s.mutex);
+  for (auto& [record, spare] : s.files)
+    if (spare.folder == folder && spare.swap < before) spare.settled = true;
+}
+
+unsigned long SwapsSoFar() {
+  auto& s = SparesOfThisProcess();
+  std::lock_guard lock(s.mutex);
+  return s.swaps;
+}
+
 // The folders renamed into inside the open batches of this thread, flushed
 // when the outermost one ends.
 struct Batch {
@@ -159,7 +238,11 @@ bool FlushFolder(const std::filesystem::path& folder) {
     ForgetFlushedIn(folder);
     return false;
   }
-  if (!SyncFolder(folder)) ForgetFlushedIn(folder);
+  const unsigned long before = SwapsSoFar();
+  if (SyncFolder(folder))
+    SettleSpares(Key(folder), before);
+  else
+    ForgetFlushedIn(folder);
   return true;
 }
 
@@ -262,6 +345,17 @@ bool IsProtectedFromWrites(const std::filesystem::path& path) {
   auto& p = ProtectedPaths();
   std::lock_guard lock(p.mutex);
   return p.paths.count(Key(path)) > 0;
+}
+
+void RemoveSpareFiles() {
+  auto& s = SparesOfThisProcess();
+  std::lock_guard lock(s.mutex);
+  for (const auto& [record, spare] : s.files) {
+    struct stat st {};
+    if (::lstat(spare.path.c_str(), &st) == 0 && st.st_dev == spare.device && st.st_ino == spare.inode)
+      ::unlink(spare.path.c_str());
+  }
+  s.files.clear();
 }
 
 int RemoveStaleTemporaries(const std::filesystem::path& folder) {
@@ -369,14 +463,23 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
     // The same text again (a record saved unchanged) leaves the file as it is,
     // unless a test plays a crash inside the write.
     if (!Interruption() && HoldsFlushed(path, text)) return true;
-    const std::filesystem::path temporary = TemporaryFor(path);
-
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return FailWrite(path, "cannot create " + temporary.string(), errno);
+    // The record's spare takes the text when it may; otherwise a new file does.
+    bool unsettled = false;
+    const std::optional<Spare> spare = TakeSpare(path, unsettled);
+    int fd = spare ? OpenSpare(*spare) : -1;
+    const bool reused = fd >= 0;
+    const std::filesystem::path temporary = reused ? spare->path : TemporaryFor(path);
+    if (!reused) {
+      fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+      if (fd < 0) return FailWrite(path, "cannot create " + temporary.string(), errno);
+    }
 
     int error = 0;
     const char* step = nullptr;
     if (!WriteAll(fd, text)) {
+      error = errno;
+      step = "write failed";
+    } else if (reused && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) {
       error = errno;
       step = "write failed";
     } else if (::fsync(fd) != 0) {
@@ -394,7 +497,15 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
 
     if (Interrupted(WriteStage::BeforeRename, path)) return false;
 
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    // The new text takes the record's name.  A regular file there swaps names
+    // with it and stays as the spare, unless the record's spare is one the
+    // folder flush has not covered yet: the old file then goes, as it does
+    // where swapping is not supported.
+    struct stat old {};
+    const bool swap = !unsettled && ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (swap && ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+      KeepSpare(path, temporary, old);
+    } else if (::rename(temporary.c_str(), path.c_str()) != 0) {
       error = errno;
       ::unlink(temporary.c_str());
       return FailWrite(path, "rename failed", error);

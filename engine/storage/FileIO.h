@@ -48,10 +48,13 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 /// or the new complete text: the text goes to a hidden temporary file beside
 /// it (a name no other write or process uses), is flushed to disk, then
 /// renamed over the target, and the folder is flushed (at once, or inside a
-/// WriteBatch at the batch's end).  A file that already holds exactly that
-/// text is not written again, only flushed (and not even that when this
-/// process wrote and flushed it).  Refused, with a log line, for a protected
-/// path.
+/// WriteBatch at the batch's end).  The rename swaps the two names where the
+/// file system can, and the old file stays as the record's spare: its next
+/// write goes into the spare once the folder flush has covered the swap, so
+/// writing a record again creates and deletes no file.  A file that already
+/// holds exactly that text is not written again, only flushed (and not even
+/// that when this process wrote and flushed it).  Refused, with a log line,
+/// for a protected path.
 bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view text);
 
 /// Groups the record writes of one frame (one player action and what follows
@@ -73,6 +76,11 @@ class WriteBatch {
 /// could not be read or set aside is never replaced.
 void ProtectFromWrites(const std::filesystem::path& path);
 bool IsProtectedFromWrites(const std::filesystem::path& path);
+
+/// Removes the spare files this process's record writes keep beside their
+/// records (hidden temporary names, see WriteTextFileAtomic): for the end of a
+/// run, after its last write.  A later write starts a new spare.
+void RemoveSpareFiles();
 
 /// Removes the hidden temporary files (".NAME....tmp") a killed run left in
 /// `folder`; returns how many.  Only for a folder no other process writes.

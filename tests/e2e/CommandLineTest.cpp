@@ -301,6 +301,11 @@ TEST(CommandLine, PlaysLevelsThroughTheInputPathAndReplaysWithTheSameSeed) {
   EXPECT_EQ(testing_support::ReadRaw(dir / "Player_Tier"),
             R"({"tier":)" + std::to_string(std::stoi(first.out.substr(tierAt + 7))) + "}");
   EXPECT_NE(first.out.find(", health ", tierAt), std::string::npos);
+  // The records' spare files go with the run: of the hidden names only the lock is left.
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name.front() != '.' || name == ".lock") << name;
+  }
   Result second = play();
   EXPECT_EQ(second.out, first.out);
   std::filesystem::remove_all(dir);

@@ -94,6 +94,7 @@ class TempDataFolderTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::SetWriteInterruption(nullptr);
+    engine::RemoveSpareFiles();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }

@@ -23,28 +23,95 @@ class FileIO : public testing_support::TempDataFolderTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+
+  // The text of the hidden file beside the records (the spare), or "none".
+  std::string SpareText() const {
+    for (const auto& name : Listing())
+      if (name.front() == '.') return testing_support::ReadRaw(folder / name);
+    return "none";
+  }
 };
 
-TEST_F(FileIO, WriteReplacesTheWholeTextAndLeavesNoTemporary) {
+ino_t Inode(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(FileIO, WriteReplacesTheWholeTextAndLeavesNoTemporaryAtTheRunsEnd) {
   const auto file = folder / "Level";
   ASSERT_TRUE(engine::WriteTextFileAtomic(file, "a much longer first text"));
   ASSERT_TRUE(engine::WriteTextFileAtomic(file, "short"));
-
   EXPECT_EQ(engine::ReadTextFile(file), "short");
-  EXPECT_EQ(Listing(), std::vector<std::string>{"Level"});
 
+  // Into the spare that held the longer text.
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, "a text"));
+  EXPECT_EQ(engine::ReadTextFile(file), "a text");
   ASSERT_TRUE(engine::WriteTextFileAtomic(file, ""));
   EXPECT_EQ(engine::ReadTextFile(file), "");  // empty, not missing
+  EXPECT_EQ(Listing().size(), 2u) << "the record and its one spare";
+
+  engine::RemoveSpareFiles();
+  EXPECT_EQ(Listing(), std::vector<std::string>{"Level"});
+}
+
+// Writing a record again swaps names with its spare, so the two files take
+// turns and none is created or deleted.  A spare the batch's own swap made is
+// not written before the folder flush, since until then the disk may still
+// know it as the record.
+TEST_F(FileIO, ARecordsSpareTakesItsNextTextOnlyOnceTheSwapIsFlushed) {
+  const auto file = folder / "MoneyAndGems";
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, "1"));
+  const ino_t first = Inode(file);
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, "2"));
+  EXPECT_EQ(SpareText(), "1");
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, "3"));
+  EXPECT_EQ(Inode(file), first) << "the spare took the text";
+  {
+    engine::WriteBatch batch;
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, "4"));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, "5"));
+    EXPECT_EQ(SpareText(), "3") << "the file the disk may still call the record is kept";
+  }
+  EXPECT_EQ(engine::ReadTextFile(file), "5");
+  ASSERT_TRUE(engine::WriteTextFileAtomic(file, "6"));
+  EXPECT_EQ(engine::ReadTextFile(file), "6");
+  EXPECT_EQ(SpareText(), "5") << "after the flush the spare is written again";
+  EXPECT_EQ(Listing().size(), 2u);
+}
+
+// A spare that is no longer the file this process left (a link, another
+// file's second name) is not written through; the write makes a new file.
+TEST_F(FileIO, ASpareReplacedByHandIsNotWrittenThrough) {
+  for (const bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "a link" : "a second name");
+    const auto file = folder / "Level";
+    const auto outside = folder / "Outside";
+    testing_support::WriteRaw(outside, "keep");
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, "1"));
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, "2"));
+    const auto names = Listing();
+    ASSERT_EQ(names.size(), 3u);
+    const auto spare = folder / names.front();
+    std::filesystem::remove(spare);
+    if (symbolic)
+      std::filesystem::create_symlink(outside, spare);
+    else
+      std::filesystem::create_hard_link(outside, spare);
+
+    ASSERT_TRUE(engine::WriteTextFileAtomic(file, "3"));
+    EXPECT_EQ(engine::ReadTextFile(file), "3");
+    EXPECT_EQ(testing_support::ReadRaw(outside), "keep");
+    engine::RemoveSpareFiles();
+    std::filesystem::remove(spare);
+    std::filesystem::remove(file);
+    std::filesystem::remove(outside);
+  }
 }
 
 // A record saved unchanged keeps its file, inside a batch of writes as well
 // as outside; a change of the same length, or a link holding the same text,
 // is a real write (the link becomes a file).
 TEST_F(FileIO, TheSameTextAgainKeepsTheFileAndAnyOtherTextReplacesIt) {
-  auto inode = [](const std::filesystem::path& p) {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
-  };
   for (const bool batched : {false, true}) {
     SCOPED_TRACE(batched ? "inside a batch" : "outside a batch");
     std::optional<engine::WriteBatch> batch;
@@ -52,13 +119,13 @@ TEST_F(FileIO, TheSameTextAgainKeepsTheFileAndAnyOtherTextReplacesIt) {
     const std::string name = batched ? "Batched" : "Level";
     const auto file = folder / name;
     ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
-    const auto first = inode(file);
+    const auto first = Inode(file);
     ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":3})"));
-    EXPECT_EQ(inode(file), first) << "the same text again left the file as it was";
+    EXPECT_EQ(Inode(file), first) << "the same text again left the file as it was";
 
     ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":4})"));
     EXPECT_EQ(engine::ReadTextFile(file), R"({"level":4})");
-    EXPECT_NE(inode(file), first);
+    EXPECT_NE(Inode(file), first);
 
     // Another file put in its place by hand, of the same length: what this
     // process remembers of its own write no longer speaks for it.
@@ -74,6 +141,7 @@ TEST_F(FileIO, TheSameTextAgainKeepsTheFileAndAnyOtherTextReplacesIt) {
     EXPECT_FALSE(std::filesystem::is_symlink(link));
     EXPECT_EQ(engine::ReadTextFile(link), R"({"level":4})");
   }
+  engine::RemoveSpareFiles();  // the run's end
   EXPECT_EQ(Listing(), (std::vector<std::string>{"Batched", "BatchedLinked", "Level", "LevelLinked"}));
 }
 
@@ -144,7 +212,11 @@ TEST_F(FileIO, CrashBeforeRenameKeepsThePreviousTextAndTheNextWriteSucceeds) {
 
   ASSERT_TRUE(engine::WriteTextFileAtomic(file, R"({"level":5})"));
   EXPECT_EQ(engine::ReadTextFile(file), R"({"level":5})");
-  EXPECT_EQ(Listing().size(), 2u);  // every write has a temporary name of its own
+  // Every write has a temporary name of its own: the leftover stays, and the
+  // record's old file is the spare.
+  EXPECT_EQ(Listing().size(), 3u);
+  engine::RemoveSpareFiles();  // the run's end
+  EXPECT_EQ(Listing().size(), 2u);
 
   // The next start removes the leftover and nothing else.
   EXPECT_EQ(engine::RemoveStaleTemporaries(folder), 1);
