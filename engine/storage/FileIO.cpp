@@ -482,7 +482,7 @@ bool WriteTextFileAtomic(const std::filesystem::path& path, std::string_view tex
     } else if (reused && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0) {
       error = errno;
       step = "write failed";
-    } else if (::fsync(fd) != 0) {
+    } else if (::fdatasync(fd) != 0) {  // the text and its length; the file's times may follow later
       error = errno;
       step = "flush failed";
     }
