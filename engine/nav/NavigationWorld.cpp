@@ -541,6 +541,7 @@ bool NavigationWorld::Place(NavMeshAgent& a, Vector3 position, bool keepDestinat
     return false;
   }
   a.crowdIndex_ = index;
+  a.cornersDue_ = false;
   a.warnedOffMesh_ = false;
   a.arrived_ = false;
   if (a.updatePosition) WritePosition(a, at);
@@ -598,15 +599,24 @@ void NavigationWorld::SetLeg(NavMeshAgent& a, float along) {
   dtCrowdAgent& ag = detour_->Agent(a);
   float p[3];
   Put(p, at);
-  // Within the same polygon the corridor just stretches to the new point.
+  // Within the same polygon the corridor just stretches to the new point; its
+  // corners are found when first read (SettleCorners).
   if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetRef == ref &&
       ag.corridor.moveTargetPosition(p, detour_->query, &detour_->filter)) {
     std::memcpy(ag.targetPos, ag.corridor.getTarget(), sizeof(ag.targetPos));
-    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                          detour_->query, &detour_->filter);
+    a.cornersDue_ = true;
   } else {
+    SettleCorners(a);
     detour_->crowd->requestMoveTarget(a.crowdIndex_, ref, p);
   }
+}
+
+void NavigationWorld::SettleCorners(const NavMeshAgent& a) const {
+  if (!a.cornersDue_) return;
+  a.cornersDue_ = false;
+  dtCrowdAgent& ag = detour_->Agent(a);
+  ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                        detour_->query, &detour_->filter);
 }
 
 bool NavigationWorld::SetDestination(NavMeshAgent& a, Vector3 target) {
@@ -618,11 +628,15 @@ void NavigationWorld::ResetPath(NavMeshAgent& a) {
   a.hasDestination_ = false;
   a.route_.clear();
   a.arrived_ = false;
-  if (detour_ && a.crowdIndex_ >= 0) detour_->crowd->resetMoveTarget(a.crowdIndex_);
+  if (detour_ && a.crowdIndex_ >= 0) {
+    SettleCorners(a);
+    detour_->crowd->resetMoveTarget(a.crowdIndex_);
+  }
 }
 
 void NavigationWorld::Move(NavMeshAgent& a, Vector3 offset) {
   if (!detour_ || a.crowdIndex_ < 0) return;
+  SettleCorners(a);
   dtCrowdAgent& ag = detour_->Agent(a);
   float target[3];
   Put(target, V(ag.npos) + offset);
@@ -639,6 +653,7 @@ bool NavigationWorld::Warp(NavMeshAgent& a, Vector3 position) {
 }
 
 void NavigationWorld::Arrive(NavMeshAgent& a, bool snap) {
+  SettleCorners(a);
   dtCrowdAgent& ag = detour_->Agent(a);
   a.arrived_ = true;
   std::memset(ag.vel, 0, sizeof(ag.vel));
@@ -761,13 +776,19 @@ void NavigationWorld::Step(float dt) {
       if (p != a.lastWritten_ && !Place(a, p, true)) continue;
     }
     ApplyParameters(a);
+    // The crowd's update finds the corners of every walking agent before it
+    // reads them; it leaves the others' as they are.
+    if (a.cornersDue_ && detour_->Agent(a).state != DT_CROWDAGENT_STATE_WALKING) SettleCorners(a);
   }
   if (dt > 0) {
     const double start = measureLibrary ? ThreadCpuSeconds() : 0;
     detour_->crowd->update(dt, nullptr);
     if (measureLibrary) librarySeconds_ += ThreadCpuSeconds() - start;
     for (NavMeshAgent* a : agents_)
-      if (a->crowdIndex_ >= 0) WriteBack(*a, dt);
+      if (a->crowdIndex_ >= 0) {
+        a->cornersDue_ = false;
+        WriteBack(*a, dt);
+      }
   }
 }
 
@@ -806,6 +827,7 @@ float NavigationWorld::BeyondLeg(const NavMeshAgent& a) {
 
 float NavigationWorld::RemainingDistance(const NavMeshAgent& a) const {
   if (!detour_ || a.crowdIndex_ < 0 || !a.hasDestination_ || a.route_.empty()) return FLOAT_INFINITY;
+  SettleCorners(a);
   return CornerDistance(detour_->Agent(a)) + BeyondLeg(a);
 }
 
