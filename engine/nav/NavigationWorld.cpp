@@ -493,9 +493,9 @@ void NavigationWorld::Unplace(NavMeshAgent& a) {
 }
 
 namespace {
-dtCrowdAgentParams Parameters(const NavMeshAgent& a, float maxSpeed) {
-  dtCrowdAgentParams p;
-  std::memset(&p, 0, sizeof(p));
+// Writes every field the agent decides; the rest (filter, avoidance type,
+// user data) stay as the crowd was given them at placement, zero.
+void WriteParameters(dtCrowdAgentParams& p, const NavMeshAgent& a, float maxSpeed) {
   p.radius = std::max(a.radius, 0.01f);
   p.height = std::max(a.height, 0.01f);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
@@ -506,6 +506,12 @@ dtCrowdAgentParams Parameters(const NavMeshAgent& a, float maxSpeed) {
   // No visibility shortcuts: the legs the crowd walks are short and planned straight already.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
   if (a.obstacleAvoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+}
+
+dtCrowdAgentParams Parameters(const NavMeshAgent& a, float maxSpeed) {
+  dtCrowdAgentParams p;
+  std::memset(&p, 0, sizeof(p));
+  WriteParameters(p, a, maxSpeed);
   return p;
 }
 }  // namespace
@@ -685,8 +691,8 @@ void NavigationWorld::ApplyParameters(NavMeshAgent& a) {
         maxSpeed = std::min(maxSpeed, std::max(Braking(a, d, stop), CREEP_SPEED));
     }
   }
-  dtCrowdAgentParams params = Parameters(a, halt ? 0.0f : maxSpeed);
-  detour_->crowd->updateAgentParameters(a.crowdIndex_, &params);
+  // In place: the crowd's own update of the parameters copies them whole.
+  WriteParameters(ag.params, a, halt ? 0.0f : maxSpeed);
   if (halt) {
     std::memset(ag.vel, 0, sizeof(ag.vel));
     std::memset(ag.nvel, 0, sizeof(ag.nvel));
