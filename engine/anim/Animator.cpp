@@ -215,9 +215,26 @@ bool Animator::Run(Playing& p, double seconds) {
   if (!s.loop) to = std::min(to, 1.0);
   const bool inclusive = p.fresh;
   p.fresh = false;
-  if (!s.events.empty() && (to > from || inclusive) && !FireEvents(p, s, from, to, inclusive)) return false;
+  if (!s.events.empty() && (inclusive || (to > from && to >= p.quietUntil))) {
+    if (!FireEvents(p, s, from, to, inclusive)) {
+      p.quietUntil = -std::numeric_limits<double>::infinity();
+      return false;
+    }
+    p.quietUntil = NextEvent(s, to);
+  }
   p.time = to;
   return true;
+}
+
+double Animator::NextEvent(const AnimatorState& s, double time) {
+  // FireEvents meets the events of each pass from the one `time` is in on (a
+  // clip that does not loop has only its one pass); each pass's in order.
+  const long long pass = s.loop ? static_cast<long long>(std::floor(time)) : 0;
+  const double later = s.loop ? static_cast<double>(pass + 1) + s.events.front().normalizedTime
+                              : std::numeric_limits<double>::infinity();
+  for (const AnimationEvent& e : s.events)
+    if (const double t = static_cast<double>(pass) + e.normalizedTime; t > time) return std::min(t, later);
+  return later;
 }
 
 bool Animator::FireEvents(Playing& p, const AnimatorState& s, double from, double to, bool inclusive) {

@@ -117,6 +117,9 @@ class Animator : public Component {
     int state = -1;
     double time = 0;     // normalised
     bool fresh = false;  // events at `time` itself still to fire
+    // No event of the state lies after `time` and before this (-infinity:
+    // not known), so playback that stays short of it fires nothing.
+    double quietUntil = -std::numeric_limits<double>::infinity();
   };
   struct Request {
     int state = -1;
@@ -132,6 +135,8 @@ class Animator : public Component {
   bool Run(Playing& playing, double seconds);
   /// The events of `state` met from normalised time `from` to `to`, in order.
   bool FireEvents(Playing& playing, const AnimatorState& state, double from, double to, bool inclusive);
+  /// The time of the first event after `time`, as FireEvents would meet it.
+  static double NextEvent(const AnimatorState& state, double time);
   bool Fire(const AnimatorState& state, const AnimationEvent& event);
   void BeginState(const Request& request);
   void Reset();

@@ -110,6 +110,10 @@ class NavMeshAgent : public Component {
   float legAt_ = 0;               // how far along the route the current leg ends
   Vector3 legTarget_{0, 0, 0};
   bool finalLeg_ = false;
+  // The leg's end moved within its polygon since the crowd's corners were
+  // found (NavigationWorld::SettleCorners); kept up by const reads too.
+  // Placing the agent in the crowd clears it.
+  mutable bool cornersDue_ = false;
   Vector3 plannedFor_{0, 0, 0};  // the destination the route was planned for
   Vector3 requested_{0, 0, 0};   // the last target asked for, before snapping to the mesh
 };

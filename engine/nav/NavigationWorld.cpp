@@ -493,9 +493,9 @@ void NavigationWorld::Unplace(NavMeshAgent& a) {
 }
 
 namespace {
-dtCrowdAgentParams Parameters(const NavMeshAgent& a, float maxSpeed) {
-  dtCrowdAgentParams p;
-  std::memset(&p, 0, sizeof(p));
+// Writes every field the agent decides; the rest (filter, avoidance type,
+// user data) stay as the crowd was given them at placement, zero.
+void WriteParameters(dtCrowdAgentParams& p, const NavMeshAgent& a, float maxSpeed) {
   p.radius = std::max(a.radius, 0.01f);
   p.height = std::max(a.height, 0.01f);
   p.maxAcceleration = std::max(a.acceleration, 0.0f);
@@ -506,6 +506,12 @@ dtCrowdAgentParams Parameters(const NavMeshAgent& a, float maxSpeed) {
   // No visibility shortcuts: the legs the crowd walks are short and planned straight already.
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_TOPO;
   if (a.obstacleAvoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+}
+
+dtCrowdAgentParams Parameters(const NavMeshAgent& a, float maxSpeed) {
+  dtCrowdAgentParams p;
+  std::memset(&p, 0, sizeof(p));
+  WriteParameters(p, a, maxSpeed);
   return p;
 }
 }  // namespace
@@ -541,6 +547,7 @@ bool NavigationWorld::Place(NavMeshAgent& a, Vector3 position, bool keepDestinat
     return false;
   }
   a.crowdIndex_ = index;
+  a.cornersDue_ = false;
   a.warnedOffMesh_ = false;
   a.arrived_ = false;
   if (a.updatePosition) WritePosition(a, at);
@@ -598,15 +605,24 @@ void NavigationWorld::SetLeg(NavMeshAgent& a, float along) {
   dtCrowdAgent& ag = detour_->Agent(a);
   float p[3];
   Put(p, at);
-  // Within the same polygon the corridor just stretches to the new point.
+  // Within the same polygon the corridor just stretches to the new point; its
+  // corners are found when first read (SettleCorners).
   if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.targetRef == ref &&
       ag.corridor.moveTargetPosition(p, detour_->query, &detour_->filter)) {
     std::memcpy(ag.targetPos, ag.corridor.getTarget(), sizeof(ag.targetPos));
-    ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
-                                          detour_->query, &detour_->filter);
+    a.cornersDue_ = true;
   } else {
+    SettleCorners(a);
     detour_->crowd->requestMoveTarget(a.crowdIndex_, ref, p);
   }
+}
+
+void NavigationWorld::SettleCorners(const NavMeshAgent& a) const {
+  if (!a.cornersDue_) return;
+  a.cornersDue_ = false;
+  dtCrowdAgent& ag = detour_->Agent(a);
+  ag.ncorners = ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                        detour_->query, &detour_->filter);
 }
 
 bool NavigationWorld::SetDestination(NavMeshAgent& a, Vector3 target) {
@@ -618,11 +634,15 @@ void NavigationWorld::ResetPath(NavMeshAgent& a) {
   a.hasDestination_ = false;
   a.route_.clear();
   a.arrived_ = false;
-  if (detour_ && a.crowdIndex_ >= 0) detour_->crowd->resetMoveTarget(a.crowdIndex_);
+  if (detour_ && a.crowdIndex_ >= 0) {
+    SettleCorners(a);
+    detour_->crowd->resetMoveTarget(a.crowdIndex_);
+  }
 }
 
 void NavigationWorld::Move(NavMeshAgent& a, Vector3 offset) {
   if (!detour_ || a.crowdIndex_ < 0) return;
+  SettleCorners(a);
   dtCrowdAgent& ag = detour_->Agent(a);
   float target[3];
   Put(target, V(ag.npos) + offset);
@@ -639,6 +659,7 @@ bool NavigationWorld::Warp(NavMeshAgent& a, Vector3 position) {
 }
 
 void NavigationWorld::Arrive(NavMeshAgent& a, bool snap) {
+  SettleCorners(a);
   dtCrowdAgent& ag = detour_->Agent(a);
   a.arrived_ = true;
   std::memset(ag.vel, 0, sizeof(ag.vel));
@@ -670,8 +691,8 @@ void NavigationWorld::ApplyParameters(NavMeshAgent& a) {
         maxSpeed = std::min(maxSpeed, std::max(Braking(a, d, stop), CREEP_SPEED));
     }
   }
-  dtCrowdAgentParams params = Parameters(a, halt ? 0.0f : maxSpeed);
-  detour_->crowd->updateAgentParameters(a.crowdIndex_, &params);
+  // In place: the crowd's own update of the parameters copies them whole.
+  WriteParameters(ag.params, a, halt ? 0.0f : maxSpeed);
   if (halt) {
     std::memset(ag.vel, 0, sizeof(ag.vel));
     std::memset(ag.nvel, 0, sizeof(ag.nvel));
@@ -761,13 +782,19 @@ void NavigationWorld::Step(float dt) {
       if (p != a.lastWritten_ && !Place(a, p, true)) continue;
     }
     ApplyParameters(a);
+    // The crowd's update finds the corners of every walking agent before it
+    // reads them; it leaves the others' as they are.
+    if (a.cornersDue_ && detour_->Agent(a).state != DT_CROWDAGENT_STATE_WALKING) SettleCorners(a);
   }
   if (dt > 0) {
     const double start = measureLibrary ? ThreadCpuSeconds() : 0;
     detour_->crowd->update(dt, nullptr);
     if (measureLibrary) librarySeconds_ += ThreadCpuSeconds() - start;
     for (NavMeshAgent* a : agents_)
-      if (a->crowdIndex_ >= 0) WriteBack(*a, dt);
+      if (a->crowdIndex_ >= 0) {
+        a->cornersDue_ = false;
+        WriteBack(*a, dt);
+      }
   }
 }
 
@@ -806,6 +833,7 @@ float NavigationWorld::BeyondLeg(const NavMeshAgent& a) {
 
 float NavigationWorld::RemainingDistance(const NavMeshAgent& a) const {
   if (!detour_ || a.crowdIndex_ < 0 || !a.hasDestination_ || a.route_.empty()) return FLOAT_INFINITY;
+  SettleCorners(a);
   return CornerDistance(detour_->Agent(a)) + BeyondLeg(a);
 }
 

@@ -85,6 +85,10 @@ class NavigationWorld : public EngineSystem {
   bool Warp(NavMeshAgent& agent, Vector3 position);
   bool Plan(NavMeshAgent& agent, Vector3 target);
   void SetLeg(NavMeshAgent& agent, float along);
+  /// Finds the agent's corners along its corridor when its leg's end moved
+  /// since they were found (the crowd finds them again at its next update, so
+  /// a leg moved and not read before it costs no search).
+  void SettleCorners(const NavMeshAgent& agent) const;
   void ApplyParameters(NavMeshAgent& agent);
   void WriteBack(NavMeshAgent& agent, float deltaTime);
   /// Sets the transform's position and notes what it then reads.

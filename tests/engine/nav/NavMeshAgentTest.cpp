@@ -467,6 +467,39 @@ TEST_F(NavMeshAgentTest, AgentChasesAMovingDestination) {
   EXPECT_LT(Flat(agent.destination(), target), 0.01f);
 }
 
+// A new destination may only move the crowd's target within its polygon (a
+// drift along the last leg, or a fresh route whose first leg ends near the
+// old one): the distance left counts to the new end as soon as it is asked,
+// also after a frame that did not step the crowd.
+TEST_F(NavMeshAgentTest, TheDistanceLeftFollowsTheNewDestinationAtOnce) {
+  ASSERT_TRUE(NavMesh::Build(Field(false)));
+  struct Case {
+    Vector3 first, then;
+    bool frozenFrame;
+  };
+  const Case cases[] = {
+      {{-7, 0, 5}, {-6.1f, 0, 5}, false},
+      {{-7, 0, 5}, {-6.1f, 0, 5}, true},
+      {{10, 0, 5}, {5, 0, 15}, false},
+      {{10, 0, 5}, {5, 0, 15}, true},
+  };
+  for (const Case& c : cases) {
+    NavMeshAgent& agent = Spawn(Vector3(-10, 0, 5));
+    ASSERT_TRUE(agent.SetDestination(c.first));
+    RunFor(0.25);
+    ASSERT_FALSE(agent.pathPending());
+    ASSERT_TRUE(agent.SetDestination(c.then));
+    if (c.frozenFrame) {
+      eng->SetTimeScale(0);
+      Frame();
+    }
+    EXPECT_NEAR(agent.remainingDistance(), Flat(agent.nextPosition(), c.then), 0.02f)
+        << engine::ToString(c.then) << (c.frozenFrame ? " after a frozen frame" : "");
+    eng->SetTimeScale(1);
+    agent.gameObject().SetActive(false);
+  }
+}
+
 TEST_F(NavMeshAgentTest, UnreachableDestinationLeadsToTheClosestReachablePoint) {
   NavMeshBuildInput in = Field(false);
   in.ground.push_back({Vector3(40, -0.5f, 0), Vector3(10, 1, 10), 0});  // an island beyond a gap
