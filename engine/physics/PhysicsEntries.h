@@ -30,6 +30,10 @@ struct ColliderEntry {
   // What the sync reads of every collider every step comes first, so an
   // unchanged one costs few cache lines.
   Collider* collider = nullptr;
+  /// The collider's transform and object, which live as long as it does: the
+  /// first check fetches them beside the collider instead of through it.
+  const Transform* transform = nullptr;
+  const GameObject* gameObject = nullptr;
   std::uint64_t revision = 0;  // of the transform when last read
   bool placed = false;
   bool trigger = false;
@@ -87,7 +91,7 @@ struct ColliderEntry {
   /// holds no NaN.
   bool Unchanged() const {
     const Collider& c = *collider;
-    if (c.transform().revision() != revision || c.isTrigger != trigger || c.gameObject().layer != layer || unsettled)
+    if (transform->revision() != revision || c.isTrigger != trigger || gameObject->layer != layer || unsettled)
       return false;
     ColliderShape desc;
     c.DescribeShape(desc);

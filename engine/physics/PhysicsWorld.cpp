@@ -164,6 +164,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   auto entry = std::make_unique<ColliderEntry>();
   ColliderEntry& e = *entry;
   e.collider = &collider;
+  e.transform = &collider.transform();
+  e.gameObject = &collider.gameObject();
   e.id = collider.GetInstanceID();
   e.character = dynamic_cast<CharacterController*>(&collider) != nullptr;
   collider.DescribeShape(e.shape);
