@@ -133,18 +133,18 @@ const TargetGrid::Best& TargetHolder::NearestLiveTarget() {
   return answer.best;
 }
 
-bool TargetHolder::InRange(bool allowBossAttack) {
-  const TargetGrid::Best& nearest = NearestLiveTarget();
-  if (!nearest.alive) return false;
-  if (allowBossAttack && bossAttack) return true;
-  return nearest.distance <= radius;
-}
-
-bool TargetHolder::EnemyInRange() { return InRange(true); }
+bool TargetHolder::EnemyInRange() { return TargetHolder::Look().enemyInRange; }
 
 engine::Vector3 TargetHolder::GetNearestEnemy() {
   const TargetGrid::Best& nearest = NearestLiveTarget();
   return nearest.alive ? nearest.aim : engine::Vector3(0, 0, 0);
+}
+
+ITargetHolder::Sight TargetHolder::Look() {
+  const TargetGrid::Best& nearest = NearestLiveTarget();
+  if (!nearest.alive) return {};
+  const bool inRange = (bossAttack && BossAttackSkipsDistance()) || nearest.distance <= radius;
+  return {inRange, nearest.aim};
 }
 
 void TargetHolder::SubsrideTarget(IAlive& alive) {

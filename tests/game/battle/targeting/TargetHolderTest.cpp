@@ -51,8 +51,13 @@ TEST_F(TargetHolderTest, RangeRules) {
     holder->bossAttack = row.bossAttack;
     EXPECT_FALSE(holder->EnemyInRange()) << row.what << ": an empty list";
     EXPECT_EQ(holder->GetNearestEnemy(), Vector3(0, 0, 0)) << row.what;
+    EXPECT_FALSE(holder->Look().enemyInRange) << row.what;
     holder->SubsrideTarget(Fighter(FractionSide::Enemy, {0, 0, row.distance}));
     EXPECT_EQ(holder->EnemyInRange(), row.inRange) << row.what;
+    // The one-question form gives both answers by the same rules.
+    const game::ITargetHolder::Sight sight = holder->Look();
+    EXPECT_EQ(sight.enemyInRange, row.inRange) << row.what;
+    EXPECT_EQ(sight.nearestEnemy, Vector3(0, 0, row.distance)) << row.what;
   }
 }
 
