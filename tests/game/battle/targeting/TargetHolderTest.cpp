@@ -271,7 +271,8 @@ TEST_P(GridAnswersTest, AsAWalkOverTheWholeListWould) {
 // A holder keeps what it found from frame to frame while nothing else can
 // have come as near; whatever may have must end that: another target moving
 // in, the holder moving towards another, a target newly listed nearer, the
-// kept one's death.  Both kinds: one reads the registry's list, one its own.
+// kept one's death; of equally near ones the earliest listed wins.  Both
+// kinds: one reads the registry's list, one its own.
 TEST_F(TargetHolderTest, AKeptAnswerGivesWayToWhatMayHaveComeNearer) {
   std::vector<FakeFighter*> enemies;
   Group({{0, 0, 5}, {0, 0, -5.4f}, {5.5f, 0, 0}}, &enemies);
@@ -291,6 +292,9 @@ TEST_F(TargetHolderTest, AKeptAnswerGivesWayToWhatMayHaveComeNearer) {
   for (int i = 0; i < 3; ++i) expect({0, 0, 0}, {0, 0, 5}, {0, 0, 5}, "nothing changes");
   behind.transform().SetPosition({0, 0, -4.9f});
   expect({0, 0, 0}, {0, 0, -4.9f}, {0, 0, -4.9f}, "another target moved in");
+  ahead.transform().SetPosition({0, 0, 4.9f});
+  expect({0, 0, 0}, {0, 0, 4.9f}, {0, 0, 4.9f}, "the earlier listed came as near as the kept one");
+  ahead.transform().SetPosition({0, 0, 5});
   behind.transform().SetPosition({0, 0, -30});
   expect({0, 0, 0}, {0, 0, 5}, {0, 0, 5}, "it went away again");
   expect({1.5f, 0, 0}, {5.5f, 0, 0}, {5.5f, 0, 0}, "the holder moved sideways towards another");
