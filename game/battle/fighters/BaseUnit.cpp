@@ -86,9 +86,12 @@ void BaseUnit::IdleState() {
 }
 
 void BaseUnit::WalkState() {
-  if (CharacterMovement* m = characterMovement.get()) m->Move();
+  // Setting the destination moves neither the unit nor its target holder, so
+  // one answer serves the walk and the state.
+  const ITargetHolder::Sight sight = Look();
+  if (CharacterMovement* m = characterMovement.get()) m->Move(sight.nearestEnemy);
   PlayAnimation(AnimationManager::WALK_HASH);
-  if (EnemyInRange()) ChangeState(UnitState::Attack);
+  if (sight.enemyInRange) ChangeState(UnitState::Attack);
 }
 
 void BaseUnit::AttackState() {
@@ -96,9 +99,9 @@ void BaseUnit::AttackState() {
   PlayAnimation(AnimationManager::ATTACK_HASH);
   // Turning the body moves neither the unit nor its target holder, so one
   // answer serves the turn and the state.
-  const bool inRange = EnemyInRange();
-  Rotate(inRange);
-  if (!inRange) ChangeState(UnitState::Walk);
+  const ITargetHolder::Sight sight = Look();
+  Rotate(sight);
+  if (!sight.enemyInRange) ChangeState(UnitState::Walk);
 }
 
 void BaseUnit::VictoryState() {
@@ -106,14 +109,14 @@ void BaseUnit::VictoryState() {
   PlayAnimation(AnimationManager::VICTORY_HASH);
 }
 
-void BaseUnit::Rotate(bool enemyInRange) {
+void BaseUnit::Rotate(const ITargetHolder::Sight& sight) {
   engine::Transform* mesh = meshTransform.get();
   if (!mesh) return;
-  if (!enemyInRange) {
+  if (!sight.enemyInRange) {
     mesh->SetRotation(startRotation);
     return;
   }
-  engine::Vector3 d = targetHolder->GetNearestEnemy() - mesh->position();
+  engine::Vector3 d = sight.nearestEnemy - mesh->position();
   engine::Quaternion goal = YawRotation(engine::Atan2Deg(d.x, d.z));
   mesh->SetRotation(engine::Nlerp(mesh->rotation(), goal, engine::Clamp01(engine::Time::deltaTime() * TURN_RATE)));
 }
@@ -146,6 +149,11 @@ engine::Vector3 BaseUnit::Position() const { return transform().position(); }
 bool BaseUnit::EnemyInRange() const {
   ITargetHolder* holder = targetHolder.get();
   return holder && holder->EnemyInRange();
+}
+
+ITargetHolder::Sight BaseUnit::Look() const {
+  ITargetHolder* holder = targetHolder.get();
+  return holder ? holder->Look() : ITargetHolder::Sight{};
 }
 
 void BaseUnit::PlayAnimation(int hash) const {

@@ -65,10 +65,12 @@ class BaseUnit : public engine::Component, public virtual IAlive {
   virtual void AttackState();
   virtual void VictoryState();
   /// Turns the body toward the nearest target, or back to the start rotation
-  /// at once when none is in range (`enemyInRange`, this frame's answer).
-  virtual void Rotate(bool enemyInRange);
+  /// at once when none is in range (`sight`, this frame's answer).
+  virtual void Rotate(const ITargetHolder::Sight& sight);
 
   bool EnemyInRange() const;
+  /// The target holder's two answers (none without a holder).
+  ITargetHolder::Sight Look() const;
   void PlayAnimation(int hash) const;
   void StopMoving() const;
   void SetAgentDisabled(bool flag) const;

@@ -7,7 +7,6 @@
 namespace game {
 
 void CharacterMovement::Awake() {
-  targetHolder = GetComponentInChildren<ITargetHolder>();
   agent = GetComponent<engine::NavMeshAgent>();
   model = GetComponent<Model>();
   if (!agent)
@@ -29,18 +28,14 @@ void CharacterMovement::OnDestroy() {
   if (PauseManager* p = pauseManager.get()) p->UnRegister(*this);
 }
 
-void CharacterMovement::Move() {
+void CharacterMovement::Move(engine::Vector3 nearestEnemy) {
   if (isPaused) return;
   engine::NavMeshAgent* a = agent.get();
   // Off the mesh the agent cannot plan; the navigation world has said so once.
   if (!a || !a->isOnNavMesh()) return;
   a->isStopped = false;
-  engine::Vector3 destination(0, 0, 0);
-  if (engine::Transform* t = target.get())
-    destination = t->position();
-  else if (ITargetHolder* holder = targetHolder.get())
-    destination = holder->GetNearestEnemy();
-  a->SetDestination(destination);
+  engine::Transform* t = target.get();
+  a->SetDestination(t ? t->position() : nearestEnemy);
 }
 
 void CharacterMovement::StopMove() {

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "game/battle/targeting/ITargetHolder.h"
 #include "game/core/PauseManager.h"
 
 namespace game {
@@ -9,8 +8,9 @@ namespace game {
 class Model;
 
 /// A unit's walk on the navigation mesh: toward its formation point when it
-/// has one, else toward the nearest target.  It follows the pause registry:
-/// while paused, the agent keeps its last destination and stop flag.
+/// has one, else toward the nearest target its unit sees.  It follows the
+/// pause registry: while paused, the agent keeps its last destination and
+/// stop flag.
 class CharacterMovement : public engine::Component, public IPauseHandler {
  public:
   engine::Transform* Target() const { return target.get(); }
@@ -18,7 +18,9 @@ class CharacterMovement : public engine::Component, public IPauseHandler {
   engine::NavMeshAgent* Agent() const { return agent.get(); }
   bool IsPaused() const { return isPaused; }
 
-  void Move();
+  /// One frame's walk; `nearestEnemy` is the target holder's answer this
+  /// frame, the destination when there is no formation point.
+  void Move(engine::Vector3 nearestEnemy);
   void StopMove();
   /// The agent is enabled exactly when `flag` is false.
   void DisableAgent(bool flag);
@@ -33,7 +35,6 @@ class CharacterMovement : public engine::Component, public IPauseHandler {
 
  private:
   engine::Ref<PauseManager> pauseManager;
-  engine::Ref<ITargetHolder> targetHolder;
   engine::Ref<engine::NavMeshAgent> agent;
   engine::Ref<engine::Transform> target;
   engine::Ref<Model> model;

@@ -13,6 +13,18 @@ class ITargetHolder {
   virtual bool EnemyInRange() = 0;
   /// The position of the nearest target; zero when there is none.
   virtual engine::Vector3 GetNearestEnemy() = 0;
+
+  /// Both answers of one moment.
+  struct Sight {
+    bool enemyInRange = false;
+    engine::Vector3 nearestEnemy{0, 0, 0};
+  };
+  /// EnemyInRange and GetNearestEnemy in one question, for a fighter that
+  /// needs both in the same frame.
+  virtual Sight Look() {
+    const bool inRange = EnemyInRange();
+    return {inRange, GetNearestEnemy()};
+  }
 };
 
 }  // namespace game

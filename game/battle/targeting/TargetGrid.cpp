@@ -110,7 +110,7 @@ void TargetGrid::Refresh() {
       const auto set = static_cast<Set>(std::countr_zero(bits));
       const std::uint64_t order =
           set == Set::RegistryEnemies ? s.enemyOrder : set == Set::RegistrySupports ? s.supportOrder : 0;
-      grids_[static_cast<int>(set)].entries.push_back(Entry{a, aim, order, slot});
+      grids_[static_cast<int>(set)].entries.emplace_back(a, aim, order, slot);
     }
     s.placed = sets;
     if (s.placed & ~before) joined = true;

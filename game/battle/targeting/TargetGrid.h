@@ -90,6 +90,15 @@ class TargetGrid : public engine::EngineSystem {
     float distance = std::numeric_limits<float>::infinity();
     std::uint64_t key = NOT_LISTED;
     int slot = -1;  // the fighter's place in the grid's lists
+    /// Becomes `e`, `d` away, with `k` as its key; written field by field, as
+    /// a whole temporary would be stored and read back on every answer.
+    void Take(const Entry& e, float d, std::uint64_t k) {
+      alive = e.alive;
+      aim = e.aim;
+      distance = d;
+      key = k;
+      slot = e.slot;
+    }
   };
 
   /// How far past the answer a search that is asked for its clearance looks.
@@ -190,7 +199,7 @@ void TargetGrid::Nearest(Set set, engine::Vector3 from, KeyOf&& keyOf, Best& bes
     const std::uint64_t key = keyOf(e);
     if (key == NOT_LISTED) return;
     if (d < best.distance || key < best.key) {
-      best = {e.alive, e.aim, d, key, e.slot};
+      best.Take(e, d, key);
       setReach();
     }
   };
@@ -337,7 +346,7 @@ bool TargetGrid::StillNearest(Set set, engine::Vector3 from, KeyOf&& keyOf, cons
   if (e.alive->IsDead()) return false;
   const std::uint64_t key = keyOf(e);
   if (key == NOT_LISTED) return false;
-  best = {e.alive, e.aim, d, key, e.slot};
+  best.Take(e, d, key);
   return true;
 }
 

@@ -91,9 +91,11 @@ const TargetGrid::Best& TargetHolder::NearestLiveTarget() {
   if (answer.stamp == grid.stamp() && answer.epoch == epoch && answer.from == from &&
       (!answer.best.alive || !answer.best.alive->IsDead()))
     return answer.best;
-  TargetGrid::Best best;
   // Last frame's target is most likely near again.
   const int hint = answer.best.alive ? answer.best.slot : -1;
+  // The search writes the new answer in place.
+  TargetGrid::Best& best = answer.best;
+  best = {};
   if (Finite(from)) {
     const bool readsRegistry = shared != SharedList::None && unitManager;
     const bool readsOwn = !firstListing.empty();
@@ -129,22 +131,24 @@ const TargetGrid::Best& TargetHolder::NearestLiveTarget() {
       });
     }
   }
-  answer = {grid.stamp(), epoch, from, best};
-  return answer.best;
+  answer.stamp = grid.stamp();
+  answer.epoch = epoch;
+  answer.from = from;
+  return best;
 }
 
-bool TargetHolder::InRange(bool allowBossAttack) {
-  const TargetGrid::Best& nearest = NearestLiveTarget();
-  if (!nearest.alive) return false;
-  if (allowBossAttack && bossAttack) return true;
-  return nearest.distance <= radius;
-}
-
-bool TargetHolder::EnemyInRange() { return InRange(true); }
+bool TargetHolder::EnemyInRange() { return TargetHolder::Look().enemyInRange; }
 
 engine::Vector3 TargetHolder::GetNearestEnemy() {
   const TargetGrid::Best& nearest = NearestLiveTarget();
   return nearest.alive ? nearest.aim : engine::Vector3(0, 0, 0);
+}
+
+ITargetHolder::Sight TargetHolder::Look() {
+  const TargetGrid::Best& nearest = NearestLiveTarget();
+  if (!nearest.alive) return {};
+  const bool inRange = (bossAttack && BossAttackSkipsDistance()) || nearest.distance <= radius;
+  return {inRange, nearest.aim};
 }
 
 void TargetHolder::SubsrideTarget(IAlive& alive) {

@@ -44,6 +44,8 @@ class TargetHolder : public engine::Component, public ITargetHolder {
   /// The aim point of the nearest live target (the earliest listed of equally
   /// near ones); zero when there is none.
   engine::Vector3 GetNearestEnemy() override;
+  /// Both from one search.
+  Sight Look() override;
   /// The owner fighter's side; the guns give it to their projectiles.
   FractionSide CurrentFractionSide() const;
   /// Entries listed now, dead ones included.
@@ -82,9 +84,8 @@ class TargetHolder : public engine::Component, public ITargetHolder {
   /// Widens the range by BossRangeFactor at each boss's reveal.
   virtual void SubscribeOnBoss();
   virtual float BossRangeFactor() const { return BOSS_RANGE_FACTOR; }
-  /// Whether a live target is near enough; with `allowBossAttack` the
-  /// bossAttack flag skips the distance.
-  bool InRange(bool allowBossAttack);
+  /// Whether bossAttack skips the distance; the Kaiju kind always measures.
+  virtual bool BossAttackSkipsDistance() const { return true; }
   /// The nearest live target, its aim point and distance (no target: null).
   const TargetGrid::Best& NearestLiveTarget();
 

@@ -192,6 +192,24 @@ TEST_F(FighterTest, WalkersKeepTheirDestinationWhilePaused) {
   EXPECT_TRUE(second.GetComponent<engine::NavMeshAgent>()->hasPath());
 }
 
+TEST_F(FighterTest, WalkersHeadForTheirFormationPointElseTheNearestTarget) {
+  BuildGround();
+  auto& goal = Make("Goal");
+  goal.transform().SetPosition({0, 0, 10});
+  auto& inFormation = SpawnInSquad("Unit_Rifleman", 1, {0, 0, -10});
+  auto& hunter = SpawnInSquad("Unit_Rifleman", 1, {3, 0, -10});
+  Frame();
+  inFormation.GetComponent<game::CharacterMovement>()->SetTarget(&goal.transform());
+  for (auto* object : {&inFormation, &hunter}) {
+    Holder(*object).nearest = {-8, 0, 4};
+    Unit(*object).ChangeState(UnitState::Walk);
+    object->GetComponent<game::CharacterMovement>()->DisableAgent(false);
+  }
+  Frame();
+  EXPECT_NEAR(engine::Distance(inFormation.GetComponent<engine::NavMeshAgent>()->destination(), {0, 0, 10}), 0, 0.3f);
+  EXPECT_NEAR(engine::Distance(hunter.GetComponent<engine::NavMeshAgent>()->destination(), {-8, 0, 4}), 0, 0.3f);
+}
+
 TEST_F(FighterTest, TheAttackWakesEnemiesAndTheEndSetsTheWinnersCheering) {
   struct Row {
     game::GameState end;

@@ -51,8 +51,13 @@ TEST_F(TargetHolderTest, RangeRules) {
     holder->bossAttack = row.bossAttack;
     EXPECT_FALSE(holder->EnemyInRange()) << row.what << ": an empty list";
     EXPECT_EQ(holder->GetNearestEnemy(), Vector3(0, 0, 0)) << row.what;
+    EXPECT_FALSE(holder->Look().enemyInRange) << row.what;
     holder->SubsrideTarget(Fighter(FractionSide::Enemy, {0, 0, row.distance}));
     EXPECT_EQ(holder->EnemyInRange(), row.inRange) << row.what;
+    // The one-question form gives both answers by the same rules.
+    const game::ITargetHolder::Sight sight = holder->Look();
+    EXPECT_EQ(sight.enemyInRange, row.inRange) << row.what;
+    EXPECT_EQ(sight.nearestEnemy, Vector3(0, 0, row.distance)) << row.what;
   }
 }
 
@@ -266,7 +271,8 @@ TEST_P(GridAnswersTest, AsAWalkOverTheWholeListWould) {
 // A holder keeps what it found from frame to frame while nothing else can
 // have come as near; whatever may have must end that: another target moving
 // in, the holder moving towards another, a target newly listed nearer, the
-// kept one's death.  Both kinds: one reads the registry's list, one its own.
+// kept one's death; of equally near ones the earliest listed wins.  Both
+// kinds: one reads the registry's list, one its own.
 TEST_F(TargetHolderTest, AKeptAnswerGivesWayToWhatMayHaveComeNearer) {
   std::vector<FakeFighter*> enemies;
   Group({{0, 0, 5}, {0, 0, -5.4f}, {5.5f, 0, 0}}, &enemies);
@@ -286,6 +292,9 @@ TEST_F(TargetHolderTest, AKeptAnswerGivesWayToWhatMayHaveComeNearer) {
   for (int i = 0; i < 3; ++i) expect({0, 0, 0}, {0, 0, 5}, {0, 0, 5}, "nothing changes");
   behind.transform().SetPosition({0, 0, -4.9f});
   expect({0, 0, 0}, {0, 0, -4.9f}, {0, 0, -4.9f}, "another target moved in");
+  ahead.transform().SetPosition({0, 0, 4.9f});
+  expect({0, 0, 0}, {0, 0, 4.9f}, {0, 0, 4.9f}, "the earlier listed came as near as the kept one");
+  ahead.transform().SetPosition({0, 0, 5});
   behind.transform().SetPosition({0, 0, -30});
   expect({0, 0, 0}, {0, 0, 5}, {0, 0, 5}, "it went away again");
   expect({1.5f, 0, 0}, {5.5f, 0, 0}, {5.5f, 0, 0}, "the holder moved sideways towards another");
