@@ -11,6 +11,9 @@
 #include <glm/vec4.hpp>
 
 #include <fmt/format.h>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include <cmath>
 #include <limits>
 #include <string>
@@ -167,7 +170,19 @@ Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
 /// Transforms a point, with the projective divide when w is not 1.
 /// (Inline: every composed world position is one.)
 inline Vector3 MultiplyPoint(const Matrix4x4& m, Vector3 point) {
-  Vector4 p = m * Vector4(point, 1.0f);
+#if defined(__SSE__)
+  // glm's product, (m0 x + m1 y) + (m2 z + m3 1), with the four rows side by
+  // side: the same operations in the same order, so the same bits.
+  const float* c = &m[0][0];
+  const __m128 a = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(c), _mm_set1_ps(point.x)),
+                              _mm_mul_ps(_mm_loadu_ps(c + 4), _mm_set1_ps(point.y)));
+  const __m128 b = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(c + 8), _mm_set1_ps(point.z)),
+                              _mm_mul_ps(_mm_loadu_ps(c + 12), _mm_set1_ps(1.0f)));
+  Vector4 p;
+  _mm_storeu_ps(&p.x, _mm_add_ps(a, b));
+#else
+  const Vector4 p = m * Vector4(point, 1.0f);
+#endif
   if (p.w == 1.0f || p.w == 0.0f) return Vector3(p);
   return Vector3(p) / p.w;
 }
