@@ -426,10 +426,10 @@ TEST(MathMatrix, TrsScalesThenRotatesThenMoves) {
   EXPECT_VEC_NEAR(MultiplyPoint(Matrix4x4Identity(), p), p);
 }
 
-// Every world position is one of these products: it must be glm's own,
-// bit for bit (signed zeros, infinities and the projective divide too), or a
-// seeded battle would play out otherwise.
-TEST(MathMatrix, MultiplyPointIsGlmsProductBitForBit) {
+// Every world position and world matrix is one of these products: each must
+// be glm's own, bit for bit (signed zeros, infinities and the projective
+// divide too), or a seeded battle would play out otherwise.
+TEST(MathMatrix, ProductsAreGlmsBitForBit) {
   const float inf = FLOAT_INFINITY;
   Matrix4x4 projective = TRS(Vector3(1, -2, 3), Euler(30, -60, 10), Vector3(0.5f, 2, -1));
   projective[0][3] = 0.25f;
@@ -459,6 +459,13 @@ TEST(MathMatrix, MultiplyPointIsGlmsProductBitForBit) {
         EXPECT_EQ(std::memcmp(&got[k], &want[k], sizeof(float)), 0)
             << "matrix " << i << " point " << ToString(p) << " axis " << k << ": " << got[k] << " for " << want[k];
       }
+    }
+  // The products of every pair (none of these holds a NaN).
+  for (std::size_t i = 0; i < std::size(matrices); ++i)
+    for (std::size_t j = 0; j < std::size(matrices); ++j) {
+      const Matrix4x4 want = matrices[i] * matrices[j];
+      const Matrix4x4 got = Multiply(matrices[i], matrices[j]);
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << "matrices " << i << " and " << j;
     }
 }
 
