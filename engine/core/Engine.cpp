@@ -468,8 +468,8 @@ void Engine::RunRoutines(bool endOfFrame) {
   due_.clear();
   std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) {
     if (!s->finished || s->running) return false;
-    // A gone owner is not counted down (a pooled one given a new life keeps
-    // a count too high, which only costs it the short way out).
+    // A gone owner's count went with it.  (A count too high would only cost
+    // its owner the short way out; one too low would leave a routine running.)
     if (OwnerAlive(*s)) --s->owner->routines_;
     return true;
   });
