@@ -97,6 +97,9 @@ class Component : public Object {
   std::uint8_t listed_ = 0;   // bit k: in the engine's call list k
   std::uint8_t quiet_ = 0;    // bit k: callback k is the base one, which does nothing
   std::uint8_t resting_ = 0;  // bit k: callback k has nothing to do until woken (Engine::RestUpdate)
+  /// The engine's routine states this component started that the engine
+  /// still holds (none: stopping its routines has nothing to look for).
+  std::uint32_t routines_ = 0;
 };
 
 }  // namespace engine

@@ -391,11 +391,13 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine, bool isTas
   state->ownerLife = owner.life();
   state->isTask = isTask;
   routines_.push_back(state);
+  ++owner.routines_;
   Resume(*state);
   return RoutineHandle(state);
 }
 
 void Engine::StopRoutines(const Component& owner, bool includeTasks) {
+  if (owner.routines_ == 0) return;
   for (auto& s : routines_)
     if (s->owner == &owner && (includeTasks || !s->isTask) && !s->finished) {
       s->stopped = true;
@@ -464,7 +466,13 @@ void Engine::RunRoutines(bool endOfFrame) {
   // not the states), and none leaves it before the erase below.
   for (RoutineState* s : due_) Resume(*s);
   due_.clear();
-  std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished && !s->running; });
+  std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) {
+    if (!s->finished || s->running) return false;
+    // A gone owner's count went with it.  (A count too high would only cost
+    // its owner the short way out; one too low would leave a routine running.)
+    if (OwnerAlive(*s)) --s->owner->routines_;
+    return true;
+  });
 }
 
 // ------------------------------------------------------------ destruction

@@ -101,9 +101,9 @@ void Transform::ComposeMatrix() const {
   if (Transform* p = parent()) {
     const Matrix4x4& pw = p->WorldMatrix();
     if (linearKnown_ && linearUnder_ == p->matrixStamp_) {
-      world_[3] = pw[0] * t[0] + pw[1] * t[1] + pw[2] * t[2] + pw[3] * t[3];
+      world_[3] = MultiplyColumn(pw, t);
     } else {
-      world_ = pw * TRS(localPosition_, localRotation_, localScale_);
+      world_ = Multiply(pw, TRS(localPosition_, localRotation_, localScale_));
       linearUnder_ = p->matrixStamp_;
       linearKnown_ = true;
     }

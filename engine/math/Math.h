@@ -11,6 +11,9 @@
 #include <glm/vec4.hpp>
 
 #include <fmt/format.h>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include <cmath>
 #include <limits>
 #include <string>
@@ -164,12 +167,50 @@ inline Quaternion Normalized(Quaternion q) {
 
 /// Translation * rotation * scale: scales first, then rotates, then moves.
 Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
+// The products below are glm's, with the four rows side by side: the same
+// operations in the same order, so the same bits, at a quarter of the steps.
+#if defined(__SSE__)
+namespace detail {
+/// Column k of m times v's component k.
+inline __m128 ColumnTimes(const Matrix4x4& m, int k, float v) {
+  return _mm_mul_ps(_mm_loadu_ps(&m[k][0]), _mm_set1_ps(v));
+}
+}  // namespace detail
+#endif
+
 /// Transforms a point, with the projective divide when w is not 1.
 /// (Inline: every composed world position is one.)
 inline Vector3 MultiplyPoint(const Matrix4x4& m, Vector3 point) {
-  Vector4 p = m * Vector4(point, 1.0f);
+#if defined(__SSE__)
+  // glm sums (m0 x + m1 y) + (m2 z + m3 1).
+  const __m128 a = _mm_add_ps(detail::ColumnTimes(m, 0, point.x), detail::ColumnTimes(m, 1, point.y));
+  const __m128 b = _mm_add_ps(detail::ColumnTimes(m, 2, point.z), detail::ColumnTimes(m, 3, 1.0f));
+  Vector4 p;
+  _mm_storeu_ps(&p.x, _mm_add_ps(a, b));
+#else
+  const Vector4 p = m * Vector4(point, 1.0f);
+#endif
   if (p.w == 1.0f || p.w == 0.0f) return Vector3(p);
   return Vector3(p) / p.w;
+}
+/// One column of the product m * b, b's column being `column`: glm's
+/// m0 c0 + m1 c1 + m2 c2 + m3 c3, summed from the left.
+inline Vector4 MultiplyColumn(const Matrix4x4& m, Vector4 column) {
+#if defined(__SSE__)
+  __m128 sum = _mm_add_ps(detail::ColumnTimes(m, 0, column.x), detail::ColumnTimes(m, 1, column.y));
+  sum = _mm_add_ps(sum, detail::ColumnTimes(m, 2, column.z));
+  sum = _mm_add_ps(sum, detail::ColumnTimes(m, 3, column.w));
+  Vector4 out;
+  _mm_storeu_ps(&out.x, sum);
+  return out;
+#else
+  return m[0] * column[0] + m[1] * column[1] + m[2] * column[2] + m[3] * column[3];
+#endif
+}
+/// glm's a * b, a column at a time.
+inline Matrix4x4 Multiply(const Matrix4x4& a, const Matrix4x4& b) {
+  return Matrix4x4(MultiplyColumn(a, b[0]), MultiplyColumn(a, b[1]), MultiplyColumn(a, b[2]),
+                   MultiplyColumn(a, b[3]));
 }
 /// Transforms a point by the affine part only (faster; no divide).
 inline Vector3 MultiplyPoint3x4(const Matrix4x4& m, Vector3 point) { return Vector3(m * Vector4(point, 1.0f)); }

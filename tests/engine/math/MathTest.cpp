@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -422,6 +424,49 @@ TEST(MathMatrix, TrsScalesThenRotatesThenMoves) {
   Vector3 p(1, 2, 3);
   EXPECT_VEC_NEAR(MultiplyPoint(Inverse(m), MultiplyPoint(m, p)), p);
   EXPECT_VEC_NEAR(MultiplyPoint(Matrix4x4Identity(), p), p);
+}
+
+// Every world position and world matrix is one of these products: each must
+// be glm's own, bit for bit (signed zeros, infinities and the projective
+// divide too), or a seeded battle would play out otherwise.
+TEST(MathMatrix, ProductsAreGlmsBitForBit) {
+  const float inf = FLOAT_INFINITY;
+  Matrix4x4 projective = TRS(Vector3(1, -2, 3), Euler(30, -60, 10), Vector3(0.5f, 2, -1));
+  projective[0][3] = 0.25f;
+  projective[3][3] = 2;
+  Matrix4x4 flat = Matrix4x4Identity();
+  flat[3][3] = 0;  // w 0: no divide
+  const Matrix4x4 matrices[] = {
+      Matrix4x4Identity(),
+      TRS(Vector3(10, 0, -5), Euler(0, 90, 0), Vector3(2, 3, 4)),
+      TRS(Vector3(-0.0f, 1e-7f, 3e5f), Euler(12.5f, 33, -71), Vector3(-1, 0.3f, 1.7f)),
+      TRS(Vector3(0, 0, 0), Euler(0, 180, 0), Vector3(0, 1, -0.0f)),
+      projective,
+      flat,
+  };
+  const Vector3 points[] = {{0, 0, 0}, {-0.0f, -0.0f, -0.0f}, {1, 2, 3}, {-7.25f, 1e-30f, 4e20f},
+                            {inf, 0, 1}, {0.1f, -0.2f, 0.3f}};
+  for (std::size_t i = 0; i < std::size(matrices); ++i)
+    for (const Vector3 p : points) {
+      const Vector4 v = matrices[i] * Vector4(p, 1.0f);
+      const Vector3 want = v.w == 1.0f || v.w == 0.0f ? Vector3(v) : Vector3(v) / v.w;
+      const Vector3 got = MultiplyPoint(matrices[i], p);
+      for (int k = 0; k < 3; ++k) {
+        if (std::isnan(want[k])) {
+          EXPECT_TRUE(std::isnan(got[k])) << "matrix " << i << " point " << ToString(p) << " axis " << k;
+          continue;
+        }
+        EXPECT_EQ(std::memcmp(&got[k], &want[k], sizeof(float)), 0)
+            << "matrix " << i << " point " << ToString(p) << " axis " << k << ": " << got[k] << " for " << want[k];
+      }
+    }
+  // The products of every pair (none of these holds a NaN).
+  for (std::size_t i = 0; i < std::size(matrices); ++i)
+    for (std::size_t j = 0; j < std::size(matrices); ++j) {
+      const Matrix4x4 want = matrices[i] * matrices[j];
+      const Matrix4x4 got = Multiply(matrices[i], matrices[j]);
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << "matrices " << i << " and " << j;
+    }
 }
 
 TEST(MathText, VectorsFormatForTheLog) {

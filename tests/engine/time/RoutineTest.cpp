@@ -94,6 +94,19 @@ TEST_F(Routines, RoutineNeverResumesAfterItsOwnerIsSwitchedOff) {
   EXPECT_EQ(stepper.trace.find('b'), std::string::npos);
 }
 
+// Owners without routines are skipped when switched off: the routines that
+// finished and left must not make one still waiting look like none.
+TEST_F(Routines, SwitchingOffStopsTheRoutineLeftAfterOthersFinished) {
+  stepper.StartRoutine(stepper.FrameOrder());
+  stepper.StartRoutine(stepper.GameTimeWait());
+  Advance(0.1);
+  EXPECT_EQ(stepper.trace, "1a23");
+  stepper.gameObject().SetActive(false);
+  stepper.gameObject().SetActive(true);
+  Advance(1.0);
+  EXPECT_EQ(stepper.trace, "1a23");
+}
+
 TEST_F(Routines, StepThatSwitchesItsOwnerOffCompletes) {
   stepper.StartRoutine(stepper.SwitchesItselfOff());
   Advance(0.1);
