@@ -79,6 +79,9 @@ class TargetGrid : public engine::EngineSystem {
   double drift(Set set) const { return drift_[static_cast<int>(set)]; }
 
   struct Entry {
+    // Made in place in the grid's lists (a constructor, so every compiler we build with takes emplace_back).
+    Entry() = default;
+    Entry(IAlive* a, engine::Vector3 p, std::uint64_t o, int s) : alive(a), aim(p), order(o), slot(s) {}
     IAlive* alive;  // valid for the frame of the pass that placed it
     engine::Vector3 aim;
     std::uint64_t order;  // the registry order for the registry sets
