@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HierarchyStamp.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ class TreeParts {
   /// parts must be made again.
   template <class F>
   bool Update(Engine& engine, F&& fill) {
-    if (at_ == engine.hierarchyVersion() && known_) return false;
+    if (at_.Holds(engine.hierarchyVersion())) return false;
     bool changed = false;
     next_.clear();
     std::size_t i = 0;
@@ -45,14 +46,13 @@ class TreeParts {
       }
     changed |= next_.size() != trees_.size();
     trees_.swap(next_);
-    at_ = engine.hierarchyVersion();
-    known_ = true;
+    at_.Take(engine.hierarchyVersion());
     return changed;
   }
   /// The next Update walks every tree again.
   void Forget() {
     trees_.clear();
-    known_ = false;
+    at_.Forget();
   }
   /// Calls f(part) for each tree's part, in the order of the trees.
   template <class F>
@@ -67,8 +67,7 @@ class TreeParts {
     Part part;
   };
   std::vector<Tree> trees_, next_;
-  std::uint64_t at_ = 0;  // the hierarchy version at the last Update
-  bool known_ = false;
+  HierarchyStamp at_;  // the last Update's
 };
 
 }  // namespace engine

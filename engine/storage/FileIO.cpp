@@ -153,6 +153,8 @@ struct Spare {
   ino_t inode = 0;
   unsigned long swap = 0;  // the number of the swap that made it
   bool settled = false;
+  /// Whether `st` is the file this process left as the spare.
+  bool Is(const struct stat& st) const { return st.st_dev == device && st.st_ino == inode; }
 };
 struct SpareFiles {
   std::mutex mutex;
@@ -183,8 +185,7 @@ int OpenSpare(const Spare& spare) {
   int fd = ::open(spare.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_dev != spare.device ||
-      st.st_ino != spare.inode) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || !spare.Is(st)) {
     ::close(fd);
     return -1;
   }
@@ -352,7 +353,7 @@ void RemoveSpareFiles() {
   std::lock_guard lock(s.mutex);
   for (const auto& [record, spare] : s.files) {
     struct stat st {};
-    if (::lstat(spare.path.c_str(), &st) == 0 && st.st_dev == spare.device && st.st_ino == spare.inode)
+    if (::lstat(spare.path.c_str(), &st) == 0 && spare.Is(st))
       ::unlink(spare.path.c_str());
   }
   s.files.clear();

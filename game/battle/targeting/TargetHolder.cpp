@@ -139,10 +139,7 @@ const TargetGrid::Best& TargetHolder::NearestLiveTarget() {
 
 bool TargetHolder::EnemyInRange() { return TargetHolder::Look().enemyInRange; }
 
-engine::Vector3 TargetHolder::GetNearestEnemy() {
-  const TargetGrid::Best& nearest = NearestLiveTarget();
-  return nearest.alive ? nearest.aim : engine::Vector3(0, 0, 0);
-}
+engine::Vector3 TargetHolder::GetNearestEnemy() { return TargetHolder::Look().nearestEnemy; }
 
 ITargetHolder::Sight TargetHolder::Look() {
   const TargetGrid::Best& nearest = NearestLiveTarget();
