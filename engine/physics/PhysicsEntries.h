@@ -26,6 +26,12 @@ namespace physics_detail {
 
 struct BodyEntry;
 
+/// An exact convex hull: its corners and its face planes.
+struct BuiltHull {
+  std::vector<btVector3> corners;
+  std::vector<HullPlane> planes;
+};
+
 struct ColliderEntry {
   // What the sync reads of every collider every step comes first, so an
   // unchanged one costs few cache lines.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -64,32 +65,20 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
   }
 }
 
-void PhysicsWorld::Impl::BuildHull(ColliderEntry& e) {
-  const ColliderShape& s = e.shape;
-  if (!s.convex && !e.warnedConcave) {
-    e.warnedConcave = true;
-    Debug::LogWarning(Format("MeshCollider '{0}': only convex meshes are supported; using the convex hull",
-                             e.collider->name()));
-  }
-  if (!s.points || s.points->empty()) {
-    Debug::LogWarning(Format("MeshCollider '{0}' has no points and collides with nothing", e.collider->name()));
-    return;
-  }
-  std::vector<float> coords;
-  coords.reserve(s.points->size() * 3);
-  for (Vector3 p : *s.points) {
-    Vector3 q = p * e.scale;
-    coords.insert(coords.end(), {q.x, q.y, q.z});
-  }
-  const int count = static_cast<int>(s.points->size());
+namespace {
+// The exact hull of a set of points: its corners, and its face planes for
+// rays.  Nothing when no hull can be built from them.
+std::optional<BuiltHull> ComputeHull(const std::vector<float>& coords) {
   btConvexHullComputer exact;
-  if (exact.compute(coords.data(), sizeof(float) * 3, count, 0, 0) < 0 || exact.vertices.size() == 0) {
-    Debug::LogWarning(Format("MeshCollider '{0}': no hull could be built from its points", e.collider->name()));
-    return;
-  }
-  // Face planes of the exact hull, for rays.
+  const int count = static_cast<int>(coords.size() / 3);
+  if (exact.compute(coords.data(), sizeof(float) * 3, count, 0, 0) < 0 || exact.vertices.size() == 0)
+    return std::nullopt;
+  BuiltHull hull;
   btVector3 centroid(0, 0, 0);
-  for (int i = 0; i < exact.vertices.size(); ++i) centroid += exact.vertices[i];
+  for (int i = 0; i < exact.vertices.size(); ++i) {
+    hull.corners.push_back(exact.vertices[i]);
+    centroid += exact.vertices[i];
+  }
   centroid /= static_cast<btScalar>(exact.vertices.size());
   for (int f = 0; f < exact.faces.size(); ++f) {
     const btConvexHullComputer::Edge* first = &exact.edges[exact.faces[f]];
@@ -109,11 +98,11 @@ void PhysicsWorld::Impl::BuildHull(ColliderEntry& e) {
     n.normalize();
     btVector3 onFace = sum / static_cast<btScalar>(corners);
     if (n.dot(centroid - onFace) > 0) n = -n;
-    e.shapeGeometry.planes.push_back({FromBt(n), n.dot(onFace)});
+    hull.planes.push_back({FromBt(n), n.dot(onFace)});
   }
   // A flat hull has only its two sides; its edges bound it too.
-  if (exact.faces.size() == 2 && !e.shapeGeometry.planes.empty()) {
-    btVector3 faceNormal = ToBt(e.shapeGeometry.planes[0].normal);
+  if (exact.faces.size() == 2 && !hull.planes.empty()) {
+    btVector3 faceNormal = ToBt(hull.planes[0].normal);
     const btConvexHullComputer::Edge* first = &exact.edges[exact.faces[0]];
     const btConvexHullComputer::Edge* edge = first;
     int corners = 0;
@@ -124,16 +113,54 @@ void PhysicsWorld::Impl::BuildHull(ColliderEntry& e) {
       if (side.length2() > 1e-20f) {
         side.normalize();
         if (side.dot(centroid - cur) > 0) side = -side;
-        e.shapeGeometry.planes.push_back({FromBt(side), side.dot(cur)});
+        hull.planes.push_back({FromBt(side), side.dot(cur)});
       }
       edge = edge->getNextEdgeOfFace();
     } while (edge != first && ++corners < 1024);
   }
+  return hull;
+}
+}  // namespace
+
+const BuiltHull* PhysicsWorld::Impl::HullOf(const std::vector<float>& coords) {
+  // Keyed by the coordinates' bits: the same points give the same hull.
+  std::vector<std::uint32_t> key(coords.size());
+  std::memcpy(key.data(), coords.data(), coords.size() * sizeof(float));
+  if (auto it = hulls.find(key); it != hulls.end()) return &it->second;
+  std::optional<BuiltHull> hull = ComputeHull(coords);
+  if (!hull) return nullptr;
+  if (hulls.size() >= MAX_KEPT_HULLS) hulls.clear();
+  return &hulls.emplace(std::move(key), std::move(*hull)).first->second;
+}
+
+void PhysicsWorld::Impl::BuildHull(ColliderEntry& e) {
+  const ColliderShape& s = e.shape;
+  if (!s.convex && !e.warnedConcave) {
+    e.warnedConcave = true;
+    Debug::LogWarning(Format("MeshCollider '{0}': only convex meshes are supported; using the convex hull",
+                             e.collider->name()));
+  }
+  if (!s.points || s.points->empty()) {
+    Debug::LogWarning(Format("MeshCollider '{0}' has no points and collides with nothing", e.collider->name()));
+    return;
+  }
+  std::vector<float> coords;
+  coords.reserve(s.points->size() * 3);
+  for (Vector3 p : *s.points) {
+    Vector3 q = p * e.scale;
+    coords.insert(coords.end(), {q.x, q.y, q.z});
+  }
+  const BuiltHull* built = HullOf(coords);
+  if (!built) {
+    Debug::LogWarning(Format("MeshCollider '{0}': no hull could be built from its points", e.collider->name()));
+    return;
+  }
+  e.shapeGeometry.planes = built->planes;
   // No margin: a rounded margin would shave the hull's corners, and
   // queries and triggers must see the hull as it is.
   auto hull = std::make_unique<btConvexHullShape>();
   hull->setMargin(0);
-  for (int i = 0; i < exact.vertices.size(); ++i) hull->addPoint(exact.vertices[i], false);
+  for (const btVector3& corner : built->corners) hull->addPoint(corner, false);
   hull->recalcLocalAabb();
   e.btShape = std::move(hull);
   e.shapeGeometry.kind = ColliderGeometry::Kind::Hull;

@@ -4,6 +4,7 @@
 // triggers (PhysicsTriggers.cpp), queries (PhysicsQueries.cpp), the character
 // controller's motion (CharacterMotion.cpp) and the step itself (PhysicsWorld.cpp).
 #include <array>
+#include <map>
 #include <span>
 
 #include "engine/physics/PhysicsEntries.h"
@@ -58,6 +59,11 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> keptHint;
   std::vector<TriggerEvent> events;
 
+  /// Hulls built, by the scaled points they were built from: colliders of one
+  /// mesh at one scale share the work.  Forgotten all at once when full.
+  std::map<std::vector<std::uint32_t>, physics_detail::BuiltHull> hulls;
+  static constexpr std::size_t MAX_KEPT_HULLS = 256;
+
   // Query scratch, reused.
   std::vector<const btCollisionObject*> nearObjects;
   std::vector<ColliderEntry*> candidates;
@@ -80,6 +86,10 @@ struct PhysicsWorld::Impl {
   void BuildShape(ColliderEntry& e);
 
   void BuildHull(ColliderEntry& e);
+
+  // The hull of the points (x, y, z, one after another), built once; null
+  // when none can be built.
+  const physics_detail::BuiltHull* HullOf(const std::vector<float>& coords);
 
   void PlaceShape(ColliderEntry& e, Vector3 position, Quaternion rotation);
 

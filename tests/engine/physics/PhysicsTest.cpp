@@ -336,6 +336,36 @@ TEST_F(PhysicsQueries, ConvexMeshColliderIsItsHull) {
   EXPECT_TRUE(Physics::CheckSphere({20, 0.2f, 0.2f}, 0.1f));
 }
 
+// Hulls are built once per set of scaled points and shared: each collider must
+// still get the hull of its own points at its own scale, whichever came first.
+TEST_F(PhysicsQueries, MeshCollidersOfTheSamePointsGetTheHullOfTheirOwnScale) {
+  const std::vector<Vector3> pyramid = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 2, 0}};
+  auto& wide = At("wide", {0, 0, 0}).AddComponent<engine::MeshCollider>();
+  wide.SetConvexPoints(pyramid);
+  wide.transform().SetLocalScale({2, 1, 2});
+  auto& plain = At("plain", {10, 0, 0}).AddComponent<engine::MeshCollider>();
+  plain.SetConvexPoints(pyramid);
+  auto& tall = At("tall", {20, 0, 0}).AddComponent<engine::MeshCollider>();
+  tall.SetConvexPoints({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 4, 0}});
+  Physics::SyncTransforms();
+  // Along -z at height 0.5 towards each front face.
+  auto distanceTo = [](float x) {
+    RaycastHit hit;
+    return Physics::Raycast({x, 0.5f, 5}, {0, 0, -1}, hit) ? hit.distance : -1.0f;
+  };
+  EXPECT_NEAR(distanceTo(0), 3.5f, 1e-4f);    // z = 2 - y
+  EXPECT_NEAR(distanceTo(10), 4.25f, 1e-4f);  // z = 1 - y / 2
+  EXPECT_NEAR(distanceTo(20), 4.125f, 1e-4f);  // z = 1 - y / 4
+  // Back and forth between scales, and new points on a collider of a known scale.
+  wide.transform().SetLocalScale({1, 1, 1});
+  plain.transform().SetLocalScale({2, 1, 2});
+  tall.SetConvexPoints(pyramid);
+  Physics::SyncTransforms();
+  EXPECT_NEAR(distanceTo(0), 4.25f, 1e-4f);
+  EXPECT_NEAR(distanceTo(10), 3.5f, 1e-4f);
+  EXPECT_NEAR(distanceTo(20), 4.25f, 1e-4f);
+}
+
 }  // namespace
 
 // Queries ask the broadphase first; what moved since it last looked must be
