@@ -8,4 +8,8 @@ void BoxCollider::DescribeShape(ColliderShape& out) const {
   out.size = size;
 }
 
+bool BoxCollider::Describes(const ColliderShape& shape) const {
+  return shape.kind == ColliderShape::Kind::Box && shape.center == center && shape.size == size;
+}
+
 }  // namespace engine

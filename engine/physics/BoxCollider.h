@@ -10,6 +10,7 @@ class BoxCollider : public Collider {
   Vector3 size{1, 1, 1};
 
   void DescribeShape(ColliderShape& out) const override;
+  bool Describes(const ColliderShape& shape) const override;
 };
 
 }  // namespace engine

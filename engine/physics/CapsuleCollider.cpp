@@ -10,4 +10,9 @@ void CapsuleCollider::DescribeShape(ColliderShape& out) const {
   out.direction = direction;
 }
 
+bool CapsuleCollider::Describes(const ColliderShape& shape) const {
+  return shape.kind == ColliderShape::Kind::Capsule && shape.center == center && shape.radius == radius &&
+         shape.height == height && shape.direction == direction;
+}
+
 }  // namespace engine

@@ -15,6 +15,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;
 
   void DescribeShape(ColliderShape& out) const override;
+  bool Describes(const ColliderShape& shape) const override;
 };
 
 }  // namespace engine

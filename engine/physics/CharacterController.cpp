@@ -29,4 +29,9 @@ void CharacterController::DescribeShape(ColliderShape& out) const {
   out.upright = true;
 }
 
+bool CharacterController::Describes(const ColliderShape& shape) const {
+  return shape.kind == ColliderShape::Kind::Capsule && shape.center == center && shape.radius == radius &&
+         shape.height == height && shape.direction == 1 && shape.upright;
+}
+
 }  // namespace engine

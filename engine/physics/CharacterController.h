@@ -35,6 +35,7 @@ class CharacterController : public Collider {
   CollisionFlags collisionFlags() const { return collisionFlags_; }
 
   void DescribeShape(ColliderShape& out) const override;
+  bool Describes(const ColliderShape& shape) const override;
 
  private:
   CollisionFlags collisionFlags_ = CollisionFlags::None;

@@ -71,6 +71,9 @@ class Collider : public Component {
 
   /// Fills the shape from the collider's fields.
   virtual void DescribeShape(ColliderShape& out) const = 0;
+  /// Whether DescribeShape would fill `shape`, one it filled before, the same
+  /// again (ColliderShape::SameAs): the fields it reads are as they were.
+  virtual bool Describes(const ColliderShape& shape) const = 0;
 
  private:
   friend class PhysicsWorld;

@@ -16,4 +16,8 @@ void MeshCollider::DescribeShape(ColliderShape& out) const {
   out.convex = convex;
 }
 
+bool MeshCollider::Describes(const ColliderShape& shape) const {
+  return shape.kind == ColliderShape::Kind::ConvexHull && shape.pointsRevision == revision_ && shape.convex == convex;
+}
+
 }  // namespace engine

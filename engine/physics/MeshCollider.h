@@ -17,6 +17,7 @@ class MeshCollider : public Collider {
   const std::vector<Vector3>& convexPoints() const { return points_; }
 
   void DescribeShape(ColliderShape& out) const override;
+  bool Describes(const ColliderShape& shape) const override;
 
  private:
   std::vector<Vector3> points_;

@@ -99,9 +99,7 @@ struct ColliderEntry {
     const Collider& c = *collider;
     if (transform->revision() != revision || c.isTrigger != trigger || gameObject->layer != layer || unsettled)
       return false;
-    ColliderShape desc;
-    c.DescribeShape(desc);
-    return desc.SameAs(shape);
+    return c.Describes(shape);
   }
 
   /// Notes the pose and scale the shape was placed from.

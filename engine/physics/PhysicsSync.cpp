@@ -144,8 +144,7 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b) {
 void PhysicsWorld::Impl::SyncChangedCollider(ColliderEntry& e) {
   Collider& c = *e.collider;
   Transform& t = c.transform();
-  ColliderShape desc;
-  c.DescribeShape(desc);
+  const bool sameShape = c.Describes(e.shape);
   const bool retriggered = c.isTrigger != e.trigger;
   const int layer = c.gameObject().layer;
   // An unchanged transform is not read again.
@@ -154,13 +153,16 @@ void PhysicsWorld::Impl::SyncChangedCollider(ColliderEntry& e) {
   Vector3 p = posed ? t.position() : e.lastPosition;
   Quaternion q = posed ? t.rotation() : e.lastRotation;
   Vector3 s = posed ? t.lossyScale() : e.scale;
-  bool reshaped = !desc.SameAs(e.shape) || s != e.scale;
+  bool reshaped = !sameShape || s != e.scale;
   bool moved = p != e.lastPosition || q != e.lastRotation;
   if (!reshaped && !retriggered && !moved && layer == e.layer) return;
   e.Remember(p, q, reshaped || retriggered ? s : e.scale);
   if (reshaped || retriggered) {
     Unplace(e);
-    e.shape = desc;
+    if (!sameShape) {
+      e.shape = ColliderShape{};
+      c.DescribeShape(e.shape);
+    }
     if (reshaped) BuildShape(e);
     PlaceShape(e, p, q);
     Place(e);

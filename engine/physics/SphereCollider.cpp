@@ -8,4 +8,8 @@ void SphereCollider::DescribeShape(ColliderShape& out) const {
   out.radius = radius;
 }
 
+bool SphereCollider::Describes(const ColliderShape& shape) const {
+  return shape.kind == ColliderShape::Kind::Sphere && shape.center == center && shape.radius == radius;
+}
+
 }  // namespace engine

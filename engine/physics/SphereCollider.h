@@ -10,6 +10,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   void DescribeShape(ColliderShape& out) const override;
+  bool Describes(const ColliderShape& shape) const override;
 };
 
 }  // namespace engine

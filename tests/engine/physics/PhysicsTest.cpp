@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 #include "support/Near.h"
@@ -334,6 +335,69 @@ TEST_F(PhysicsQueries, ConvexMeshColliderIsItsHull) {
   Physics::SyncTransforms();
   EXPECT_TRUE(log.Contains("only convex meshes", engine::LogLevel::Warning));
   EXPECT_TRUE(Physics::CheckSphere({20, 0.2f, 0.2f}, 0.1f));
+}
+
+// A still collider is told unchanged by its own shape fields: a change to any
+// of them reaches the world at the next sync, as if the collider were new.
+TEST_F(PhysicsQueries, EachShapeFieldOfAStillColliderReachesTheWorld) {
+  using engine::Collider;
+  struct Case {
+    const char* what;
+    std::function<Collider&(engine::GameObject&)> make;
+    std::function<void(Collider&)> edit;
+  };
+  auto box = [](engine::GameObject& g) -> Collider& { return g.AddComponent<engine::BoxCollider>(); };
+  auto sphere = [](engine::GameObject& g) -> Collider& { return g.AddComponent<engine::SphereCollider>(); };
+  auto capsule = [](engine::GameObject& g) -> Collider& { return g.AddComponent<engine::CapsuleCollider>(); };
+  auto walker = [](engine::GameObject& g) -> Collider& { return g.AddComponent<engine::CharacterController>(); };
+  auto mesh = [](engine::GameObject& g) -> Collider& {
+    auto& m = g.AddComponent<engine::MeshCollider>();
+    m.SetConvexPoints({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 2, 0}});
+    return m;
+  };
+  const Case cases[] = {
+      {"box size", box, [](Collider& c) { static_cast<engine::BoxCollider&>(c).size = {2, 1, 3}; }},
+      {"box centre", box, [](Collider& c) { static_cast<engine::BoxCollider&>(c).center = {0, 1, 0}; }},
+      {"sphere radius", sphere, [](Collider& c) { static_cast<engine::SphereCollider&>(c).radius = 2; }},
+      {"sphere centre", sphere, [](Collider& c) { static_cast<engine::SphereCollider&>(c).center = {1, 0, 0}; }},
+      {"capsule radius", capsule, [](Collider& c) { static_cast<engine::CapsuleCollider&>(c).radius = 0.8f; }},
+      {"capsule height", capsule, [](Collider& c) { static_cast<engine::CapsuleCollider&>(c).height = 5; }},
+      {"capsule axis", capsule, [](Collider& c) { static_cast<engine::CapsuleCollider&>(c).direction = 0; }},
+      {"capsule centre", capsule, [](Collider& c) { static_cast<engine::CapsuleCollider&>(c).center = {0, 0, 1}; }},
+      {"controller radius", walker, [](Collider& c) { static_cast<engine::CharacterController&>(c).radius = 0.2f; }},
+      {"controller height", walker, [](Collider& c) { static_cast<engine::CharacterController&>(c).height = 4; }},
+      {"controller centre", walker,
+       [](Collider& c) { static_cast<engine::CharacterController&>(c).center = {0, 1, 0}; }},
+      {"mesh points", mesh,
+       [](Collider& c) {
+         static_cast<engine::MeshCollider&>(c).SetConvexPoints({{0, 0, 0}, {3, 0, 0}, {0, 3, 0}, {0, 0, 3}});
+       }},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    x += 20;
+    Collider& still = c.make(At("still", {x, 0, 0}));
+    Physics::SyncTransforms();
+    const engine::Bounds before = still.bounds();
+    c.edit(still);
+    // The same fields on a collider entering the world.
+    auto& twinObject = At("twin", {x, 0, 0});
+    twinObject.SetActive(false);
+    Collider& twin = c.make(twinObject);
+    c.edit(twin);
+    twinObject.SetActive(true);
+    Physics::SyncTransforms();
+    EXPECT_FALSE(still.bounds().center == before.center && still.bounds().extents == before.extents);
+    ExpectNear(still.bounds().center, twin.bounds().center);
+    ExpectNear(still.bounds().extents, twin.bounds().extents);
+  }
+  // The convex flag reaches it too (a concave mesh is warned of once built).
+  auto& hull = static_cast<engine::MeshCollider&>(mesh(At("hull", {x + 20, 0, 0})));
+  Physics::SyncTransforms();
+  hull.convex = false;
+  Physics::SyncTransforms();
+  EXPECT_TRUE(log.Contains("only convex meshes", engine::LogLevel::Warning));
 }
 
 // Hulls are built once per set of scaled points and shared: each collider must
