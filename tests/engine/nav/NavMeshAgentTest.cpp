@@ -149,6 +149,77 @@ TEST_F(NavMeshAgentTest, AGroundBoxRoofsOverTheGroundBelowIt) {
   EXPECT_NEAR(hit.y, 0, 0.15f);
 }
 
+// Where a point lies on the mesh does not depend on what was asked before: the
+// polygon an agent stood on, or its last destination was found on, is only a
+// first guess, taken when no other polygon could be the nearest.  The ground
+// here runs on under a deck, and the climbing reach is so long that a point
+// halfway up is within reach of both; beside them stands a block too high to
+// climb.
+class NavGuessTest : public NavMeshAgentTest {
+ protected:
+  void SetUp() override {
+    in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(40, 1, 40), 0});
+    in.ground.push_back({Vector3(0, 2.65f, 0), Vector3(10, 0.5f, 10), 0});  // top 2.9 m up, underside 2.4 m
+    in.ground.push_back({Vector3(12, 1.05f, 0), Vector3(4, 3.1f, 4), 0});   // a block, top 2.6 m up
+    settings.agentMaxClimb = 1.8f;
+    ASSERT_TRUE(NavMesh::Build(in, settings));
+  }
+  NavMeshBuildInput in;
+  engine::NavMeshBuildSettings settings;
+};
+
+TEST_F(NavGuessTest, AnAgentMovedByHandIsPlacedWhereAFreshOneWouldBe) {
+  struct Case {
+    const char* what;
+    Vector3 from, to;
+  };
+  const Case cases[] = {
+      {"on the ground, a step away", {8, 0, 8}, {8.3f, 0, 8.2f}},
+      {"on the deck, a step away", {2, 2.9f, 2}, {2.3f, 2.9f, 2.2f}},
+      {"halfway up, from under the deck", {2, 0, 2}, {2.3f, 1.55f, 2.2f}},
+      {"halfway up, from the deck", {2, 2.9f, 2}, {2.3f, 1.55f, 2.2f}},
+      {"high over the ground beside the block", {15, 0, 0.5f}, {15, 3.5f, 0.5f}},
+      {"from the ground onto the deck", {8, 0, 8}, {2, 2.9f, 2}},
+  };
+  eng->SetTimeScale(0);  // placed, and not moved by the crowd
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NavMeshAgent& moved = Spawn(c.from, "Moved");
+    ASSERT_TRUE(moved.isOnNavMesh());
+    moved.transform().SetPosition(c.to);
+    Frame();
+    NavMeshAgent& fresh = Spawn(c.to, "Fresh");
+    ASSERT_TRUE(moved.isOnNavMesh() && fresh.isOnNavMesh());
+    EXPECT_EQ(moved.nextPosition(), fresh.nextPosition()) << engine::ToString(fresh.nextPosition());
+  }
+}
+
+// An agent chasing a point that creeps over the ground, the deck and the air
+// between has each destination found where an agent asking only about that
+// point finds it.
+TEST_F(NavGuessTest, AChasedDestinationIsFoundWhereAFreshQuestionFindsIt) {
+  std::vector<Vector3> targets;
+  for (int i = 0; i < 120; ++i) {
+    const float t = static_cast<float>(i);
+    targets.emplace_back(-9 + 0.17f * t, (i / 20) % 3 == 0 ? 0.0f : (i / 20) % 3 == 1 ? 1.55f : 2.9f,
+                         3 + 0.05f * t);
+  }
+  NavMeshAgent& chaser = Spawn(Vector3(-12, 0, -12), "Chaser");
+  std::vector<Vector3> chased;
+  for (const Vector3& t : targets) {
+    ASSERT_TRUE(chaser.SetDestination(t)) << engine::ToString(t);
+    chased.push_back(chaser.destination());
+  }
+  // The mesh made again from the same input has the same polygons and no answers kept.
+  ASSERT_TRUE(NavMesh::Build(in, settings));
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    NavMeshAgent& asker = Spawn(Vector3(-12, 0, -12), "Asker");
+    ASSERT_TRUE(asker.SetDestination(targets[i]));
+    EXPECT_EQ(asker.destination(), chased[i]) << engine::ToString(targets[i]);
+    asker.SetEnabled(false);
+  }
+}
+
 TEST_F(NavMeshAgentTest, AgentWalksAroundTheWallAndStopsWithinStoppingDistance) {
   ASSERT_TRUE(NavMesh::Build(Field()));
   NavMeshAgent& agent = Spawn(Vector3(0, 0, -8));
