@@ -154,25 +154,29 @@ struct NavigationWorld::Detour {
     return Nearest(p, reachXZ, reachY, ref, at);
   }
 
-  // The search weighs each polygon in reach by how far `p` lies from it, a
-  // polygon right under or over `p` by how far it is beyond climbing reach,
-  // and takes the first of the least.  So when `p` stands on `ref` within
-  // climbing reach, well inside its edges, and no other polygon lies over or
-  // under `ref`, then `ref` is the only one at no distance and the answer,
-  // with the point Detour's own weighing finds on it.
+  // The search weighs each polygon in reach by how far `p` lies from it, one
+  // right under or over `p` by how far `p` is beyond climbing reach of it,
+  // and takes the first of the least.  When `p` stands over `ref`, well inside
+  // its edges, and no other polygon lies over or under `ref`, every other one
+  // is at least as far away as those edges: so `ref` is the answer, with the
+  // point Detour's own weighing finds on it, if `p` is within climbing reach
+  // of it (no distance at all) or beyond by less than that.
   bool NearestOn(dtPolyRef ref, Vector3 p, float reachY, Vector3& at) const {
     if (!ref) return false;
     const PolyInfo& info = Info(ref);
-    // (The climb is within the vertical reach, so the search meets `ref`.)
-    if (!info.lone || !(info.climb <= reachY) || !(p.y >= info.low - info.climb && p.y <= info.high + info.climb) ||
-        !(info.outline.Inset(p.x, p.z) >= INSIDE_BY))
+    if (!info.lone) return false;
+    const float inset = info.outline.Inset(p.x, p.z);
+    const float beyond = inset - INSIDE_BY;  // how far beyond climbing reach `p` may be
+    if (!(inset >= INSIDE_BY) || !(p.y >= info.low - info.climb - beyond && p.y <= info.high + info.climb + beyond))
       return false;
     float centre[3], closest[3];
     Put(centre, p);
     bool over = false;
-    if (dtStatusFailed(query->closestPointOnPoly(ref, centre, closest, &over)) || !over ||
-        std::abs(centre[1] - closest[1]) - info.climb > 0)
-      return false;
+    if (dtStatusFailed(query->closestPointOnPoly(ref, centre, closest, &over)) || !over) return false;
+    const float height = std::abs(centre[1] - closest[1]);
+    const float past = height - info.climb;
+    // (Within the vertical reach, so the search meets `ref`.)
+    if (!(height < reachY - INSIDE_BY) || !(past <= 0 || past < beyond)) return false;
     at = V(closest);
     return true;
   }
@@ -244,9 +248,10 @@ struct NavigationWorld::Detour {
     }
     return true;
   }
-  // How far inside its polygon's edges a point must stand for NearestOn, and
-  // how far a neighbour may seem to reach into a polygon and still be apart
-  // (float errors of corners a few hundred metres out are far smaller).
+  // How far inside its polygon's edges a point must stand for NearestOn (and
+  // by how much more than beyond climbing reach), and how far a neighbour may
+  // seem to reach into a polygon and still be apart (float errors of corners
+  // a few hundred metres out are far smaller).
   static constexpr float INSIDE_BY = 0.01f;
   static constexpr float APART_SLACK = 0.001f;
   static constexpr int LONE_SEARCH = 128;

@@ -36,6 +36,19 @@ class NavMeshAgentTest : public testing_support::EngineTest {
     go.transform().SetPosition(at);
     return go.AddComponent<NavMeshAgent>();
   }
+  // An agent standing at `from` and moved by hand to `to` is placed where one
+  // set down at `to` is (`at`).  With time stopped the crowd moves neither.
+  void ExpectPlacedAsAFreshOne(Vector3 from, Vector3 to, Vector3& at) {
+    eng->SetTimeScale(0);
+    NavMeshAgent& moved = Spawn(from, "Moved");
+    ASSERT_TRUE(moved.isOnNavMesh());
+    moved.transform().SetPosition(to);
+    Frame();
+    NavMeshAgent& fresh = Spawn(to, "Fresh");
+    ASSERT_TRUE(moved.isOnNavMesh() && fresh.isOnNavMesh());
+    at = fresh.nextPosition();
+    EXPECT_EQ(moved.nextPosition(), at) << engine::ToString(at);
+  }
   // Runs frames of 1/60 s until `done` or `seconds` pass, calling `each` after every frame.
   void RunFor(double seconds, const std::function<void()>& each = {}, const std::function<bool()>& done = {}) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
@@ -181,16 +194,35 @@ TEST_F(NavGuessTest, AnAgentMovedByHandIsPlacedWhereAFreshOneWouldBe) {
       {"high over the ground beside the block", {15, 0, 0.5f}, {15, 3.5f, 0.5f}},
       {"from the ground onto the deck", {8, 0, 8}, {2, 2.9f, 2}},
   };
-  eng->SetTimeScale(0);  // placed, and not moved by the crowd
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    NavMeshAgent& moved = Spawn(c.from, "Moved");
-    ASSERT_TRUE(moved.isOnNavMesh());
-    moved.transform().SetPosition(c.to);
-    Frame();
-    NavMeshAgent& fresh = Spawn(c.to, "Fresh");
-    ASSERT_TRUE(moved.isOnNavMesh() && fresh.isOnNavMesh());
-    EXPECT_EQ(moved.nextPosition(), fresh.nextPosition()) << engine::ToString(fresh.nextPosition());
+    Vector3 at;
+    ExpectPlacedAsAFreshOne(c.from, c.to, at);
+  }
+}
+
+// Above the ground by more than the climbing reach, a point is nearest the
+// ground under it only while nothing else is nearer: beside a block too high
+// to climb, its top may be.
+TEST_F(NavMeshAgentTest, AnAgentMovedHighAboveTheGroundIsPlacedWhereAFreshOneWouldBe) {
+  NavMeshBuildInput in;
+  in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(40, 1, 40), 0});
+  in.ground.push_back({Vector3(12, 0.5f, 0), Vector3(4, 2, 4), 0});  // a block, top 1.5 m up
+  ASSERT_TRUE(NavMesh::Build(in));
+  struct Case {
+    const char* what;
+    Vector3 from, to;
+    float y;  // where the point lands
+  };
+  const Case cases[] = {
+      {"a metre above open ground", {8, 0, 8}, {8.2f, 1, 8.1f}, 0.1f},
+      {"two metres above the ground beside the block", {15, 0, 0.5f}, {14.8f, 2, 0.5f}, 1.6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vector3 at;
+    ExpectPlacedAsAFreshOne(c.from, c.to, at);
+    EXPECT_NEAR(at.y, c.y, 0.15f);
   }
 }
 
