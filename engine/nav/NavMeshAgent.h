@@ -116,6 +116,9 @@ class NavMeshAgent : public Component {
   mutable bool cornersDue_ = false;
   Vector3 plannedFor_{0, 0, 0};  // the destination the route was planned for
   Vector3 requested_{0, 0, 0};   // the last target asked for, before snapping to the mesh
+  // The polygon that target was found on (a Detour polygon reference; only a
+  // first guess for the next target, which is checked).
+  std::uint64_t destinationPoly_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 #include "DetourAlloc.h"
 #include "DetourCrowd.h"
@@ -15,6 +16,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshCache.h"
+#include "engine/nav/NavPolygon.h"
 
 namespace engine {
 
@@ -142,8 +144,123 @@ struct NavigationWorld::Detour {
     return true;
   }
 
+  // Nearest, answered without the search when `p` stands well inside polygon
+  // `hint` (NearestOn).
+  bool Nearest(Vector3 p, float reachXZ, float reachY, dtPolyRef hint, dtPolyRef& ref, Vector3& at) const {
+    if (NearestOn(hint, p, reachY, at)) {
+      ref = hint;
+      return true;
+    }
+    return Nearest(p, reachXZ, reachY, ref, at);
+  }
+
+  // The search weighs each polygon in reach by how far `p` lies from it, one
+  // right under or over `p` by how far `p` is beyond climbing reach of it,
+  // and takes the first of the least.  When `p` stands over `ref`, well inside
+  // its edges, and no other polygon lies over or under `ref`, every other one
+  // is at least as far away as those edges: so `ref` is the answer, with the
+  // point Detour's own weighing finds on it, if `p` is within climbing reach
+  // of it (no distance at all) or beyond by less than that.
+  bool NearestOn(dtPolyRef ref, Vector3 p, float reachY, Vector3& at) const {
+    if (!ref) return false;
+    const PolyInfo& info = Info(ref);
+    if (!info.lone) return false;
+    const float inset = info.outline.Inset(p.x, p.z);
+    const float beyond = inset - INSIDE_BY;  // how far beyond climbing reach `p` may be
+    if (!(inset >= INSIDE_BY) || !(p.y >= info.low - info.climb - beyond && p.y <= info.high + info.climb + beyond))
+      return false;
+    float centre[3], closest[3];
+    Put(centre, p);
+    bool over = false;
+    if (dtStatusFailed(query->closestPointOnPoly(ref, centre, closest, &over)) || !over) return false;
+    const float height = std::abs(centre[1] - closest[1]);
+    const float past = height - info.climb;
+    // (Within the vertical reach, so the search meets `ref`.)
+    if (!(height < reachY - INSIDE_BY) || !(past <= 0 || past < beyond)) return false;
+    at = V(closest);
+    return true;
+  }
+
+  // What NearestOn needs of a polygon, found once (the mesh never changes
+  // under a Detour).
+  struct PolyInfo {
+    // A ground polygon with which no other the filter passes shares area
+    // seen from above.
+    bool lone = false;
+    nav_detail::Outline outline;
+    float low = 0, high = 0;  // the height of its surface, at least and at most
+    float climb = 0;          // its tile's climbing reach
+  };
+  const PolyInfo& Info(dtPolyRef ref) const {
+    auto [it, fresh] = polyInfo.try_emplace(ref);
+    PolyInfo& info = it->second;
+    if (!fresh) return info;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh->getTileAndPolyByRef(ref, &tile, &poly)) || !tile->bvTree ||
+        poly->getType() != DT_POLYTYPE_GROUND)
+      return info;
+    float corners[3 * DT_VERTS_PER_POLYGON];
+    const int count = Corners(tile, poly, corners);
+    info.outline = nav_detail::Outline(corners, count);
+    info.climb = tile->header->walkableClimb;
+    // Its surface is its detail mesh: the corners and the detail's own points.
+    info.low = info.high = corners[1];
+    for (int i = 1; i < count; ++i) Span(info, corners[3 * i + 1]);
+    const dtPolyDetail& detail = tile->detailMeshes[poly - tile->polys];
+    for (unsigned int i = 0; i < detail.vertCount; ++i) Span(info, tile->detailVerts[3 * (detail.vertBase + i) + 1]);
+    info.lone = Alone(ref, corners, count);
+    return info;
+  }
+  static void Span(PolyInfo& info, float y) {
+    info.low = std::min(info.low, y);
+    info.high = std::max(info.high, y);
+  }
+  static int Corners(const dtMeshTile* tile, const dtPoly* poly, float* out) {
+    for (int i = 0; i < poly->vertCount; ++i) std::memcpy(&out[3 * i], &tile->verts[3 * poly->verts[i]], 3 * sizeof(float));
+    return poly->vertCount;
+  }
+  bool Alone(dtPolyRef ref, const float* corners, int count) const {
+    float low[3] = {corners[0], 0, corners[2]}, high[3] = {corners[0], 0, corners[2]};
+    for (int i = 1; i < count; ++i) {
+      low[0] = std::min(low[0], corners[3 * i]);
+      low[2] = std::min(low[2], corners[3 * i + 2]);
+      high[0] = std::max(high[0], corners[3 * i]);
+      high[2] = std::max(high[2], corners[3 * i + 2]);
+    }
+    // At every height: what lies above or below counts too.
+    const float centre[3] = {(low[0] + high[0]) / 2, 0, (low[2] + high[2]) / 2};
+    const float half[3] = {(high[0] - low[0]) / 2 + INSIDE_BY, 1e6f, (high[2] - low[2]) / 2 + INSIDE_BY};
+    dtPolyRef near[LONE_SEARCH];
+    int found = 0;
+    const dtStatus status = query->queryPolygons(centre, half, &filter, near, &found, LONE_SEARCH);
+    if (dtStatusFailed(status) || (status & DT_BUFFER_TOO_SMALL)) return false;
+    for (int i = 0; i < found; ++i) {
+      if (near[i] == ref) continue;
+      const dtMeshTile* tile = nullptr;
+      const dtPoly* other = nullptr;
+      mesh->getTileAndPolyByRefUnsafe(near[i], &tile, &other);
+      float otherCorners[3 * DT_VERTS_PER_POLYGON];
+      const int otherCount = Corners(tile, other, otherCorners);
+      if (other->getType() != DT_POLYTYPE_GROUND ||
+          !nav_detail::Apart(corners, count, otherCorners, otherCount, APART_SLACK))
+        return false;
+    }
+    return true;
+  }
+  // How far inside its polygon's edges a point must stand for NearestOn (and
+  // by how much more than beyond climbing reach), and how far a neighbour may
+  // seem to reach into a polygon and still be apart (float errors of corners
+  // a few hundred metres out are far smaller).
+  static constexpr float INSIDE_BY = 0.01f;
+  static constexpr float APART_SLACK = 0.001f;
+  static constexpr int LONE_SEARCH = 128;
+  static_assert(DT_VERTS_PER_POLYGON <= nav_detail::Outline::MAX_CORNERS);
+  mutable std::unordered_map<dtPolyRef, PolyInfo> polyInfo;
+
   // Nearest for a destination, whose answer is kept (see `nearest`).
-  bool NearestDestination(Vector3 p, float reachXZ, float reachY, dtPolyRef& ref, Vector3& at) const {
+  bool NearestDestination(Vector3 p, float reachXZ, float reachY, dtPolyRef& ref, Vector3& at,
+                          dtPolyRef hint = 0) const {
     const NearestKey key{Bits(p.x), Bits(p.y), Bits(p.z), Bits(reachXZ), Bits(reachY)};
     NearestSlot& slot = nearest[Slot(key)];
     if (slot.used && slot.key == key) {
@@ -151,7 +268,7 @@ struct NavigationWorld::Detour {
       at = slot.at;
       return ref != 0;
     }
-    const bool found = Nearest(p, reachXZ, reachY, ref, at);
+    const bool found = Nearest(p, reachXZ, reachY, hint, ref, at);
     slot = found ? NearestSlot{key, true, ref, at} : NearestSlot{key, true, 0, Vector3Zero()};
     return found;
   }
@@ -522,7 +639,9 @@ bool NavigationWorld::Place(NavMeshAgent& a, Vector3 position, bool keepDestinat
   if (!detour_) return false;
   dtPolyRef ref;
   Vector3 at;
-  if (!detour_->Nearest(position, PLACE_REACH, settings_.agentHeight, ref, at)) {
+  // An agent moved by hand mostly stays on the polygon it stood on.
+  const dtPolyRef hint = a.crowdIndex_ >= 0 ? detour_->Agent(a).corridor.getFirstPoly() : 0;
+  if (!detour_->Nearest(position, PLACE_REACH, settings_.agentHeight, hint, ref, at)) {
     Unplace(a);
     if (!a.warnedOffMesh_)
       Debug::LogWarning(Format("NavMeshAgent on '{0}' is not close enough to the navigation mesh at {1}",
@@ -564,11 +683,14 @@ bool NavigationWorld::Plan(NavMeshAgent& a, Vector3 target) {
   if (a.hasDestination_ && target == a.requested_) return true;
   dtPolyRef ref;
   Vector3 at;
-  if (!detour_->NearestDestination(target, 1.0f, settings_.agentHeight, ref, at) &&
+  // A chased destination mostly stays on the polygon it was found on.
+  if (!detour_->NearestDestination(target, 1.0f, settings_.agentHeight, ref, at,
+                                   static_cast<dtPolyRef>(a.destinationPoly_)) &&
       !detour_->NearestDestination(target, DESTINATION_REACH,
                                    std::max(DESTINATION_REACH * 0.5f, settings_.agentHeight), ref, at))
     return false;
   a.requested_ = target;
+  a.destinationPoly_ = ref;
   // A destination that has only drifted a little (a chased enemy) moves the route's end.
   if (a.hasDestination_ && a.route_.size() >= 2 && Distance(at, a.plannedFor_) < REPLAN_DISTANCE) {
     a.route_.back() = at;
@@ -599,10 +721,12 @@ void NavigationWorld::SetLeg(NavMeshAgent& a, float along) {
   a.legTarget_ = a.finalLeg_ ? a.route_.back() : RoutePoint(a.legAt_, a.route_, a.routeLeft_);
   dtPolyRef ref;
   Vector3 at;
-  if (!detour_->NearestDestination(a.legTarget_, 0.5f, settings_.agentHeight, ref, at) &&
+  dtCrowdAgent& ag = detour_->Agent(a);
+  // The last leg ends on the destination's polygon; another may end on the last leg's.
+  const dtPolyRef hint = a.finalLeg_ ? static_cast<dtPolyRef>(a.destinationPoly_) : ag.targetRef;
+  if (!detour_->NearestDestination(a.legTarget_, 0.5f, settings_.agentHeight, ref, at, hint) &&
       !detour_->NearestDestination(a.legTarget_, PLACE_REACH, settings_.agentHeight, ref, at))
     return;
-  dtCrowdAgent& ag = detour_->Agent(a);
   float p[3];
   Put(p, at);
   // Within the same polygon the corridor just stretches to the new point; its

@@ -36,6 +36,19 @@ class NavMeshAgentTest : public testing_support::EngineTest {
     go.transform().SetPosition(at);
     return go.AddComponent<NavMeshAgent>();
   }
+  // An agent standing at `from` and moved by hand to `to` is placed where one
+  // set down at `to` is (`at`).  With time stopped the crowd moves neither.
+  void ExpectPlacedAsAFreshOne(Vector3 from, Vector3 to, Vector3& at) {
+    eng->SetTimeScale(0);
+    NavMeshAgent& moved = Spawn(from, "Moved");
+    ASSERT_TRUE(moved.isOnNavMesh());
+    moved.transform().SetPosition(to);
+    Frame();
+    NavMeshAgent& fresh = Spawn(to, "Fresh");
+    ASSERT_TRUE(moved.isOnNavMesh() && fresh.isOnNavMesh());
+    at = fresh.nextPosition();
+    EXPECT_EQ(moved.nextPosition(), at) << engine::ToString(at);
+  }
   // Runs frames of 1/60 s until `done` or `seconds` pass, calling `each` after every frame.
   void RunFor(double seconds, const std::function<void()>& each = {}, const std::function<bool()>& done = {}) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
@@ -147,6 +160,96 @@ TEST_F(NavMeshAgentTest, AGroundBoxRoofsOverTheGroundBelowIt) {
   ASSERT_TRUE(NavMesh::Build(in));
   EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, 0), 0.5f, hit));
   EXPECT_NEAR(hit.y, 0, 0.15f);
+}
+
+// Where a point lies on the mesh does not depend on what was asked before: the
+// polygon an agent stood on, or its last destination was found on, is only a
+// first guess, taken when no other polygon could be the nearest.  The ground
+// here runs on under a deck, and the climbing reach is so long that a point
+// halfway up is within reach of both; beside them stands a block too high to
+// climb.
+class NavGuessTest : public NavMeshAgentTest {
+ protected:
+  void SetUp() override {
+    in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(40, 1, 40), 0});
+    in.ground.push_back({Vector3(0, 2.65f, 0), Vector3(10, 0.5f, 10), 0});  // top 2.9 m up, underside 2.4 m
+    in.ground.push_back({Vector3(12, 1.05f, 0), Vector3(4, 3.1f, 4), 0});   // a block, top 2.6 m up
+    settings.agentMaxClimb = 1.8f;
+    ASSERT_TRUE(NavMesh::Build(in, settings));
+  }
+  NavMeshBuildInput in;
+  engine::NavMeshBuildSettings settings;
+};
+
+TEST_F(NavGuessTest, AnAgentMovedByHandIsPlacedWhereAFreshOneWouldBe) {
+  struct Case {
+    const char* what;
+    Vector3 from, to;
+  };
+  const Case cases[] = {
+      {"on the ground, a step away", {8, 0, 8}, {8.3f, 0, 8.2f}},
+      {"on the deck, a step away", {2, 2.9f, 2}, {2.3f, 2.9f, 2.2f}},
+      {"halfway up, from under the deck", {2, 0, 2}, {2.3f, 1.55f, 2.2f}},
+      {"halfway up, from the deck", {2, 2.9f, 2}, {2.3f, 1.55f, 2.2f}},
+      {"high over the ground beside the block", {15, 0, 0.5f}, {15, 3.5f, 0.5f}},
+      {"from the ground onto the deck", {8, 0, 8}, {2, 2.9f, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vector3 at;
+    ExpectPlacedAsAFreshOne(c.from, c.to, at);
+  }
+}
+
+// Above the ground by more than the climbing reach, a point is nearest the
+// ground under it only while nothing else is nearer: beside a block too high
+// to climb, its top may be.
+TEST_F(NavMeshAgentTest, AnAgentMovedHighAboveTheGroundIsPlacedWhereAFreshOneWouldBe) {
+  NavMeshBuildInput in;
+  in.ground.push_back({Vector3(0, -0.5f, 0), Vector3(40, 1, 40), 0});
+  in.ground.push_back({Vector3(12, 0.5f, 0), Vector3(4, 2, 4), 0});  // a block, top 1.5 m up
+  ASSERT_TRUE(NavMesh::Build(in));
+  struct Case {
+    const char* what;
+    Vector3 from, to;
+    float y;  // where the point lands
+  };
+  const Case cases[] = {
+      {"a metre above open ground", {8, 0, 8}, {8.2f, 1, 8.1f}, 0.1f},
+      {"two metres above the ground beside the block", {15, 0, 0.5f}, {14.8f, 2, 0.5f}, 1.6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Vector3 at;
+    ExpectPlacedAsAFreshOne(c.from, c.to, at);
+    EXPECT_NEAR(at.y, c.y, 0.15f);
+  }
+}
+
+// An agent chasing a point that creeps over the ground, the deck and the air
+// between has each destination found where an agent asking only about that
+// point finds it.
+TEST_F(NavGuessTest, AChasedDestinationIsFoundWhereAFreshQuestionFindsIt) {
+  std::vector<Vector3> targets;
+  for (int i = 0; i < 120; ++i) {
+    const float t = static_cast<float>(i);
+    targets.emplace_back(-9 + 0.17f * t, (i / 20) % 3 == 0 ? 0.0f : (i / 20) % 3 == 1 ? 1.55f : 2.9f,
+                         3 + 0.05f * t);
+  }
+  NavMeshAgent& chaser = Spawn(Vector3(-12, 0, -12), "Chaser");
+  std::vector<Vector3> chased;
+  for (const Vector3& t : targets) {
+    ASSERT_TRUE(chaser.SetDestination(t)) << engine::ToString(t);
+    chased.push_back(chaser.destination());
+  }
+  // The mesh made again from the same input has the same polygons and no answers kept.
+  ASSERT_TRUE(NavMesh::Build(in, settings));
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    NavMeshAgent& asker = Spawn(Vector3(-12, 0, -12), "Asker");
+    ASSERT_TRUE(asker.SetDestination(targets[i]));
+    EXPECT_EQ(asker.destination(), chased[i]) << engine::ToString(targets[i]);
+    asker.SetEnabled(false);
+  }
 }
 
 TEST_F(NavMeshAgentTest, AgentWalksAroundTheWallAndStopsWithinStoppingDistance) {
