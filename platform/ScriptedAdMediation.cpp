@@ -24,10 +24,11 @@ const T& Step(const std::vector<T>& steps, std::size_t& next, const T& fallback)
 
 // Entries added while firing wait for the next run.
 void Timeline::Run(double now) {
+  auto waits = [now](const Entry& e) { return e.at > now; };
   // Most frames nothing is due: then nothing is moved.
-  if (std::none_of(pending_.begin(), pending_.end(), [now](const Entry& e) { return e.at <= now; })) return;
+  if (std::all_of(pending_.begin(), pending_.end(), waits)) return;
   std::vector<Entry> due;
-  auto split = std::stable_partition(pending_.begin(), pending_.end(), [now](const Entry& e) { return e.at > now; });
+  auto split = std::stable_partition(pending_.begin(), pending_.end(), waits);
   std::move(split, pending_.end(), std::back_inserter(due));
   pending_.erase(split, pending_.end());
   for (auto& e : due) e.fire();
