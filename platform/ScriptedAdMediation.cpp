@@ -24,8 +24,11 @@ const T& Step(const std::vector<T>& steps, std::size_t& next, const T& fallback)
 
 // Entries added while firing wait for the next run.
 void Timeline::Run(double now) {
+  auto waits = [now](const Entry& e) { return e.at > now; };
+  // Most frames nothing is due: then nothing is moved.
+  if (std::all_of(pending_.begin(), pending_.end(), waits)) return;
   std::vector<Entry> due;
-  auto split = std::stable_partition(pending_.begin(), pending_.end(), [now](const Entry& e) { return e.at > now; });
+  auto split = std::stable_partition(pending_.begin(), pending_.end(), waits);
   std::move(split, pending_.end(), std::back_inserter(due));
   pending_.erase(split, pending_.end());
   for (auto& e : due) e.fire();
@@ -167,13 +170,13 @@ void ScriptedAdMediation::Update() {
   timeline_.Run(now);
   std::erase_if(ads_, [](const auto& weak) { return weak.expired(); });
   std::erase_if(banners_, [](const auto& weak) { return weak.expired(); });
-  // Copies: a notification may create or drop ad objects.
-  auto ads = ads_;
-  for (auto& weak : ads)
-    if (auto ad = weak.lock()) ad->Update(now);
-  auto banners = banners_;
-  for (auto& weak : banners)
-    if (auto banner = weak.lock()) banner->Update(now);
+  // By index over the entries there now: a notification may create ad
+  // objects (added at the end, first updated next frame) or drop them (left
+  // expired until the next frame's sweep).
+  for (std::size_t i = 0, n = ads_.size(); i < n; ++i)
+    if (auto ad = ads_[i].lock()) ad->Update(now);
+  for (std::size_t i = 0, n = banners_.size(); i < n; ++i)
+    if (auto banner = banners_[i].lock()) banner->Update(now);
 }
 
 std::shared_ptr<FullscreenAd> ScriptedAdMediation::CreateRewardedAd(const std::string& adUnitId) {

@@ -29,26 +29,26 @@ EventSystem& EventSystem::Current() { return Engine::Current().Module<EventSyste
 
 // Pre-order walk gathering every graphic, active or not, with the canvas
 // above it: later in the hierarchy draws on top.
-void EventSystem::Gather(GameObject& g, Canvas* root, Canvas* canvas, int groups) {
+void EventSystem::Gather(GameObject& g, Canvas* canvas, int groups, Tree& tree) {
   if (auto* c = g.GetComponent<Canvas>()) canvas = c;
   Groups here;
   for (const auto& c : g.components())
     if (auto* group = detail::ComponentCast<CanvasGroup>(c.get())) here.here.emplace_back(group);
   if (!here.here.empty()) {
     here.above = groups;
-    groups = static_cast<int>(groups_.size());
-    groups_.push_back(std::move(here));
+    groups = static_cast<int>(tree.groups.size());
+    tree.groups.push_back(std::move(here));
   }
   if (auto* graphic = g.GetComponent<Graphic>())
-    drawn_.push_back({graphic, g.GetComponent<RectTransform>(), canvas, root, groups});
-  for (auto& child : g.children()) Gather(*child, root, canvas, groups);
+    tree.drawn.push_back({graphic, g.GetComponent<RectTransform>(), canvas, groups});
+  for (auto& child : g.children()) Gather(*child, canvas, groups, tree);
 }
 
-bool EventSystem::AllowsRaycasts(int groups) const {
+bool EventSystem::AllowsRaycasts(const Tree& tree, int groups) {
   // Nearest first; a group that ignores its parents ends the walk after its object.
-  for (int i = groups; i >= 0; i = groups_[static_cast<std::size_t>(i)].above) {
+  for (int i = groups; i >= 0; i = tree.groups[static_cast<std::size_t>(i)].above) {
     bool stop = false;
-    for (const Ref<CanvasGroup>& r : groups_[static_cast<std::size_t>(i)].here) {
+    for (const Ref<CanvasGroup>& r : tree.groups[static_cast<std::size_t>(i)].here) {
       const CanvasGroup* group = r.get();
       if (!group || !group->enabled()) continue;
       if (!group->blocksRaycasts) return false;
@@ -59,18 +59,6 @@ bool EventSystem::AllowsRaycasts(int groups) const {
   return true;
 }
 
-const std::vector<EventSystem::Drawn>& EventSystem::DrawnGraphics() {
-  Engine& e = Engine::Current();
-  if (drawnAt_.Holds(e.hierarchyVersion())) return drawn_;
-  drawn_.clear();
-  groups_.clear();
-  for (Scene* s : {&e.activeScene(), &e.persistentScene()})
-    for (auto& root : s->roots())
-      if (auto* canvas = root->GetComponent<Canvas>()) Gather(*root, canvas, canvas, -1);
-  drawnAt_.Take(e.hierarchyVersion());
-  return drawn_;
-}
-
 // The top-most hit: a higher canvas sorting order wins, then the later in
 // drawing order.  Looked for from the last drawn back, so once something is
 // hit only a graphic of a higher order can still win, and the rest are
@@ -79,24 +67,39 @@ GameObject* EventSystem::RaycastUI(Vector2 screen) {
   GameObject* best = nullptr;
   int bestOrder = 0;
   EventSystem& self = Current();
-  const std::vector<Drawn>& drawn = self.DrawnGraphics();
-  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-    const Drawn& d = *it;
-    const Canvas* canvas = d.canvas.get();
-    const int order = canvas ? canvas->sortingOrder : 0;
-    if (best && order <= bestOrder) continue;
-    Graphic* graphic = d.graphic.get();
+  // Only the root trees that changed since the last look are gathered again.
+  self.trees_.Update(Engine::Current(), [](GameObject& root, Tree& tree) {
+    if (auto* canvas = root.GetComponent<Canvas>()) {
+      tree.root = canvas;
+      Gather(root, canvas, -1, tree);
+    }
+  });
+  self.inOrder_.clear();
+  self.trees_.ForEach([&self](const Tree& tree) {
+    if (!tree.drawn.empty()) self.inOrder_.push_back(&tree);
+  });
+  for (auto t = self.inOrder_.rbegin(); t != self.inOrder_.rend(); ++t) {
+    const Tree& tree = **t;
     // Under a world-space root no rect reaches the screen.
-    const Canvas* root = d.root.get();
-    // Graphic::IsRaycastable, with the canvas groups above as gathered.
-    if (!graphic || !graphic->gameObject().activeInHierarchy() || !root || !root->isScreenSpace() ||
-        !graphic->isActiveAndEnabled() || !graphic->raycastTarget || !self.AllowsRaycasts(d.groups))
-      continue;
-    RectTransform* rect = d.rect.get();
-    if (!rect || !rect->ContainsScreenPoint(screen)) continue;
-    best = &graphic->gameObject();
-    bestOrder = order;
+    const Canvas* root = tree.root.get();
+    if (!root || !root->isScreenSpace()) continue;
+    for (auto it = tree.drawn.rbegin(); it != tree.drawn.rend(); ++it) {
+      const Drawn& d = *it;
+      const Canvas* canvas = d.canvas.get();
+      const int order = canvas ? canvas->sortingOrder : 0;
+      if (best && order <= bestOrder) continue;
+      Graphic* graphic = d.graphic.get();
+      // Graphic::IsRaycastable, with the canvas groups above as gathered.
+      if (!graphic || !graphic->gameObject().activeInHierarchy() || !graphic->isActiveAndEnabled() ||
+          !graphic->raycastTarget || !AllowsRaycasts(tree, d.groups))
+        continue;
+      RectTransform* rect = d.rect.get();
+      if (!rect || !rect->ContainsScreenPoint(screen)) continue;
+      best = &graphic->gameObject();
+      bestOrder = order;
+    }
   }
+  self.inOrder_.clear();  // the trees' places hold until their next update only
   return best;
 }
 

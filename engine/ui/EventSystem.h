@@ -8,7 +8,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HierarchyStamp.h"
+#include "engine/core/TreeParts.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
 
@@ -61,30 +61,34 @@ class EventSystem : public EngineSystem {
   void PointerUp(Vector2 screen);
 
  private:
-  /// A graphic under a root canvas, with its rect, the canvas whose sorting
-  /// order it draws with (the nearest one on it or above it) and the root's
-  /// canvas, which puts it on the screen or in the world.
+  /// A graphic under a root canvas, with its rect and the canvas whose sorting
+  /// order it draws with (the nearest one on it or above it).
   struct Drawn {
     Ref<Graphic> graphic;
     Ref<RectTransform> rect;
     Ref<Canvas> canvas;
-    Ref<Canvas> root;
-    int groups = -1;  // the nearest object on it or above it with canvas groups, in groups_
+    int groups = -1;  // the nearest object on it or above it with canvas groups, in its tree's groups
   };
   /// An object's canvas groups, and the next object above it that has some.
   struct Groups {
     std::vector<Ref<CanvasGroup>> here;
     int above = -1;
   };
+  /// What one root canvas's tree draws: every graphic under it, switched on
+  /// or off, in drawing order (the hierarchy order), and the root's canvas,
+  /// which puts them on the screen or in the world.
+  struct Tree {
+    Ref<Canvas> root;
+    std::vector<Drawn> drawn;
+    std::vector<Groups> groups;
+  };
   /// CanvasGroup::AllowsRaycasts from the groups gathered.
-  bool AllowsRaycasts(int groups) const;
-  /// Every graphic under a root canvas, switched on or off, in drawing order
-  /// (the scenes' hierarchy order); gathered again when the hierarchy changed.
-  const std::vector<Drawn>& DrawnGraphics();
-  void Gather(GameObject& g, Canvas* root, Canvas* canvas, int groups);
-  std::vector<Drawn> drawn_;
-  std::vector<Groups> groups_;
-  HierarchyStamp drawnAt_;
+  static bool AllowsRaycasts(const Tree& tree, int groups);
+  static void Gather(GameObject& g, Canvas* canvas, int groups, Tree& tree);
+  // Gathered again per root tree that changed; the trees in drawing order
+  // are listed for each look from the last drawn back.
+  TreeParts<Tree> trees_;
+  std::vector<const Tree*> inOrder_;
 
   PointerEventData data_;
   Ref<GameObject> hit_;      // what the press hit

@@ -95,24 +95,28 @@ Canvas* RectTransform::rootCanvas() const {
   return root;
 }
 
-Canvas* RectTransform::DrivingCanvas() const {
-  Canvas* c = Linked().rootCanvasHere.get();
+Canvas* RectTransform::DrivingCanvas(const Links& links) {
+  Canvas* c = links.rootCanvasHere.get();
   return c && c->isScreenSpace() ? c : nullptr;
 }
 
+Vector2 RectTransform::Size() const {
+  const Links& links = Linked();
+  if (Canvas* c = DrivingCanvas(links)) return c->ScreenSizeInUnits();
+  const RectTransform* p = links.parent.get();
+  return SizeIn(p ? p->Size() : Vector2(0, 0));
+}
+
 Vector2 RectTransform::ParentSize() const {
-  RectTransform* p = parentRectTransform();
-  return p ? p->rect().size() : Vector2(0, 0);
+  const RectTransform* p = parentRectTransform();
+  return p ? p->Size() : Vector2(0, 0);
 }
 
 Rect RectTransform::RectOfSize(Vector2 size) const { return Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y}; }
 
 Vector2 RectTransform::SizeIn(Vector2 parentSize) const { return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_; }
 
-Rect RectTransform::rect() const {
-  if (Canvas* c = DrivingCanvas()) return RectOfSize(c->ScreenSizeInUnits());
-  return RectOfSize(SizeIn(ParentSize()));
-}
+Rect RectTransform::rect() const { return RectOfSize(Size()); }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Vector2 parent = ParentSize();
@@ -127,10 +131,11 @@ Vector2 RectTransform::PivotInParent(const Rect& parentRect) const {
 }
 
 void RectTransform::SyncLocalPosition() {
-  if (DrivingCanvas()) return;
+  const Links& links = Linked();
+  if (DrivingCanvas(links)) return;
   Vector3 local = transform().localPosition();
   Vector2 p = anchoredPosition_;
-  if (RectTransform* parent = parentRectTransform()) p = PivotInParent(parent->rect());
+  if (const RectTransform* parent = links.parent.get()) p = PivotInParent(parent->rect());
   transform().SetLocalPosition(Vector3(p.x, p.y, local.z));
 }
 

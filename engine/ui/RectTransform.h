@@ -56,8 +56,12 @@ class RectTransform : public Component {
   void Awake() override { SyncLocalPosition(); }
 
  private:
+  struct Links;
   // A root screen-space canvas is sized by the screen, not by its own values.
-  Canvas* DrivingCanvas() const;
+  static Canvas* DrivingCanvas(const Links& links);
+  /// rect()'s size, each element's from its parent's, with one look at the
+  /// links per element.
+  Vector2 Size() const;
   Vector2 ParentSize() const;
   /// The rect of that size about the pivot.
   Rect RectOfSize(Vector2 size) const;

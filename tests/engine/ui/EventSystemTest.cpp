@@ -113,6 +113,15 @@ TEST_F(EventSystemTest, TheTopMostRaycastTargetIsHitAfterEveryKindOfChange) {
       {"root canvas put in the world",
        [](EventSystemTest& t) { t.first->GetComponent<Canvas>()->renderMode = engine::RenderMode::WorldSpace; },
        "none"},
+      {"a later tree lets rays through, then the earlier one gains a top image",
+       [](EventSystemTest& t) {
+         Element(*t.second, "onSecond");
+         t.second->AddComponent<CanvasGroup>().blocksRaycasts = false;
+         engine::Engine::Current().Step();
+         EXPECT_EQ(Hit(), "above") << "the later tree's group lets the ray through";
+         Element(*t.panel, "newest");
+       },
+       "newest"},
       {"root kept across loads, an earlier root added",
        [](EventSystemTest& t) {
          engine::DontDestroyOnLoad(*t.first);
