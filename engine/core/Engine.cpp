@@ -195,7 +195,10 @@ void Engine::CompactCalls() {
     CallList& calls = calls_[k];
     assert(calls.cursor == CallList::NOT_RUNNING);
     MergeJoining(calls);
-    if (calls.holes <= 64 || calls.holes * 4 <= calls.list.size()) continue;
+    // Every pass steps over the empty places, a packing moves each entry once:
+    // a list is packed once an eighth of it is empty (a few are left, for a
+    // component switched off for a moment takes its own place back).
+    if (calls.holes <= 8 || calls.holes * 8 <= calls.list.size()) continue;
     std::erase_if(calls.list, [](const CallEntry& e) { return !e.component; });
     calls.holes = 0;
   }
