@@ -108,6 +108,7 @@ void Engine::Register(Component& c) {
   NoteHierarchyChange(*c.gameObject_);
   c.order_ = nextOrder_++;
   if (detail::ComponentCast<Transform>(&c)) return;  // transforms have no callbacks
+  if (auto known = quietTypes_.find(&typeid(c)); known != quietTypes_.end()) c.quiet_ |= known->second;
   c.registrySlot_ = registry_.size();
   c.registered_ = true;
   registry_.push_back(&c);
@@ -195,7 +196,10 @@ void Engine::CompactCalls() {
     CallList& calls = calls_[k];
     assert(calls.cursor == CallList::NOT_RUNNING);
     MergeJoining(calls);
-    if (calls.holes <= 64 || calls.holes * 4 <= calls.list.size()) continue;
+    // Every pass steps over the empty places, a packing moves each entry once:
+    // a list is packed once an eighth of it is empty (a few are left, for a
+    // component switched off for a moment takes its own place back).
+    if (calls.holes <= 8 || calls.holes * 8 <= calls.list.size()) continue;
     std::erase_if(calls.list, [](const CallEntry& e) { return !e.component; });
     calls.holes = 0;
   }
@@ -226,6 +230,7 @@ void Engine::ForEachLive(unsigned callback, F&& f) {
     if (!c) continue;
     if (entry.order >= made) break;
     if (((c->quiet_ | c->resting_) & (1u << callback)) || !c->live_) {
+      if (c->quiet_ & (1u << callback)) quietTypes_[&typeid(*c)] |= static_cast<std::uint8_t>(1u << callback);
       c->listed_ &= static_cast<std::uint8_t>(~(1u << callback));
       entry.component = nullptr;
       ++calls.holes;
@@ -322,12 +327,22 @@ void Engine::BeginFrame() {
   time_ += deltaTime_;
 }
 
-const std::vector<EngineSystem*>& Engine::FramePass() {
+template <class F>
+void Engine::RunPhase(unsigned phase, F&& hook) {
   if (framePassVersion_ != systemsVersion_) {
-    framePass_.assign(systems_.begin(), systems_.end());
+    for (unsigned k = 0; k < EngineSystem::PHASES; ++k) {
+      framePass_[k].clear();
+      for (EngineSystem* s : systems_)
+        if (!(s->quiet_ & (1u << k))) framePass_[k].push_back(s);
+    }
     framePassVersion_ = systemsVersion_;
   }
-  return framePass_;
+  for (EngineSystem* s : framePass_[phase]) {
+    hook(*s);
+    // Its hook was the base one: the passes are made again without it.  (A
+    // system stays in memory at least until the frame's end, as its owner does.)
+    if (s->quiet_ & (1u << phase)) ++systemsVersion_;
+  }
 }
 
 void Engine::Frame() {
@@ -337,26 +352,26 @@ void Engine::Frame() {
   // written; their folder is flushed once, when the frame ends.
   WriteBatch writes;
   BeginFrame();
-  for (auto* s : FramePass()) s->OnInput();
+  RunPhase(EngineSystem::INPUT, [](EngineSystem& s) { s.OnInput(); });
   RunStarts();
 
   inFixedStep_ = true;
   while (fixedTime_ + FIXED_STEP <= time_ + 1e-9) {
     fixedTime_ += FIXED_STEP;
     ForEachLive(Component::FIXED_UPDATE, [](Component& c) { Guarded(c, "FixedUpdate", [&c] { c.FixedUpdate(); }); });
-    for (auto* s : FramePass()) s->OnFixedStep();
+    RunPhase(EngineSystem::FIXED_STEP, [](EngineSystem& s) { s.OnFixedStep(); });
   }
   inFixedStep_ = false;
 
-  for (auto* s : FramePass()) s->OnUpdateStart();
+  RunPhase(EngineSystem::UPDATE_START, [](EngineSystem& s) { s.OnUpdateStart(); });
   ForEachLive(Component::UPDATE, [](Component& c) { Guarded(c, "Update", [&c] { c.Update(); }); });
   mainThread_.Drain();
   RunRoutines(false);
-  for (auto* s : FramePass()) s->OnAnimate();
-  for (auto* s : FramePass()) s->OnTween();
+  RunPhase(EngineSystem::ANIMATE, [](EngineSystem& s) { s.OnAnimate(); });
+  RunPhase(EngineSystem::TWEEN, [](EngineSystem& s) { s.OnTween(); });
   ForEachLive(Component::LATE_UPDATE, [](Component& c) { Guarded(c, "LateUpdate", [&c] { c.LateUpdate(); }); });
   RunRoutines(true);
-  for (auto* s : FramePass()) s->OnEndOfFrame();
+  RunPhase(EngineSystem::END_OF_FRAME, [](EngineSystem& s) { s.OnEndOfFrame(); });
 
   FlushDestroyed();
   if (pendingLoad_ >= 0) {

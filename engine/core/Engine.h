@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -237,10 +239,12 @@ class Engine {
     Engine& engine_;
   };
   void BeginFrame();
-  /// The systems as a phase of the frame begins (one that joins or leaves
-  /// during the phase is seen from the next one); the frame's own list, which
-  /// it reuses, as frames never nest, and copies again only after a change.
-  const std::vector<EngineSystem*>& FramePass();
+  /// Calls `hook` on each system as the phase begins (one that joins or
+  /// leaves during the phase is seen from the next one) that has a hook of its
+  /// own for it.  The frame's own lists, which it reuses, as frames never
+  /// nest, are made again only after a change.
+  template <class F>
+  void RunPhase(unsigned phase, F&& hook);
   void RunStarts();
   void RunRoutines(bool endOfFrame);
   void Resume(RoutineState& s);
@@ -288,6 +292,11 @@ class Engine {
     static constexpr std::size_t NOT_RUNNING = static_cast<std::size_t>(-1);
   };
   CallList calls_[3];
+  /// Per most-derived component type, the callbacks found to be the base ones.
+  /// Which function a call reaches depends on the type alone, so a component
+  /// of a type seen before starts out quiet in them and joins only the lists
+  /// of the callbacks its type has.
+  std::unordered_map<const std::type_info*, std::uint8_t> quietTypes_;
   /// A component that went live joins the call lists of its callbacks.
   void JoinCalls(Component& c);
   static std::vector<CallEntry>::iterator PlaceOf(std::vector<CallEntry>& list, std::uint64_t order);
@@ -309,9 +318,9 @@ class Engine {
   /// states stay in routines_ until the pass is over).
   std::vector<RoutineState*> due_;
   std::vector<EngineSystem*> systems_;
-  std::vector<EngineSystem*> framePass_;
-  std::uint64_t systemsVersion_ = 0;    // grows as a system joins or leaves
-  std::uint64_t framePassVersion_ = 0;  // what framePass_ was copied at
+  std::vector<EngineSystem*> framePass_[EngineSystem::PHASES];  // per phase
+  std::uint64_t systemsVersion_ = 0;    // grows as a system joins or leaves, or turns out to lack a hook
+  std::uint64_t framePassVersion_ = 0;  // what framePass_ was made at
   std::vector<std::unique_ptr<EngineSystem>> modules_;
   /// Each module type's module once asked for (by detail::ModuleSlot), null before.
   std::vector<void*> moduleSlots_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace engine {
 
@@ -8,15 +9,21 @@ namespace engine {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void OnInput() {}
-  virtual void OnFixedStep() {}
+  // Left as they are, the phase hooks tell the engine so; it stops calling them.
+  virtual void OnInput() { quiet_ |= 1u << INPUT; }
+  virtual void OnFixedStep() { quiet_ |= 1u << FIXED_STEP; }
   /// After the fixed steps, before Update.
-  virtual void OnUpdateStart() {}
-  virtual void OnAnimate() {}
-  virtual void OnTween() {}
-  virtual void OnEndOfFrame() {}
+  virtual void OnUpdateStart() { quiet_ |= 1u << UPDATE_START; }
+  virtual void OnAnimate() { quiet_ |= 1u << ANIMATE; }
+  virtual void OnTween() { quiet_ |= 1u << TWEEN; }
+  virtual void OnEndOfFrame() { quiet_ |= 1u << END_OF_FRAME; }
   /// The active scene is about to be replaced.
   virtual void OnSceneUnload() {}
+
+ private:
+  friend class Engine;
+  enum : unsigned { INPUT, FIXED_STEP, UPDATE_START, ANIMATE, TWEEN, END_OF_FRAME, PHASES };
+  std::uint8_t quiet_ = 0;  // bit k: the hook of phase k is the base one, which does nothing
 };
 
 }  // namespace engine

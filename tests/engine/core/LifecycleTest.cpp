@@ -164,6 +164,38 @@ TEST_F(Lifecycle, SystemsJoiningOrLeavingMidFrameCountFromTheNextPhase) {
   eng->RemoveSystem(a);
 }
 
+// Each phase calls the systems that have a hook of their own for it, in the
+// order they joined, frame after frame (a base hook, once called, is left out).
+TEST_F(Lifecycle, EachPhaseCallsTheSystemsWithAHookForIt) {
+  struct InputAndEnd : engine::EngineSystem {
+    void OnInput() override { calls.push_back("in.Input"); }
+    void OnEndOfFrame() override { calls.push_back("in.End"); }
+  };
+  struct TweenOnly : engine::EngineSystem {
+    void OnTween() override { calls.push_back("tw.Tween"); }
+  };
+  struct Every : engine::EngineSystem {
+    void OnInput() override { calls.push_back("all.Input"); }
+    void OnFixedStep() override { calls.push_back("all.Fixed"); }
+    void OnUpdateStart() override { calls.push_back("all.UpdateStart"); }
+    void OnAnimate() override { calls.push_back("all.Animate"); }
+    void OnTween() override { calls.push_back("all.Tween"); }
+    void OnEndOfFrame() override { calls.push_back("all.End"); }
+  };
+  InputAndEnd in;
+  TweenOnly tw;
+  Every all;
+  for (engine::EngineSystem* s : std::initializer_list<engine::EngineSystem*>{&in, &tw, &all}) eng->AddSystem(*s);
+  const Calls expected{"in.Input", "all.Input", "all.Fixed", "all.UpdateStart", "all.Animate",
+                       "tw.Tween", "all.Tween", "in.End", "all.End"};
+  for (int frame = 0; frame < 3; ++frame) {
+    calls.clear();
+    eng->Step(0.02);  // one fixed step
+    EXPECT_EQ(calls, expected) << "frame " << frame;
+  }
+  for (engine::EngineSystem* s : std::initializer_list<engine::EngineSystem*>{&in, &tw, &all}) eng->RemoveSystem(*s);
+}
+
 TEST_F(Lifecycle, TheRecordsOfAFrameShareOneFolderFlushAtItsEnd) {
   const auto folder = testing_support::UniqueTempFolder();
   std::filesystem::create_directories(folder);
@@ -446,6 +478,36 @@ TEST_F(Lifecycle, EachFrameCallbackReachesItsOwnersInCreationOrder) {
   eng->Step(0.02);
   updates.push_back("U3.Update");
   EXPECT_EQ(calls, expected({"U1.Update"}));
+}
+
+// A component of a type met before gets the callbacks its type has and no
+// others, whichever callbacks the types made before it lacked.
+TEST_F(Lifecycle, ComponentsOfATypeMetBeforeGetTheCallbacksOfTheirType) {
+  struct Updates : engine::Component {
+    void Update() override { calls.push_back(name() + ".Update"); }
+  };
+  struct AlsoLate : Updates {
+    void LateUpdate() override { calls.push_back(name() + ".Late"); }
+  };
+  struct FixedOnly : engine::Component {
+    void FixedUpdate() override { calls.push_back(name() + ".Fixed"); }
+  };
+  struct Quiet : engine::Component {};
+  auto makeAll = [this](const std::string& suffix) {
+    Make(("u" + suffix).c_str()).AddComponent<Updates>();
+    Make(("q" + suffix).c_str()).AddComponent<Quiet>();
+    Make(("a" + suffix).c_str()).AddComponent<AlsoLate>();
+    Make(("f" + suffix).c_str()).AddComponent<FixedOnly>();
+  };
+  makeAll("1");
+  eng->Step(0.02);
+  eng->Step(0.02);  // every callback of the first ones has been met
+  makeAll("2");
+  eng->Step(0.02);  // the second ones start
+  calls.clear();
+  eng->Step(0.02);
+  EXPECT_EQ(calls, (Calls{"f1.Fixed", "f2.Fixed", "u1.Update", "a1.Update", "u2.Update", "a2.Update", "a1.Late",
+                          "a2.Late"}));
 }
 
 // The call lists hold the live components only: one that goes away and comes
