@@ -432,8 +432,8 @@ void HeadlessPlayer::ReleaseStick() {
 bool HeadlessPlayer::Steer() {
   engine::GameObject* area = FindUnique(joystick_, "Joystick");
   auto* rect = area ? area->GetComponent<engine::RectTransform>() : nullptr;
-  game::PlayerController* car = Service<game::PlayerController>();
-  game::UnitManager* units = Service<game::UnitManager>();
+  game::PlayerController* car = car_.get();
+  game::UnitManager* units = units_.get();
   if (!rect || !car || car->IsDead() || !units) return false;
   // The nearest living enemy, measured on the ground.
   const engine::Vector3 self = car->transform().position();
@@ -511,8 +511,8 @@ bool HeadlessPlayer::Upgrade() {
 }
 
 bool HeadlessPlayer::Aim() {
-  game::LevelManager* levels = Service<game::LevelManager>();
-  game::GameStateManager* state = Service<game::GameStateManager>();
+  game::LevelManager* levels = levels_.get();
+  game::GameStateManager* state = state_.get();
   // The monster and the aim are looked for only in the bonus battle: the
   // monster in the level the level manager runs.
   const bool bonusBattle =
@@ -521,7 +521,7 @@ bool HeadlessPlayer::Aim() {
   auto* monster = level ? level->gameObject().GetComponentInChildren<game::BonusLevelKaiju>() : nullptr;
   auto* aim = bonusBattle ? ShownService<game::ProjectileTarget>() : nullptr;
   const game::Live* live = monster ? monster->GetLive() : nullptr;
-  game::CameraHandler* cameras = Service<game::CameraHandler>();
+  game::CameraHandler* cameras = cameras_.get();
   const bool fighting = bonusBattle && aim && live && !live->IsDead() && cameras;
   if (!fighting) {
     if (aiming_) engine::Pointer::Release();
@@ -534,7 +534,7 @@ bool HeadlessPlayer::Aim() {
     return true;
   }
   if (aimWait_ > 0) return --aimWait_, true;
-  game::PlayerController* car = Service<game::PlayerController>();
+  game::PlayerController* car = car_.get();
   if (!car) return true;
   // The miss as the player judges it: how far short or long the landing
   // point is of the monster, and how far to the side.
@@ -592,7 +592,7 @@ void HeadlessPlayer::Play() {
     videoUpgraded_ = false;
     LevelOutcome seen;
     seen.won = won;
-    game::PlayerController* car = Service<game::PlayerController>();
+    game::PlayerController* car = car_.get();
     if (game::PlayerModel* model = car ? car->GetPlayerModel() : nullptr) seen.health = model->HealthPoints();
     if (game::UpgradeMenu* menu = Service<game::UpgradeMenu>()) seen.tier = menu->TierStats().tier;
     seen.road = std::exchange(roadCard_, "");
@@ -645,7 +645,7 @@ void HeadlessPlayer::Play() {
     return Tap(to);
   }
   // The bonus level has no board: straight to the battle.
-  game::LevelManager* levels = Service<game::LevelManager>();
+  game::LevelManager* levels = levels_.get();
   if (VisibleBoard() || (levels && levels->IsBonusLevel())) Tap(at);
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/SceneSearch.h"
 #include "app/TutorialFollower.h"
 #include "engine/core/Component.h"
 #include "engine/core/HierarchyStamp.h"
@@ -21,6 +22,14 @@ namespace engine {
 class Button;
 class RectTransform;
 }  // namespace engine
+
+namespace game {
+class CameraHandler;
+class GameStateManager;
+class LevelManager;
+class PlayerController;
+class UnitManager;
+}  // namespace game
 
 namespace app {
 
@@ -126,6 +135,12 @@ class HeadlessPlayer {
   engine::Vector2 aimAt_{0, 0};
   std::map<std::string, engine::Ref<engine::GameObject>> unique_;
   engine::Ref<engine::GameObject> joystick_;  // FindUnique's handle of the stick, asked every frame
+  // The managers Steer and Aim ask for every frame.
+  KeptService<game::PlayerController> car_;
+  KeptService<game::UnitManager> units_;
+  KeptService<game::LevelManager> levels_;
+  KeptService<game::GameStateManager> state_;
+  KeptService<game::CameraHandler> cameras_;
   /// Squads given to the delete cell in this preparation; one at most, so an
   /// unlucky shop cannot keep the player deleting.
   static constexpr int MAX_DELETIONS = 1;

@@ -43,8 +43,8 @@ void CameraBrain::Apply(float deltaTime) {
     fromRotation = t.rotation();
     blendLeft = first ? 0 : blendTime;
   }
-  engine::Vector3 goal = best->Position() + best->Rotation() * best->Noise(engine::Time::time());
   engine::Quaternion goalRotation = best->Rotation();
+  engine::Vector3 goal = best->Position() + goalRotation * best->Noise(engine::Time::time());
   if (blendLeft > 0 && blendTime > 0) {
     blendLeft = std::max(0.0f, blendLeft - deltaTime);
     float k = 1 - blendLeft / blendTime;

@@ -101,9 +101,13 @@ void PlaytimeDataSaver::Inject(engine::Container& c) {
   analytics_ = c.Resolve<AnalyticsManager>();
 }
 
+// Only this binds a saver, and only when none is bound; only OnDestroy
+// forgets it.  So the saver that bound itself here stays the bound one until
+// it goes, and it notes so once rather than asking the containers each frame.
 void PlaytimeDataSaver::Awake() {
   if (BoundService<PlaytimeDataSaver>()) return;
   BindService(*this);
+  ownsClock_ = BoundService<PlaytimeDataSaver>() == this;
 }
 
 void PlaytimeDataSaver::Start() {
@@ -122,7 +126,7 @@ void PlaytimeDataSaver::Update() {
     skipFrame_ = false;
     return;
   }
-  if (BoundService<PlaytimeDataSaver>() != this) return;
+  if (!ownsClock_) return;
   if (playtimeData_) timeUnscaled_ += engine::Time::unscaledDeltaTime();
   // One threshold a frame.
   if (m_nextSecondsLimit >= 1 && timeUnscaled_ >= m_thisSessionGoalNext) {

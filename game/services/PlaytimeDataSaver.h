@@ -96,6 +96,7 @@ class PlaytimeDataSaver : public engine::Component {
   int m_nextSecondsLimit = -1;
   double m_thisSessionGoalNext = 0;
   double timeUnscaled_ = 0;
+  bool ownsClock_ = false;  // this is the bound saver, the one that runs the clock
   AdsRef ads_;
   AnalyticsRef analytics_;
 };

@@ -76,6 +76,22 @@ TEST_F(PlaytimeDataSaverTest, OnlyTheFirstSaverRunsTheClock) {
   EXPECT_EQ(Milestones(), (std::vector<std::pair<int, bool>>{{5, false}}));
 }
 
+// Once the owner is gone, a saver made while it lived still stands aside; the
+// next one made binds itself and runs the clock from 0.
+TEST_F(PlaytimeDataSaverTest, AfterTheOwnerGoesTheNextSaverMadeRunsTheClock) {
+  MakeSaver();
+  auto& waiting = Make("Waiting").AddComponent<PlaytimeDataSaver>();
+  InjectAll();
+  Frame();
+  engine::Destroy(saver->gameObject());
+  Frame();
+  auto& next = Make("Next").AddComponent<PlaytimeDataSaver>();
+  InjectAll();
+  Advance(2);
+  EXPECT_EQ(waiting.TimeUnscaled(), 0.0f);
+  EXPECT_GT(next.TimeUnscaled(), 1.9f);
+}
+
 TEST_F(PlaytimeDataSaverTest, EarlierPlayMovesTheNextThreshold) {
   MakeSaver(Played(100));
   EXPECT_EQ(saver->GetNextInRange(), 180);
