@@ -116,13 +116,33 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
     for (ColliderEntry* p : SideOf(o0, single0))
       for (ColliderEntry* q : SideOf(o1, single1)) MeetTriggerPair(*p, *q);
   }
-  std::sort(foundNew.begin(), foundNew.end(), [](const NewPair& x, const NewPair& y) { return x.pair < y.pair; });
-  // The two sorted runs met, each pair once; each notes where it went.  The
-  // pairs that stopped or started touching are the events, exits and enters
-  // each in the pairs' order (each kind is delivered in a pass of its own).
-  touching.clear();
+  // The pairs that stopped or started touching are the events, exits and
+  // enters each in the pairs' order (each kind is delivered in a pass of its
+  // own); each pair touching notes where it went.
   events.clear();
   keptHint.assign(foundCount, NONE);
+  auto exit = [&](const TriggerPair& p) {
+    if (p.announcedA || p.announcedB) events.push_back(MakeEvent(p, false));
+  };
+  if (foundNew.empty()) {
+    // Only kept pairs touch: the others leave their places.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+      const std::uint32_t at = foundAtKept[k];
+      if (at == NONE) {
+        exit(pairs[k]);
+        continue;
+      }
+      keptHint[at] = static_cast<std::uint32_t>(kept);
+      if (kept != k) pairs[kept] = pairs[k];
+      ++kept;
+    }
+    pairs.resize(kept);
+    return;
+  }
+  // The two sorted runs met, each pair once.
+  std::sort(foundNew.begin(), foundNew.end(), [](const NewPair& x, const NewPair& y) { return x.pair < y.pair; });
+  touching.clear();
   auto take = [&](const TriggerPair& pair, std::uint32_t at, bool entered) {
     if (!touching.empty() && touching.back() == pair) return;
     keptHint[at] = static_cast<std::uint32_t>(touching.size());
@@ -133,7 +153,7 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
   for (std::size_t k = 0; k < pairs.size(); ++k) {
     const std::uint32_t at = foundAtKept[k];
     if (at == NONE) {
-      if (pairs[k].announcedA || pairs[k].announcedB) events.push_back(MakeEvent(pairs[k], false));
+      exit(pairs[k]);
       continue;
     }
     for (; n != foundNew.end() && n->pair < pairs[k]; ++n) take(n->pair, n->at, true);
