@@ -79,8 +79,6 @@ struct ColliderEntry {
   /// Grows with every new shape or pose handed to the simulation, so a test
   /// of the shape against another can be kept while neither grew.
   std::uint64_t poseStamp = 0;
-  /// The trigger search (by its count) that was next when poseStamp last grew.
-  std::uint64_t posedBeforeSearch = 0;
 
   // Placement, decided from these values and placed, trigger and layer.
   BodyEntry* body = nullptr;

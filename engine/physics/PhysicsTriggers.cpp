@@ -41,14 +41,65 @@ bool Touches(const TriggerPair& pair) {
   const ColliderEntry& b = pair.testedAFirst ? *pair.eb : *pair.ea;
   return ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform);
 }
+
+constexpr std::uint32_t NONE = ~std::uint32_t{0};
 }  // namespace
 
+// One pair of colliders the broadphase met.  A kept pair found touching again
+// stays in its place in `pairs` (retested ones with their new stamps); only
+// the new ones are set aside, to be sorted in.
+inline void PhysicsWorld::Impl::MeetTriggerPair(ColliderEntry& a, ColliderEntry& b) {
+  if (!TriggerPairAllowed(a, b) || !AabbOverlap(a.aabbMin, a.aabbMax, b.aabbMin, b.aabbMax)) return;
+  const bool aFirst = a.id < b.id;
+  ColliderEntry& ea = aFirst ? a : b;
+  ColliderEntry& eb = aFirst ? b : a;
+  // The broadphase keeps its order from step to step, so the pair found at
+  // this place last time most likely is this one; a wrong hint only costs the
+  // search below.
+  const std::uint32_t at = foundCount;
+  auto sameKey = [&](const TriggerPair& p) { return p.a == ea.id && p.b == eb.id; };
+  std::size_t k = pairs.size();
+  if (at < keptHint.size() && keptHint[at] < pairs.size() && sameKey(pairs[keptHint[at]])) {
+    k = keptHint[at];
+  } else {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), std::pair(ea.id, eb.id),
+                               [](const TriggerPair& p, std::pair<std::uint64_t, std::uint64_t> key) {
+                                 return p.a != key.first ? p.a < key.first : p.b < key.second;
+                               });
+    if (it != pairs.end() && sameKey(*it)) k = static_cast<std::size_t>(it - pairs.begin());
+  }
+  TriggerPair* kept = k < pairs.size() ? &pairs[k] : nullptr;
+  if (kept && foundAtKept[k] != NONE) return;  // met twice: once counts
+  // Touching then, and neither side has a new pose or shape since (its stamp
+  // grows with each): the test would answer as it did.
+  if (!kept || kept->ea != &ea || kept->eb != &eb || kept->stampA != ea.poseStamp || kept->stampB != eb.poseStamp ||
+      kept->testedAFirst != aFirst) {
+    TriggerPair pair;
+    pair.a = ea.id;
+    pair.b = eb.id;
+    pair.ea = &ea;
+    pair.eb = &eb;
+    pair.stampA = ea.poseStamp;
+    pair.stampB = eb.poseStamp;
+    pair.testedAFirst = aFirst;
+    if (!Touches(pair)) return;
+    if (!kept) {
+      foundNew.push_back({pair, at});
+      ++foundCount;
+      return;
+    }
+    pair.announcedA = kept->announcedA;
+    pair.announcedB = kept->announcedB;
+    *kept = pair;
+  }
+  foundAtKept[k] = at;
+  ++foundCount;
+}
+
 void PhysicsWorld::Impl::FindTriggerPairs() {
-  // Most touching pairs touched at the last step too: each of those takes the
-  // place of its kept pair, so only the new ones need sorting before the two
-  // sorted runs are met.
-  constexpr std::uint32_t NONE = ~std::uint32_t{0};
-  found.clear();
+  // Most touching pairs touched at the last step too: those keep their places,
+  // so only the new ones need sorting before the two sorted runs are met.
+  foundCount = 0;
   foundAtKept.assign(pairs.size(), NONE);
   foundNew.clear();
   btBroadphasePairArray& array = world.getPairCache()->getOverlappingPairArray();
@@ -56,65 +107,60 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
     auto* o0 = static_cast<const btCollisionObject*>(array[i].m_pProxy0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(array[i].m_pProxy1->m_clientObject);
     if (!IsTriggerObject(o0) && !IsTriggerObject(o1)) continue;
+    if (o0->getUserIndex() == USER_COLLIDER && o1->getUserIndex() == USER_COLLIDER) {
+      MeetTriggerPair(*static_cast<ColliderEntry*>(o0->getUserPointer()),
+                      *static_cast<ColliderEntry*>(o1->getUserPointer()));
+      continue;
+    }
     ColliderEntry *single0 = nullptr, *single1 = nullptr;
     for (ColliderEntry* p : SideOf(o0, single0))
-      for (ColliderEntry* q : SideOf(o1, single1)) {
-        ColliderEntry& a = *p;
-        ColliderEntry& b = *q;
-        if (!TriggerPairAllowed(a, b) || !AabbOverlap(a.aabbMin, a.aabbMax, b.aabbMin, b.aabbMax)) continue;
-        TriggerPair pair;
-        bool aFirst = a.id < b.id;
-        pair.a = aFirst ? a.id : b.id;
-        pair.b = aFirst ? b.id : a.id;
-        pair.ea = aFirst ? &a : &b;
-        pair.eb = aFirst ? &b : &a;
-        pair.stampA = pair.ea->poseStamp;
-        pair.stampB = pair.eb->poseStamp;
-        pair.testedAFirst = aFirst;
-        // The broadphase keeps its order from step to step, so the pair found
-        // at this place last time most likely is this one; a wrong hint only
-        // costs the search below.
-        const auto at = static_cast<std::uint32_t>(found.size());
-        auto kept = pairs.end();
-        if (at < keptHint.size() && keptHint[at] < pairs.size() && pairs[keptHint[at]] == pair)
-          kept = pairs.begin() + keptHint[at];
-        else
-          kept = std::lower_bound(pairs.begin(), pairs.end(), pair);
-        const bool wasTouching = kept != pairs.end() && *kept == pair;
-        // Touching then, and neither moved nor changed shape since: the test
-        // would answer as it did.  One that moved since the last search has a
-        // stamp no kept pair holds.
-        const bool moved = pair.ea->posedBeforeSearch == triggerSearch || pair.eb->posedBeforeSearch == triggerSearch;
-        const bool asBefore = wasTouching && !moved && kept->ea == pair.ea && kept->eb == pair.eb &&
-                              kept->stampA == pair.stampA && kept->stampB == pair.stampB &&
-                              kept->testedAFirst == pair.testedAFirst;
-        if (!asBefore && !Touches(pair)) continue;
-        std::uint32_t* slot = wasTouching ? &foundAtKept[static_cast<std::size_t>(kept - pairs.begin())] : nullptr;
-        if (slot && *slot == NONE)
-          *slot = at;
-        else
-          foundNew.push_back(at);
-        found.push_back(pair);
-      }
+      for (ColliderEntry* q : SideOf(o1, single1)) MeetTriggerPair(*p, *q);
   }
-  std::sort(foundNew.begin(), foundNew.end(), [&](std::uint32_t x, std::uint32_t y) { return found[x] < found[y]; });
-  // The two sorted runs met, each pair once; each notes where it went.
+  // The pairs that stopped or started touching are the events, exits and
+  // enters each in the pairs' order (each kind is delivered in a pass of its
+  // own); each pair touching notes where it went.
+  events.clear();
+  keptHint.assign(foundCount, NONE);
+  auto exit = [&](const TriggerPair& p) {
+    if (p.announcedA || p.announcedB) events.push_back(MakeEvent(p, false));
+  };
+  if (foundNew.empty()) {
+    // Only kept pairs touch: the others leave their places.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+      const std::uint32_t at = foundAtKept[k];
+      if (at == NONE) {
+        exit(pairs[k]);
+        continue;
+      }
+      keptHint[at] = static_cast<std::uint32_t>(kept);
+      if (kept != k) pairs[kept] = pairs[k];
+      ++kept;
+    }
+    pairs.resize(kept);
+    return;
+  }
+  // The two sorted runs met, each pair once.
+  std::sort(foundNew.begin(), foundNew.end(), [](const NewPair& x, const NewPair& y) { return x.pair < y.pair; });
   touching.clear();
-  keptHint.assign(found.size(), NONE);
-  auto take = [&](std::uint32_t at) {
-    if (!touching.empty() && touching.back() == found[at]) return;
+  auto take = [&](const TriggerPair& pair, std::uint32_t at, bool entered) {
+    if (!touching.empty() && touching.back() == pair) return;
     keptHint[at] = static_cast<std::uint32_t>(touching.size());
-    touching.push_back(found[at]);
+    touching.push_back(pair);
+    if (entered) events.push_back(MakeEvent(pair, true));
   };
   auto n = foundNew.begin();
-  for (std::uint32_t at : foundAtKept) {
-    if (at == NONE) continue;
-    for (; n != foundNew.end() && found[*n] < found[at]; ++n) take(*n);
-    take(at);
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    const std::uint32_t at = foundAtKept[k];
+    if (at == NONE) {
+      exit(pairs[k]);
+      continue;
+    }
+    for (; n != foundNew.end() && n->pair < pairs[k]; ++n) take(n->pair, n->at, true);
+    take(pairs[k], at, false);
   }
-  for (; n != foundNew.end(); ++n) take(*n);
-  found.swap(touching);
-  ++triggerSearch;
+  for (; n != foundNew.end(); ++n) take(n->pair, n->at, true);
+  pairs.swap(touching);
 }
 
 Ref<GameObject> PhysicsWorld::Impl::BodyObjectOf(const ColliderEntry& e) {
@@ -140,23 +186,6 @@ TriggerEvent PhysicsWorld::Impl::MakeEvent(const TriggerPair& p, bool enter) {
 
 void PhysicsWorld::Impl::UpdateTriggers() {
   FindTriggerPairs();
-  events.clear();
-  std::size_t i = 0, j = 0;
-  while (i < pairs.size() || j < found.size()) {
-    if (j == found.size() || (i < pairs.size() && pairs[i] < found[j])) {
-      if (pairs[i].announcedA || pairs[i].announcedB) events.push_back(MakeEvent(pairs[i], false));
-      ++i;
-    } else if (i == pairs.size() || found[j] < pairs[i]) {
-      events.push_back(MakeEvent(found[j], true));
-      ++j;
-    } else {
-      found[j].announcedA = pairs[i].announcedA;
-      found[j].announcedB = pairs[i].announcedB;
-      ++i;
-      ++j;
-    }
-  }
-  pairs.swap(found);
   if (events.empty()) return;
   // Callbacks may switch colliders off (which edits `pairs`) or destroy
   // objects, so each event is checked again just before it is delivered.

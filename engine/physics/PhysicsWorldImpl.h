@@ -48,11 +48,16 @@ struct PhysicsWorld::Impl {
   bool layersChanged = false;
 
   std::vector<TriggerPair> pairs;  // touching, sorted
-  std::uint64_t triggerSearch = 1;  // counts the trigger searches, the next one included
-  std::vector<TriggerPair> found;  // this step's, reused
-  // The search's scratch, reused: where in `found` each kept pair is again,
-  // the new ones in `found`, and the touching pairs in order.
-  std::vector<std::uint32_t> foundAtKept, foundNew;
+  // The search's scratch, reused: how many pairs it found touching, where
+  // among them each kept pair was found again, the new ones with where they
+  // were found, and the touching pairs in order.
+  struct NewPair {
+    physics_detail::TriggerPair pair;
+    std::uint32_t at = 0;
+  };
+  std::uint32_t foundCount = 0;
+  std::vector<std::uint32_t> foundAtKept;
+  std::vector<NewPair> foundNew;
   std::vector<TriggerPair> touching;
   /// Where in `pairs` the pair found n-th at the last search went: a pair
   /// found n-th again is looked for there first.
@@ -99,7 +104,6 @@ struct PhysicsWorld::Impl {
   // A new shape or pose for the simulation: the stamp grows.
   void Restamp(ColliderEntry& e) {
     ++e.poseStamp;
-    e.posedBeforeSearch = triggerSearch;
   }
 
   // ------------------------------------------------------------- placement
@@ -164,6 +168,9 @@ struct PhysicsWorld::Impl {
   // The colliders behind a simulation object: itself, or a body's solid parts.
   static std::span<ColliderEntry* const> SideOf(const btCollisionObject* o, ColliderEntry*& single);
 
+  void MeetTriggerPair(ColliderEntry& a, ColliderEntry& b);
+  /// Replaces `pairs` with the pairs touching now, and fills `events` with the
+  /// pairs that started or stopped touching.
   void FindTriggerPairs();
 
   static Ref<GameObject> BodyObjectOf(const ColliderEntry& e);

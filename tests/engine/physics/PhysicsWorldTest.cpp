@@ -84,6 +84,30 @@ TEST_F(PhysicsWorldTest, ATouchingPairEndsWhenEitherSideMovesOrShrinksApart) {
   }
 }
 
+// Several pairs touch at once and leave one at a time, with none starting in
+// between: each exit is the right pair's, once, and the others go on touching.
+TEST_F(PhysicsWorldTest, PairsStoppingOneAtATimeLeaveTheOthersTouching) {
+  auto& zone = Box("zone", {0, 0, 0}, {4, 2, 2});
+  zone.isTrigger = true;
+  Listen(zone.gameObject());
+  std::vector<GameObject*> balls;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    auto& ball = Sphere(name, {-1.5f + 1.0f * static_cast<float>(balls.size()), 0, 0}, 0.25f);
+    ball.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    balls.push_back(&ball.gameObject());
+  }
+  Steps(2);
+  EXPECT_EQ(lines, (Lines{"zone enter a", "zone enter b", "zone enter c", "zone enter d"}));
+  Lines expected = lines;
+  for (int away : {1, 3, 0, 2}) {
+    balls[static_cast<std::size_t>(away)]->transform().SetPosition({0, 5, 0});
+    Steps(2);
+    expected.push_back("zone exit " + balls[static_cast<std::size_t>(away)]->name());
+    EXPECT_EQ(lines, expected);
+  }
+  EXPECT_EQ(eng->Module<engine::PhysicsWorld>().triggerPairCount(), 0u);
+}
+
 TEST_F(PhysicsWorldTest, TriggersNeedARigidbodyOnOneSideAndFollowTheLayerMatrix) {
   auto& zone = Box("zone", {0, 0, 0}, {2, 2, 2}, 8);
   zone.isTrigger = true;
