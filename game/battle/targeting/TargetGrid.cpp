@@ -137,10 +137,8 @@ void TargetGrid::Refresh() {
 }
 
 void TargetGrid::Grid::Clear(std::size_t slotCount) {
-  // Only the slots the last pass placed are marked.
-  for (const Entry& e : entries) entryOfSlot[static_cast<std::size_t>(e.slot)] = -1;
   entries.clear();
-  entryOfSlot.resize(slotCount, -1);
+  entryOfSlot.assign(slotCount, -1);
 }
 
 void TargetGrid::Grid::Build() {
