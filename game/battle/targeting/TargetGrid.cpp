@@ -50,12 +50,17 @@ void TargetGrid::SetRegistryOrder(IAlive& alive, bool enemyList, std::uint64_t o
   if (field == order || (order != NOT_LISTED && field != NOT_LISTED)) return;
   if (order != NOT_LISTED) dirty_ = true;  // not in the grids yet
   field = order;
+  const std::uint8_t bit = Bit(enemyList ? Set::RegistryEnemies : Set::RegistrySupports);
+  s.listed = order != NOT_LISTED ? s.listed | bit : s.listed & ~bit;
   ++stamp_;
 }
 
 void TargetGrid::TrackOwn(IAlive& alive) {
   Slot& s = SlotFor(alive);
-  if (s.ownRefs++ == 0) dirty_ = true;
+  if (s.ownRefs++ == 0) {
+    s.listed |= Bit(alive.GetFractionSide() == FractionSide::Enemy ? Set::OwnEnemy : Set::OwnSupport);
+    dirty_ = true;
+  }
   ++stamp_;
 }
 
@@ -64,7 +69,7 @@ void TargetGrid::UntrackOwn(IAlive& alive) {
   if (it == index_.end()) return;
   Slot& s = slots_[static_cast<std::size_t>(it->second)];
   if (s.alive.get() != &alive || s.ownRefs == 0) return;
-  --s.ownRefs;
+  if (--s.ownRefs == 0) s.listed &= ~(Bit(Set::OwnEnemy) | Bit(Set::OwnSupport));
   ++stamp_;
 }
 
@@ -84,14 +89,14 @@ void TargetGrid::OnSceneUnload() {
 }
 
 void TargetGrid::Refresh() {
-  for (Grid& g : grids_) g.entries.clear();
+  for (Grid& g : grids_) g.Clear(slots_.size());
   bool joined = false;
   double farthest[static_cast<int>(Set::Count)] = {};
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (!s.key) continue;  // free
     IAlive* a = s.alive.get();
-    if (!a || (s.ownRefs == 0 && s.enemyOrder == NOT_LISTED && s.supportOrder == NOT_LISTED)) {
+    if (!a || s.listed == 0) {
       Release(static_cast<int>(i));
       continue;
     }
@@ -101,16 +106,13 @@ void TargetGrid::Refresh() {
     const engine::Vector3 aim = a->TargetTransform().position();
     if (!std::isfinite(aim.x) || !std::isfinite(aim.y) || !std::isfinite(aim.z)) continue;
     const int slot = static_cast<int>(i);
-    std::uint8_t sets = 0;
-    if (s.enemyOrder != NOT_LISTED) sets |= Bit(Set::RegistryEnemies);
-    if (s.supportOrder != NOT_LISTED) sets |= Bit(Set::RegistrySupports);
-    if (s.ownRefs > 0) sets |= Bit(a->GetFractionSide() == FractionSide::Enemy ? Set::OwnEnemy : Set::OwnSupport);
+    const std::uint8_t sets = s.listed;
     // One place that writes entries, so that it stays in the loop.
     for (unsigned bits = sets; bits != 0; bits &= bits - 1) {
       const auto set = static_cast<Set>(std::countr_zero(bits));
       const std::uint64_t order =
           set == Set::RegistryEnemies ? s.enemyOrder : set == Set::RegistrySupports ? s.supportOrder : 0;
-      grids_[static_cast<int>(set)].entries.emplace_back(a, aim, order, slot);
+      grids_[static_cast<int>(set)].Add(a, aim, order, slot);
     }
     s.placed = sets;
     if (s.placed & ~before) joined = true;
@@ -125,7 +127,7 @@ void TargetGrid::Refresh() {
     }
     s.placedAim = aim;
   }
-  for (Grid& g : grids_) g.Build(slots_.size());
+  for (Grid& g : grids_) g.Build();
   if (joined) ++generation_;
   // A margin over the rounding of the root.
   for (int set = 0; set < static_cast<int>(Set::Count); ++set)
@@ -134,7 +136,12 @@ void TargetGrid::Refresh() {
   ++stamp_;
 }
 
-void TargetGrid::Grid::Build(std::size_t slotCount) {
+void TargetGrid::Grid::Clear(std::size_t slotCount) {
+  entries.clear();
+  entryOfSlot.assign(slotCount, -1);
+}
+
+void TargetGrid::Grid::Build() {
   start.clear();
   nx = nz = 0;
   if (entries.size() > LIST_MAX) {
@@ -168,9 +175,9 @@ void TargetGrid::Grid::Build(std::size_t slotCount) {
     for (std::size_t i = 0; i < entries.size(); ++i)
       sorted[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOfEntry[i])]++)] = entries[i];
     entries.swap(sorted);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      entryOfSlot[static_cast<std::size_t>(entries[i].slot)] = static_cast<int>(i);
   }
-  entryOfSlot.assign(slotCount, -1);
-  for (std::size_t i = 0; i < entries.size(); ++i) entryOfSlot[static_cast<std::size_t>(entries[i].slot)] = static_cast<int>(i);
 }
 
 }  // namespace game

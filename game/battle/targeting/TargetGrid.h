@@ -146,6 +146,10 @@ class TargetGrid : public engine::EngineSystem {
     int ownRefs = 0;
     std::uint64_t enemyOrder = NOT_LISTED;
     std::uint64_t supportOrder = NOT_LISTED;
+    // The sets it is listed for, by bit, kept with the listings above; the
+    // own-list set by the side the fighter had when first tracked (a side is
+    // fixed once a fighter is built).
+    std::uint8_t listed = 0;
     std::uint8_t placed = 0;  // the sets the last pass placed it in, by bit
     engine::Vector3 placedAim{0, 0, 0};
   };
@@ -158,7 +162,14 @@ class TargetGrid : public engine::EngineSystem {
     // Kept only so that each pass reuses their memory.
     std::vector<Entry> sorted;
     std::vector<int> cellOfEntry, fill;
-    void Build(std::size_t slotCount);
+    /// Empties the lists for a pass over `slotCount` slots.
+    void Clear(std::size_t slotCount);
+    void Add(IAlive* alive, engine::Vector3 aim, std::uint64_t order, int slot) {
+      entryOfSlot[static_cast<std::size_t>(slot)] = static_cast<int>(entries.size());
+      entries.emplace_back(alive, aim, order, slot);
+    }
+    /// Sorts the entries into cells when there are enough of them.
+    void Build();
   };
 
   Slot& SlotFor(IAlive& alive);
