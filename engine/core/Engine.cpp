@@ -21,8 +21,6 @@ std::size_t NextModuleSlot() {
 }  // namespace detail
 
 namespace {
-Engine* current = nullptr;
-
 // Pre-order walk collecting the components of a subtree.
 void Collect(GameObject& g, std::vector<Ref<Component>>& out) {
   for (auto& c : g.components()) out.emplace_back(c.get());
@@ -31,8 +29,8 @@ void Collect(GameObject& g, std::vector<Ref<Component>>& out) {
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
-  assert(!current && "only one Engine may run at a time");
-  current = this;
+  assert(!current_ && "only one Engine may run at a time");
+  current_ = this;
   startRealtime_ = lastRealtime_ = clock_->Now();
   persistentScene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, &projectContainer_);
   persistentScene_->loaded_ = true;
@@ -64,15 +62,8 @@ Engine::~Engine() {
   modules_.clear();
   ownedSlots_.clear();
   owned_.clear();
-  current = nullptr;
+  current_ = nullptr;
 }
-
-Engine& Engine::Current() {
-  assert(current && "no Engine is running");
-  return *current;
-}
-
-Engine* Engine::TryCurrent() { return current && !current->tearingDown_ ? current : nullptr; }
 
 // ------------------------------------------------------- guarded callbacks
 

@@ -9,6 +9,7 @@
 //   and delayed tasks -> animation -> tweens -> LateUpdate -> end-of-frame
 //   routines -> destroy queue -> pending scene load
 // The record writes of a frame form one WriteBatch (engine/storage/FileIO.h).
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -54,8 +55,13 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();
-  static Engine* TryCurrent();
+  /// The running engine (asked for on hot paths, so kept inline).
+  static Engine& Current() {
+    assert(current_ && "no Engine is running");
+    return *current_;
+  }
+  /// The running engine, or null when none runs or it is tearing down.
+  static Engine* TryCurrent() { return current_ && !current_->tearingDown_ ? current_ : nullptr; }
 
   // --- frames ---
   /// Runs one frame at the clock's current reading.
@@ -329,6 +335,8 @@ class Engine {
   std::vector<void*> ownedSlots_;
   MainThreadQueue mainThread_;
   bool tearingDown_ = false;
+  /// The one engine that runs at a time, set by its constructor.
+  inline static Engine* current_ = nullptr;
 };
 
 /// Static facades for game code.

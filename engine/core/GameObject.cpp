@@ -10,6 +10,9 @@ GameObject::GameObject(std::string name) {
   transform_ = t.get();
   t->gameObject_ = this;
   t->SetName(name_);
+  // Most objects carry a few components besides their transform: room for
+  // them up front spares the list regrowing as they are attached.
+  components_.reserve(4);
   components_.push_back(std::move(t));
 }
 

@@ -4,12 +4,12 @@
 // A scene's container falls back to the project container for services that
 // live across scene loads.  A binding whose object was destroyed is dropped at
 // the next look-up, so it no longer resolves.
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/Ref.h"
 #include "engine/math/Math.h"
@@ -92,7 +92,7 @@ class Container {
 
  private:
   Container* parent_;
-  mutable std::map<std::type_index, Ref<Object>> services_;
+  mutable std::unordered_map<std::type_index, Ref<Object>> services_;
 };
 
 }  // namespace engine

@@ -82,17 +82,12 @@ void TweenCore::Kill(bool silent) {
   if (!silent) Fire(&TweenCore::onKill);
 }
 
-void TweenCore::RunGuarded(const std::function<void()>& f) {
-  auto keep = shared_from_this();
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogError(Format("Tween failed: {0}; killed", e.what()));
-    Kill(true);
-  } catch (...) {
+void TweenCore::Failed(const char* what) {
+  if (what)
+    Debug::LogError(Format("Tween failed: {0}; killed", what));
+  else
     Debug::LogError("Tween failed; killed");
-    Kill(true);
-  }
+  Kill(true);
 }
 
 std::shared_ptr<TweenCore> TweenCore::Root() {

@@ -1,6 +1,7 @@
 #pragma once
 // What a Tween handle points at.  Internal to the tween module: game code uses
 // Tween, Sequence and Tweens.
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -71,7 +72,17 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   bool Fire(std::function<void()> TweenCore::*slot);
   /// Runs `f`; anything it throws (from game getters, setters, callbacks) is
   /// logged and kills the tween silently.
-  void RunGuarded(const std::function<void()>& f);
+  template <class F>
+  void RunGuarded(F&& f) {
+    auto keep = shared_from_this();
+    try {
+      f();
+    } catch (const std::exception& e) {
+      Failed(e.what());
+    } catch (...) {
+      Failed(nullptr);
+    }
+  }
   /// The outermost sequence holding this one (itself when not nested).
   std::shared_ptr<TweenCore> Root();
 
@@ -85,6 +96,11 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
 
  protected:
   virtual void KillChildren(bool /*silent*/) {}
+
+ private:
+  /// Logs a failure of a guarded run (`what` null when the error says nothing)
+  /// and kills the tween silently.
+  void Failed(const char* what);
 };
 
 /// A tween with nothing to move: a timed callback.

@@ -299,12 +299,26 @@ TEST_F(TweenTest, CallbacksMayKillAndCompleteTweensIncludingTheirOwn) {
 }
 
 TEST_F(TweenTest, AThrowingSetterIsLoggedAndKillsOnlyItsTween) {
-  Tween bad = Tweens::To([] { return 0.0f; }, [](float) { throw std::runtime_error("boom"); }, 1, 1);
-  Tween good = Value(1, 1);
-  EXPECT_NO_THROW(Advance(0.5));
-  EXPECT_FALSE(bad.IsActive());
-  EXPECT_TRUE(good.IsActive());
-  EXPECT_TRUE(log.Contains("boom", engine::LogLevel::Error));
+  struct Case {
+    void (*raise)();
+    const char* line;
+  };
+  const Case cases[] = {
+      {[] { throw std::runtime_error("boom"); }, "Tween failed: boom; killed"},
+      {[] { throw 7; }, "Tween failed; killed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    bool killHeard = false;
+    Tween bad = Tweens::To([] { return 0.0f; }, [&c](float) { c.raise(); }, 1, 1);
+    bad.OnKill([&killHeard] { killHeard = true; });
+    Tween good = Value(1, 1);
+    EXPECT_NO_THROW(Advance(0.5));
+    EXPECT_FALSE(bad.IsActive());
+    EXPECT_FALSE(killHeard);  // killed silently
+    EXPECT_TRUE(good.IsActive());
+    EXPECT_TRUE(log.Contains(c.line, engine::LogLevel::Error));
+  }
 }
 
 TEST_F(TweenTest, EachEngineGetsItsOwnSystemAndDropsItsTweens) {
