@@ -36,6 +36,22 @@ class FighterTest : public battle_test::BattleTest {
     built->GetComponent<game::UnitModel>()->unitData.attackSpeed = attackSpeed;
     return Unit(eng->Spawn(std::move(built), nullptr, &eng->activeScene().container()));
   }
+  /// Two riflemen side by side at z = -10 on the ground, a goal at z = 10,
+  /// after their first frame (their agents are off until the attack).
+  struct Walkers {
+    engine::GameObject& goal;
+    engine::GameObject& first;
+    engine::GameObject& second;
+  };
+  Walkers TwoWalkers() {
+    BuildGround();
+    auto& goal = Make("Goal");
+    goal.transform().SetPosition({0, 0, 10});
+    auto& first = SpawnInSquad("Unit_Rifleman", 1, {0, 0, -10});
+    auto& second = SpawnInSquad("Unit_Rifleman", 1, {3, 0, -10});
+    Frame();
+    return {goal, first, second};
+  }
 };
 
 struct HitRow {
@@ -164,12 +180,7 @@ TEST_F(FighterTest, ShotsFollowTheAttackClipAndItsSpeed) {
 }
 
 TEST_F(FighterTest, WalkersKeepTheirDestinationWhilePaused) {
-  BuildGround();
-  auto& goal = Make("Goal");
-  goal.transform().SetPosition({0, 0, 10});
-  auto& first = SpawnInSquad("Unit_Rifleman", 1, {0, 0, -10});
-  auto& second = SpawnInSquad("Unit_Rifleman", 1, {3, 0, -10});
-  Frame();  // start: the agents are off until the attack
+  auto [goal, first, second] = TwoWalkers();
   for (auto* object : {&first, &second}) object->GetComponent<game::CharacterMovement>()->SetTarget(&goal.transform());
   Unit(first).ChangeState(UnitState::Walk);
   first.GetComponent<game::CharacterMovement>()->DisableAgent(false);
@@ -193,12 +204,7 @@ TEST_F(FighterTest, WalkersKeepTheirDestinationWhilePaused) {
 }
 
 TEST_F(FighterTest, WalkersHeadForTheirFormationPointElseTheNearestTarget) {
-  BuildGround();
-  auto& goal = Make("Goal");
-  goal.transform().SetPosition({0, 0, 10});
-  auto& inFormation = SpawnInSquad("Unit_Rifleman", 1, {0, 0, -10});
-  auto& hunter = SpawnInSquad("Unit_Rifleman", 1, {3, 0, -10});
-  Frame();
+  auto [goal, inFormation, hunter] = TwoWalkers();
   inFormation.GetComponent<game::CharacterMovement>()->SetTarget(&goal.transform());
   for (auto* object : {&inFormation, &hunter}) {
     Holder(*object).nearest = {-8, 0, 4};
