@@ -20,13 +20,11 @@ std::size_t NextModuleSlot() {
 }
 }  // namespace detail
 
-namespace {
-// Pre-order walk collecting the components of a subtree.
-void Collect(GameObject& g, std::vector<Ref<Component>>& out) {
-  for (auto& c : g.components()) out.emplace_back(c.get());
-  for (auto& child : g.children()) Collect(*child, out);
+void Engine::SortByCreation(std::vector<Ref<Component>>& list) {
+  auto earlier = [](const Ref<Component>& a, const Ref<Component>& b) { return a->order_ < b->order_; };
+  // A subtree built from the top down is in creation order already.
+  if (!std::is_sorted(list.begin(), list.end(), earlier)) std::stable_sort(list.begin(), list.end(), earlier);
 }
-}  // namespace
 
 Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
   assert(!current_ && "only one Engine may run at a time");
@@ -283,10 +281,8 @@ Engine::LentList::~LentList() {
 void Engine::SyncSubtree(GameObject& root, bool creationOrder) {
   LentList lent(*this);
   std::vector<Ref<Component>>& list = lent.list;
-  Collect(root, list);
-  if (creationOrder)
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Ref<Component>& a, const Ref<Component>& b) { return a->order_ < b->order_; });
+  root.CollectStepped(list);
+  if (creationOrder) SortByCreation(list);
   for (auto& r : list)
     if (Component* c = r.get()) Sync(*c);
 }
@@ -519,7 +515,7 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyNow(GameObject& object) {
   LentList lent(*this);
   std::vector<Ref<Component>>& list = lent.list;
-  Collect(object, list);
+  object.CollectStepped(list);
   for (auto& r : list) {
     Component* c = r.get();
     if (!c) continue;
@@ -621,9 +617,8 @@ bool Engine::LoadScene(int buildIndex) {
   for (auto& r : scene.roots_) roots.push_back(r.get());
   scene.container().Inject(roots);
   std::vector<Ref<Component>> list;
-  for (auto& root : scene.roots_) Collect(*root, list);
-  std::stable_sort(list.begin(), list.end(),
-                   [](const Ref<Component>& a, const Ref<Component>& b) { return a->order_ < b->order_; });
+  for (auto& root : scene.roots_) root->CollectStepped(list);
+  SortByCreation(list);
   for (auto& r : list)
     if (Component* c = r.get()) Sync(*c);
   return true;

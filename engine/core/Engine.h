@@ -258,6 +258,8 @@ class Engine {
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
   void UnloadActiveScene();
+  /// Puts components in the order they were made.
+  static void SortByCreation(std::vector<Ref<Component>>& list);
   template <class F>
   void ForEachLive(unsigned callback, F&& f);
 

@@ -45,6 +45,11 @@ GameObject& GameObject::CreateChild(std::string name) {
   return ref;
 }
 
+void GameObject::CollectStepped(std::vector<Ref<Component>>& out) const {
+  for (std::size_t i = 1; i < components_.size(); ++i) out.emplace_back(components_[i].get());
+  for (auto& child : children_) child->CollectStepped(out);
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

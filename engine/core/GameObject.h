@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -144,6 +145,12 @@ class GameObject : public Object {
       if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
+
+  /// Appends the components of this subtree, active or not, in hierarchy
+  /// order, but for the transforms: the passes that inject components and
+  /// run their creation and destruction steps walk these, and a transform
+  /// (always an object's first component) has none of them.
+  void CollectStepped(std::vector<Ref<Component>>& out) const;
 
   GameObject* parent() const { return parent_; }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }

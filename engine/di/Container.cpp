@@ -12,10 +12,9 @@ void Container::Inject(GameObject& root) {
 
 void Container::Inject(std::span<GameObject* const> roots) {
   std::vector<Ref<Component>> components;
-  for (GameObject* root : roots)
-    for (Component* c : root->GetComponentsInChildren<Component>(true)) components.emplace_back(c);
+  for (GameObject* root : roots) root->CollectStepped(components);
   for (const Ref<Component>& c : components)
-    if (auto* provider = dynamic_cast<ServiceProvider*>(c.get())) provider->ProvideTo(*this);
+    if (auto* provider = detail::ComponentCast<ServiceProvider>(c.get())) provider->ProvideTo(*this);
   for (const Ref<Component>& c : components)
     if (Component* live = c.get()) live->Inject(*this);
 }

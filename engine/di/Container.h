@@ -76,8 +76,9 @@ class Container {
   /// the subtree moves to the scene that owns `to`.
   void MoveBindingsOf(const GameObject& root, Container& to);
 
-  /// Runs Inject on every component of the subtree, in hierarchy order,
-  /// after the subtree's service providers have offered themselves.
+  /// Runs Inject on every component of the subtree (but the transforms,
+  /// which take nothing), in hierarchy order, after the subtree's service
+  /// providers have offered themselves.
   void Inject(GameObject& root);
   /// The same for several subtrees at once: every provider of every root
   /// first, then the components, root by root.

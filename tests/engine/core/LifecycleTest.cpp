@@ -223,13 +223,15 @@ TEST_F(Lifecycle, RunTimeTemplateIsInjectedBeforeItsCreationStepsWhichRunAtOnce)
     auto root = std::make_unique<engine::GameObject>("unit");
     root->AddComponent<Probe>("U");
     root->CreateChild("gun").AddComponent<Probe>("G");
+    root->AddComponent<Probe>("V");  // made after G
     return root;
   });
   auto& parent = Make("parent");
   engine::Container c;
   auto* made = c.InstantiateTemplate("unit", &parent.transform(), {1, 2, 3});
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(calls, (Calls{"U.Inject", "G.Inject", "U.Awake", "U.OnEnable", "G.Awake", "G.OnEnable"}));
+  EXPECT_EQ(calls, (Calls{"U.Inject", "V.Inject", "G.Inject", "U.Awake", "U.OnEnable", "G.Awake", "G.OnEnable",
+                          "V.Awake", "V.OnEnable"}));
   EXPECT_EQ(made->transform().position(), engine::Vector3(1, 2, 3));
   EXPECT_EQ(made->transform().parent(), &parent.transform());
   EXPECT_EQ(c.InstantiateTemplate("missing", nullptr), nullptr);
