@@ -174,8 +174,7 @@ void PhysicsWorld::Impl::WriteBack() {
         e->Remember(b.lastPosition, b.lastRotation, e->scale);
         e->revision = b.revision;
       }
-      e->worldTransform = tr * e->localInBody;
-      SetWorldPose(*e);
+      SetWorldPose(*e, tr * e->localInBody);
       if (e->object) {
         e->object->setWorldTransform(e->worldTransform);
         e->object->setInterpolationWorldTransform(e->worldTransform);

@@ -98,8 +98,8 @@ struct PhysicsWorld::Impl {
 
   void PlaceShape(ColliderEntry& e, Vector3 position, Quaternion rotation);
 
-  // The box from worldTransform; the exact geometry follows when a query asks.
-  void SetWorldPose(ColliderEntry& e);
+  // A new pose: the box follows at once, the exact geometry when a query asks.
+  void SetWorldPose(ColliderEntry& e, const btTransform& pose);
 
   // A new shape or pose for the simulation: the stamp grows.
   void Restamp(ColliderEntry& e) {
