@@ -80,11 +80,13 @@ struct ColliderEntry {
   /// Grows with every new shape or pose handed to the simulation, so a test
   /// of the shape against another can be kept while neither grew.
   std::uint64_t poseStamp = 0;
-  /// How far a point of the shape's core may have gone, summed over every
-  /// pose it took (endless for shapes without a cheap bound), and how many
-  /// shapes were built: a pair found touching with room to spare touches on
-  /// while the two sides together went less than that room on the same shapes.
+  /// How far a point of the shape's core may have gone (endless for shapes
+  /// without a cheap bound), summed over the poses it took while the trigger
+  /// search it is followed for was the last one, and how many shapes were
+  /// built: a pair found touching with room to spare touches on while the two
+  /// sides together went less than that room on the same shapes.
   double travel = 0;
+  std::uint64_t followedFor = 0;
   std::uint32_t shapeBuilds = 0;
 
   // Placement, decided from these values and placed, trigger and layer.
@@ -363,7 +365,10 @@ inline bool SurelyTouching(btScalar high, btScalar reach) {
 inline btScalar CoreTravel(const btConvexShape* s, const btTransform& from, const btTransform& to) {
   if (!s) return std::numeric_limits<btScalar>::infinity();
   const btScalar slide = (to.getOrigin() - from.getOrigin()).length();
-  auto turn = [&](int axis) { return (to.getBasis().getColumn(axis) - from.getBasis().getColumn(axis)).length(); };
+  const bool turned = !(from.getBasis() == to.getBasis());
+  auto turn = [&](int axis) {
+    return turned ? (to.getBasis().getColumn(axis) - from.getBasis().getColumn(axis)).length() : btScalar(0);
+  };
   switch (s->getShapeType()) {
     case SPHERE_SHAPE_PROXYTYPE: return slide;
     case CAPSULE_SHAPE_PROXYTYPE: {

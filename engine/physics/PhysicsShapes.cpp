@@ -179,11 +179,12 @@ void PhysicsWorld::Impl::PlaceShape(ColliderEntry& e, Vector3 position, Quaterni
     f.offset = r * center;
     f.basis.setRotation(ToBt(r));
   }
-  SetWorldPose(e, btTransform(f.basis, ToBt(position + f.offset)));
+  const btTransform pose(f.basis, ToBt(position + f.offset));
+  if (e.followedFor == triggerSearch) e.travel += CoreTravel(e.btShape.get(), e.worldTransform, pose);
+  SetWorldPose(e, pose);
 }
 
 void PhysicsWorld::Impl::SetWorldPose(ColliderEntry& e, const btTransform& pose) {
-  e.travel += CoreTravel(e.btShape.get(), e.worldTransform, pose);
   e.worldTransform = pose;
   Restamp(e);
   e.poseUnread = true;

@@ -195,7 +195,10 @@ TriggerEvent PhysicsWorld::Impl::MakeEvent(const TriggerPair& p, bool enter) {
 }
 
 void PhysicsWorld::Impl::UpdateTriggers() {
+  ++triggerSearch;
   FindTriggerPairs();
+  for (const TriggerPair& p : pairs)
+    if (p.room.reach > 0) p.ea->followedFor = p.eb->followedFor = triggerSearch;
   if (events.empty()) return;
   // Callbacks may switch colliders off (which edits `pairs`) or destroy
   // objects, so each event is checked again just before it is delivered.
