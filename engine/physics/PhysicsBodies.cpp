@@ -174,8 +174,9 @@ void PhysicsWorld::Impl::WriteBack() {
         e->Remember(b.lastPosition, b.lastRotation, e->scale);
         e->revision = b.revision;
       }
-      e->worldTransform = tr * e->localInBody;
-      SetWorldPose(*e);
+      const btTransform pose = tr * e->localInBody;
+      if (e->followedFor == triggerSearch) e->travel += CoreTravel(e->btShape.get(), e->worldTransform, pose);
+      SetWorldPose(*e, pose);
       if (e->object) {
         e->object->setWorldTransform(e->worldTransform);
         e->object->setInterpolationWorldTransform(e->worldTransform);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -79,6 +80,14 @@ struct ColliderEntry {
   /// Grows with every new shape or pose handed to the simulation, so a test
   /// of the shape against another can be kept while neither grew.
   std::uint64_t poseStamp = 0;
+  /// How far a point of the shape's core may have gone (endless for shapes
+  /// without a cheap bound), summed over the poses it took while the trigger
+  /// search it is followed for was the last one, and how many shapes were
+  /// built: a pair found touching with room to spare touches on while the two
+  /// sides together went less than that room on the same shapes.
+  double travel = 0;
+  std::uint64_t followedFor = 0;
+  std::uint32_t shapeBuilds = 0;
 
   // Placement, decided from these values and placed, trigger and layer.
   BodyEntry* body = nullptr;
@@ -345,13 +354,54 @@ inline bool WalkedGapBounds(const btConvexShape* a, const btTransform& ta, const
   return true;
 }
 
+// A bound from above on the cores' gap settles that two shapes whose margins
+// and tolerance reach `reach` touch, clear of the general test's own error.
+inline bool SurelyTouching(btScalar high, btScalar reach) {
+  return high < reach - 1e-3f * std::max(btScalar(1), high + reach);
+}
+
+// How far a point of a shape's core can go when its pose changes from `from`
+// to `to`, for the shapes CoreDistance knows; endless for others.
+inline btScalar CoreTravel(const btConvexShape* s, const btTransform& from, const btTransform& to) {
+  if (!s) return std::numeric_limits<btScalar>::infinity();
+  const btScalar slide = (to.getOrigin() - from.getOrigin()).length();
+  const bool turned = !(from.getBasis() == to.getBasis());
+  auto turn = [&](int axis) {
+    return turned ? (to.getBasis().getColumn(axis) - from.getBasis().getColumn(axis)).length() : btScalar(0);
+  };
+  switch (s->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE: return slide;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(s);
+      return slide + turn(c->getUpAxis()) * c->getHalfHeight();
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3& h = static_cast<const btBoxShape*>(s)->getImplicitShapeDimensions();
+      return slide + turn(0) * h[0] + turn(1) * h[1] + turn(2) * h[2];
+    }
+    default: return std::numeric_limits<btScalar>::infinity();
+  }
+}
+
+/// What a touching answer had to spare: the bound on the cores' gap that
+/// settled it and the reach it was held against (none when the general test
+/// answered).
+struct TouchRoom {
+  btScalar high = 0, reach = 0;
+};
+
 // Whether two convex shapes overlap (touching within a hair counts).  Where
 // the cores' gap has cheap bounds that settle the answer clear of the general
 // test's own error, they answer; otherwise the GJK test decides, so both ways
-// give the same answer.
-inline bool ShapesOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+// give the same answer.  A cheap bound that settled a touch goes to `room`.
+inline bool ShapesOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
+                          TouchRoom* room = nullptr) {
   const btScalar reach = a->getMargin() + b->getMargin() + TOUCH_TOLERANCE;
-  auto surelyTouching = [reach](btScalar high) { return high < reach - 1e-3f * std::max(btScalar(1), high + reach); };
+  auto surelyTouching = [&](btScalar high) {
+    if (!SurelyTouching(high, reach)) return false;
+    if (room) *room = {high, reach};
+    return true;
+  };
   auto surelyApart = [reach](btScalar low) { return low > reach + 1e-3f * std::max(btScalar(1), low + reach); };
   btScalar low = 0, high = 0;
   if (CoreGapBounds(a, ta, b, tb, low, high)) {
@@ -413,6 +463,18 @@ struct TriggerPair {
   // one the test took first: the same test again would find the same.
   std::uint64_t stampA = 0, stampB = 0;
   bool testedAFirst = true;
+  // What the last test that found them touching had to spare, and both
+  // sides' travel and shapes then.
+  TouchRoom room;
+  double travelA = 0, travelB = 0;
+  std::uint32_t shapesA = 0, shapesB = 0;
+  /// Their cores can have closed in by no more than they went since that
+  /// test, so they still touch while that stays within its room.
+  bool SurelyStillTouching() const {
+    if (ea->shapeBuilds != shapesA || eb->shapeBuilds != shapesB) return false;
+    const double went = (ea->travel - travelA) + (eb->travel - travelB);
+    return std::isfinite(went) && SurelyTouching(room.high + static_cast<btScalar>(went), room.reach);
+  }
   bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
   bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
 };

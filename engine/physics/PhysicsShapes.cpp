@@ -24,6 +24,7 @@ using namespace physics_detail;
 void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
   e.btShape.reset();
   Restamp(e);
+  ++e.shapeBuilds;
   e.shapeGeometry.kind = ColliderGeometry::Kind::None;
   e.shapeGeometry.planes.clear();
   const ColliderShape& s = e.shape;
@@ -178,13 +179,13 @@ void PhysicsWorld::Impl::PlaceShape(ColliderEntry& e, Vector3 position, Quaterni
     f.offset = r * center;
     f.basis.setRotation(ToBt(r));
   }
-  e.worldTransform.setBasis(f.basis);
-  e.worldTransform.setOrigin(ToBt(position + f.offset));
-  SetWorldPose(e);
+  const btTransform pose(f.basis, ToBt(position + f.offset));
+  if (e.followedFor == triggerSearch) e.travel += CoreTravel(e.btShape.get(), e.worldTransform, pose);
+  SetWorldPose(e, pose);
 }
 
-// The box from worldTransform; the exact geometry follows when a query asks.
-void PhysicsWorld::Impl::SetWorldPose(ColliderEntry& e) {
+void PhysicsWorld::Impl::SetWorldPose(ColliderEntry& e, const btTransform& pose) {
+  e.worldTransform = pose;
   Restamp(e);
   e.poseUnread = true;
   if (e.btShape) {

@@ -35,11 +35,16 @@ std::span<ColliderEntry* const> PhysicsWorld::Impl::SideOf(const btCollisionObje
 }
 
 namespace {
-// The exact test of a pair, its shapes taken in the order the broadphase gave them.
-bool Touches(const TriggerPair& pair) {
+// The exact test of a pair, its shapes taken in the order the broadphase
+// gave them; a touch notes the room it had.
+bool Touches(TriggerPair& pair) {
   const ColliderEntry& a = pair.testedAFirst ? *pair.ea : *pair.eb;
   const ColliderEntry& b = pair.testedAFirst ? *pair.eb : *pair.ea;
-  return ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform);
+  pair.travelA = pair.ea->travel;
+  pair.travelB = pair.eb->travel;
+  pair.shapesA = pair.ea->shapeBuilds;
+  pair.shapesB = pair.eb->shapeBuilds;
+  return ShapesOverlap(a.btShape.get(), a.worldTransform, b.btShape.get(), b.worldTransform, &pair.room);
 }
 
 constexpr std::uint32_t NONE = ~std::uint32_t{0};
@@ -71,9 +76,14 @@ inline void PhysicsWorld::Impl::MeetTriggerPair(ColliderEntry& a, ColliderEntry&
   TriggerPair* kept = k < pairs.size() ? &pairs[k] : nullptr;
   if (kept && foundAtKept[k] != NONE) return;  // met twice: once counts
   // Touching then, and neither side has a new pose or shape since (its stamp
-  // grows with each): the test would answer as it did.
-  if (!kept || kept->ea != &ea || kept->eb != &eb || kept->stampA != ea.poseStamp || kept->stampB != eb.poseStamp ||
-      kept->testedAFirst != aFirst) {
+  // grows with each): the test would answer as it did.  Nor would it when
+  // the two moved less than the room that test had.
+  const bool same = kept && kept->ea == &ea && kept->eb == &eb && kept->testedAFirst == aFirst;
+  const bool posed = same && (kept->stampA != ea.poseStamp || kept->stampB != eb.poseStamp);
+  if (posed && kept->SurelyStillTouching()) {
+    kept->stampA = ea.poseStamp;
+    kept->stampB = eb.poseStamp;
+  } else if (!same || posed) {
     TriggerPair pair;
     pair.a = ea.id;
     pair.b = eb.id;
@@ -185,7 +195,10 @@ TriggerEvent PhysicsWorld::Impl::MakeEvent(const TriggerPair& p, bool enter) {
 }
 
 void PhysicsWorld::Impl::UpdateTriggers() {
+  ++triggerSearch;
   FindTriggerPairs();
+  for (const TriggerPair& p : pairs)
+    if (p.room.reach > 0) p.ea->followedFor = p.eb->followedFor = triggerSearch;
   if (events.empty()) return;
   // Callbacks may switch colliders off (which edits `pairs`) or destroy
   // objects, so each event is checked again just before it is delivered.

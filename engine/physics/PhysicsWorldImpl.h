@@ -48,6 +48,10 @@ struct PhysicsWorld::Impl {
   bool layersChanged = false;
 
   std::vector<TriggerPair> pairs;  // touching, sorted
+  /// Counts the trigger searches.  The sides of the pairs one found touching
+  /// with room to spare are followed for it: their moves until the next
+  /// search add to their travel, which the next search measures that room by.
+  std::uint64_t triggerSearch = 1;
   // The search's scratch, reused: how many pairs it found touching, where
   // among them each kept pair was found again, the new ones with where they
   // were found, and the touching pairs in order.
@@ -98,8 +102,8 @@ struct PhysicsWorld::Impl {
 
   void PlaceShape(ColliderEntry& e, Vector3 position, Quaternion rotation);
 
-  // The box from worldTransform; the exact geometry follows when a query asks.
-  void SetWorldPose(ColliderEntry& e);
+  // A new pose: the box follows at once, the exact geometry when a query asks.
+  void SetWorldPose(ColliderEntry& e, const btTransform& pose);
 
   // A new shape or pose for the simulation: the stamp grows.
   void Restamp(ColliderEntry& e) {

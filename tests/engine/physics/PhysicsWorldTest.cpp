@@ -84,6 +84,84 @@ TEST_F(PhysicsWorldTest, ATouchingPairEndsWhenEitherSideMovesOrShrinksApart) {
   }
 }
 
+// A touching pair with room to spare is not tested again while its sides move
+// less than that room, so every way a side can creep apart, a little at each
+// step, must add up: turning in place (its centre still) as a box or as a
+// capsule, falling under the simulation rather than being moved by hand, and
+// a new shape on a side that stayed put.  Each case parts its shapes while
+// their boxes still overlap, at a step known from the geometry.
+TEST_F(PhysicsWorldTest, SmallChangesThatAddUpToPartingEndTheTouch) {
+  struct Case {
+    const char* what;
+    // Builds the pair (the first collider listens) and returns the change made at each step.
+    std::function<std::function<void(int step)>()> setUp;
+    int firstExit, lastExit;  // the steps the exit may come at
+  };
+  auto turning = [this](engine::Collider& zone) {
+    zone.isTrigger = true;
+    Listen(zone.gameObject());
+    auto& ball = Sphere("ball", {1.8f, 0, 0}, 0.25f);
+    ball.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    // One degree a step; the ball's far side leaves the zone's near side at
+    // asin(0.35 / 1.8), about 11.2 degrees.
+    return [&zone](int step) { zone.transform().SetRotation(engine::AngleAxis(static_cast<float>(step), engine::Up())); };
+  };
+  const Case cases[] = {
+      {"a long box turning", [&] { return turning(Box("zone", {0, 0, 0}, {4, 0.2f, 0.2f})); }, 12, 12},
+      {"a long capsule turning",
+       [&] {
+         auto& capsule = At("zone", {0, 0, 0}).AddComponent<engine::CapsuleCollider>();
+         capsule.direction = 0;
+         capsule.height = 4;
+         capsule.radius = 0.1f;
+         return turning(capsule);
+       },
+       12, 12},
+      {"a ball falling past a round zone",
+       [&] {
+         auto& zone = Sphere("zone", {0, 0, 0}, 1);
+         zone.isTrigger = true;
+         Listen(zone.gameObject());
+         Ball("ball", {0.7f, 0, 0}, 0.25f);
+         // Apart once 0.7^2 + y^2 > 1.25^2 (y below -1.036), 23 steps into the
+         // fall; the boxes part only below -1.25, two steps later.
+         return [](int) {};
+       },
+       21, 23},
+      {"a trigger ball shrinking beside a still one",
+       [&] {
+         // The still one first, so the new shape's object comes second in the
+         // broadphase's pair as before and meets the pair kept from then.
+         Sphere("ball", {0, 0, 0}, 0.5f);
+         auto& ball = Sphere("zone", {0.6f, 0.6f, 0}, 0.5f);
+         ball.isTrigger = true;
+         ball.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+         Listen(ball.gameObject());
+         return [&ball](int step) {
+           if (step == 5) ball.radius = 0.3f;
+         };
+       },
+       5, 5},
+  };
+  for (const Case& c : cases) {
+    lines.clear();
+    auto change = c.setUp();
+    Steps(1);
+    ASSERT_EQ(lines, (Lines{"zone enter ball"})) << c.what;
+    int exitedAt = -1;
+    for (int step = 1; step <= 60 && exitedAt < 0; ++step) {
+      change(step);
+      Steps(1);
+      if (lines.size() > 1) exitedAt = step;
+    }
+    EXPECT_EQ(lines, (Lines{"zone enter ball", "zone exit ball"})) << c.what;
+    EXPECT_GE(exitedAt, c.firstExit) << c.what;
+    EXPECT_LE(exitedAt, c.lastExit) << c.what;
+    for (const auto& root : eng->activeScene().roots()) engine::Destroy(*root);
+    Steps(1);
+  }
+}
+
 // Several pairs touch at once and leave one at a time, with none starting in
 // between: each exit is the right pair's, once, and the others go on touching.
 TEST_F(PhysicsWorldTest, PairsStoppingOneAtATimeLeaveTheOthersTouching) {
