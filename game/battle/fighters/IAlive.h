@@ -20,6 +20,7 @@ class IAlive {
   void SetSceneObject(const engine::GameObject* value) { SceneObject().SetActive(value != nullptr); }
   /// What others aim at and measure distances to.
   virtual engine::Transform& TargetTransform() const = 0;
+  /// Once true, it stays true: a fighter never comes back to life.
   virtual bool IsDead() const = 0;
   /// Raised once, when the fighter dies.
   virtual engine::Event<IAlive&>& DeadEvent() = 0;

@@ -92,6 +92,9 @@ void TargetGrid::Refresh() {
   for (Grid& g : grids_) g.Clear(slots_.size());
   bool joined = false;
   double farthest[static_cast<int>(Set::Count)] = {};
+  // First who stands to be placed and where its aim point is kept, then
+  // every aim point: each fighter's objects are read in one run, without
+  // waiting on the last fighter's.
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
     if (!s.key) continue;  // free
@@ -102,21 +105,28 @@ void TargetGrid::Refresh() {
     }
     const std::uint8_t before = s.placed;
     s.placed = 0;
-    if (a->IsDead()) continue;
-    const engine::Vector3 aim = a->TargetTransform().position();
+    if (s.dead) continue;
+    if (a->IsDead()) {
+      s.dead = true;
+      continue;
+    }
+    live_.push_back({a, &a->TargetTransform(), static_cast<int>(i), before});
+  }
+  for (const Live& l : live_) {
+    const engine::Vector3 aim = l.aim->position();
     if (!std::isfinite(aim.x) || !std::isfinite(aim.y) || !std::isfinite(aim.z)) continue;
-    const int slot = static_cast<int>(i);
+    Slot& s = slots_[static_cast<std::size_t>(l.slot)];
     const std::uint8_t sets = s.listed;
     // One place that writes entries, so that it stays in the loop.
     for (unsigned bits = sets; bits != 0; bits &= bits - 1) {
       const auto set = static_cast<Set>(std::countr_zero(bits));
       const std::uint64_t order =
           set == Set::RegistryEnemies ? s.enemyOrder : set == Set::RegistrySupports ? s.supportOrder : 0;
-      grids_[static_cast<int>(set)].Add(a, aim, order, slot);
+      grids_[static_cast<int>(set)].Add(l.alive, aim, order, l.slot);
     }
     s.placed = sets;
-    if (s.placed & ~before) joined = true;
-    if (const std::uint8_t kept = s.placed & before) {
+    if (s.placed & ~l.before) joined = true;
+    if (const std::uint8_t kept = s.placed & l.before) {
       const engine::Vector3 m = aim - s.placedAim;
       const double sq =
           static_cast<double>(m.x) * m.x + static_cast<double>(m.y) * m.y + static_cast<double>(m.z) * m.z;
@@ -127,6 +137,7 @@ void TargetGrid::Refresh() {
     }
     s.placedAim = aim;
   }
+  live_.clear();  // nothing of it outlives the pass
   for (Grid& g : grids_) g.Build();
   if (joined) ++generation_;
   // A margin over the rounding of the root.

@@ -151,6 +151,9 @@ class TargetGrid : public engine::EngineSystem {
     // fixed once a fighter is built).
     std::uint8_t listed = 0;
     std::uint8_t placed = 0;  // the sets the last pass placed it in, by bit
+    // Found dead by a pass: a fighter never comes back to life, so later
+    // passes leave it out without asking it again.
+    bool dead = false;
     engine::Vector3 placedAim{0, 0, 0};
   };
   struct Grid {
@@ -176,6 +179,15 @@ class TargetGrid : public engine::EngineSystem {
   void Release(int index);
 
   std::vector<Slot> slots_;
+  /// The pass's fighters to place, with the transform of each aim point
+  /// (filled and emptied within the pass; the list keeps its memory).
+  struct Live {
+    IAlive* alive;
+    const engine::Transform* aim;
+    int slot;
+    std::uint8_t before;  // the sets the pass before placed it in
+  };
+  std::vector<Live> live_;
   std::vector<int> freeSlots_;
   std::unordered_map<const IAlive*, int> index_;
   Grid grids_[static_cast<int>(Set::Count)];

@@ -79,5 +79,34 @@ TEST_F(TargetGridTest, AFighterTakenOffAListLeavesItsSetAtTheNextPass) {
   }
 }
 
+// A pass that finds a fighter dead leaves it out of every later pass without
+// asking again; the slot it leaves once nothing lists it serves the next
+// fighter listed, which is placed like any other.
+TEST_F(TargetGridTest, TheSlotADeadFighterLeavesServesTheNextOne) {
+  TargetGrid& grid = TargetGrid::Current();
+  const auto nearest = [&grid] {
+    grid.Refresh();
+    TargetGrid::Best best;
+    grid.Nearest(TargetGrid::Set::OwnEnemy, Vector3(0, 0, 0), [](const TargetGrid::Entry& e) { return e.order; },
+                 best);
+    return best;
+  };
+  FakeFighter& dead = Fighter(FractionSide::Enemy, {0, 0, 1});
+  grid.TrackOwn(dead);
+  const TargetGrid::Best first = nearest();
+  ASSERT_EQ(first.alive, &dead);
+  dead.Die();
+  EXPECT_EQ(nearest().alive, nullptr);
+  EXPECT_EQ(nearest().alive, nullptr) << "a pass after the one that found it dead";
+  grid.UntrackOwn(dead);
+  grid.Refresh();  // frees its slot
+
+  FakeFighter& next = Fighter(FractionSide::Enemy, {0, 0, 2});
+  grid.TrackOwn(next);
+  const TargetGrid::Best best = nearest();
+  EXPECT_EQ(best.alive, &next);
+  EXPECT_EQ(best.slot, first.slot) << "the freed slot is the one used again";
+}
+
 }  // namespace
 }  // namespace targeting_test
