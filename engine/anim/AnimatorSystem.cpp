@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Prefetch.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
@@ -48,8 +49,10 @@ void AnimatorSystem::OnAnimate() {
   advancing_ = true;
   // Animators enabled by an event join at the end and start next frame.
   const std::size_t count = animators_.size();
-  for (std::size_t i = 0; i < count; ++i)
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + PREFETCH_AHEAD < count) Prefetch(animators_[i + PREFETCH_AHEAD]);
     if (Animator* a = animators_[i]) a->Advance(dt);
+  }
   advancing_ = false;
   // Holes left by the pass close up; the animators after one move down.
   if (std::erase(animators_, nullptr) > 0)

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/Prefetch.h"
 #include "engine/log/Debug.h"
 #include "engine/storage/FileIO.h"
 #include "engine/time/Time.h"
@@ -214,6 +215,7 @@ void Engine::ForEachLive(unsigned callback, F&& f) {
   // The place being called is kept in calls.cursor only while a callback runs
   // (a merge meanwhile moves it); between calls it is this local index.
   for (std::size_t i = 0; i < calls.list.size(); ++i) {
+    if (i + PREFETCH_AHEAD < calls.list.size()) Prefetch(calls.list[i + PREFETCH_AHEAD].component);
     CallEntry& entry = calls.list[i];
     Component* c = entry.component;
     if (!c) continue;

@@ -11,6 +11,7 @@
 #include "DetourCrowd.h"
 #include "DetourNavMesh.h"
 #include "DetourNavMeshQuery.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -895,6 +896,7 @@ void NavigationWorld::Step(float dt) {
   EnsureCrowd(radius);
   if (!detour_) return;
   for (std::size_t i = 0; i < agents_.size(); ++i) {
+    if (i + PREFETCH_AHEAD < agents_.size()) Prefetch(agents_[i + PREFETCH_AHEAD]);
     NavMeshAgent& a = *agents_[i];
     if (a.crowdIndex_ < 0) {
       Vector3 p = a.transform().position();
@@ -914,11 +916,14 @@ void NavigationWorld::Step(float dt) {
     const double start = measureLibrary ? ThreadCpuSeconds() : 0;
     detour_->crowd->update(dt, nullptr);
     if (measureLibrary) librarySeconds_ += ThreadCpuSeconds() - start;
-    for (NavMeshAgent* a : agents_)
-      if (a->crowdIndex_ >= 0) {
-        a->cornersDue_ = false;
-        WriteBack(*a, dt);
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+      if (i + PREFETCH_AHEAD < agents_.size()) Prefetch(agents_[i + PREFETCH_AHEAD]);
+      NavMeshAgent& a = *agents_[i];
+      if (a.crowdIndex_ >= 0) {
+        a.cornersDue_ = false;
+        WriteBack(a, dt);
       }
+    }
   }
 }
 

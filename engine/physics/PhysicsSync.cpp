@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
 #include "engine/physics/Collider.h"
@@ -115,7 +116,19 @@ void PhysicsWorld::Impl::SyncAll() {
     for (auto& b : bodies) ReaddBody(*b);
   }
   for (auto& b : bodies) SyncBody(*b);
-  for (auto& e : colliders) SyncCollider(*e);
+  // Each entry reads its collider, transform and object: those of the entry
+  // a few places on are asked for once the entry itself has come in.
+  const std::size_t n = colliders.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 2 * PREFETCH_AHEAD < n) Prefetch(colliders[i + 2 * PREFETCH_AHEAD].get());
+    if (i + PREFETCH_AHEAD < n) {
+      const ColliderEntry& ahead = *colliders[i + PREFETCH_AHEAD];
+      Prefetch(ahead.collider);
+      Prefetch(ahead.transform);
+      Prefetch(ahead.gameObject);
+    }
+    SyncCollider(*colliders[i]);
+  }
   fresh.clear();
 }
 
