@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Prefetch.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -67,6 +68,9 @@ class Transform : public Component {
   /// Grows whenever the world pose or scale may have changed since it was
   /// last read: a reader that keeps the value knows when to read again.
   std::uint64_t revision() const { return revision_; }
+  /// Asks the processor ahead for the fields a read of the revision or the
+  /// world pose touches (for passes over many transforms; loads nothing).
+  void PrefetchPose() const { Prefetch(&revision_); }
 
   Matrix4x4 localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const;

@@ -895,8 +895,16 @@ void NavigationWorld::Step(float dt) {
   for (NavMeshAgent* a : agents_) radius = std::max(radius, a->radius);
   EnsureCrowd(radius);
   if (!detour_) return;
+  // The agents lie apart on the heap, each with its transform: those a few
+  // places on are asked for while this one runs (the agent's own fields
+  // first, its transform's once the agent has come in).
+  auto askAhead = [this](std::size_t i) {
+    const std::size_t n = agents_.size();
+    if (i + 2 * PREFETCH_AHEAD < n) Prefetch(&agents_[i + 2 * PREFETCH_AHEAD]->crowdIndex_);
+    if (i + PREFETCH_AHEAD < n) agents_[i + PREFETCH_AHEAD]->transform().PrefetchPose();
+  };
   for (std::size_t i = 0; i < agents_.size(); ++i) {
-    if (i + PREFETCH_AHEAD < agents_.size()) Prefetch(agents_[i + PREFETCH_AHEAD]);
+    askAhead(i);
     NavMeshAgent& a = *agents_[i];
     if (a.crowdIndex_ < 0) {
       Vector3 p = a.transform().position();
@@ -917,7 +925,7 @@ void NavigationWorld::Step(float dt) {
     detour_->crowd->update(dt, nullptr);
     if (measureLibrary) librarySeconds_ += ThreadCpuSeconds() - start;
     for (std::size_t i = 0; i < agents_.size(); ++i) {
-      if (i + PREFETCH_AHEAD < agents_.size()) Prefetch(agents_[i + PREFETCH_AHEAD]);
+      askAhead(i);
       NavMeshAgent& a = *agents_[i];
       if (a.crowdIndex_ >= 0) {
         a.cornersDue_ = false;

@@ -124,7 +124,7 @@ void PhysicsWorld::Impl::SyncAll() {
     if (i + PREFETCH_AHEAD < n) {
       const ColliderEntry& ahead = *colliders[i + PREFETCH_AHEAD];
       Prefetch(ahead.collider);
-      Prefetch(ahead.transform);
+      ahead.transform->PrefetchPose();
       Prefetch(ahead.gameObject);
     }
     SyncCollider(*colliders[i]);

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Prefetch.h"
 namespace game {
 
 namespace {
@@ -112,7 +113,9 @@ void TargetGrid::Refresh() {
     }
     live_.push_back({a, &a->TargetTransform(), static_cast<int>(i), before});
   }
-  for (const Live& l : live_) {
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    if (i + engine::PREFETCH_AHEAD < live_.size()) live_[i + engine::PREFETCH_AHEAD].aim->PrefetchPose();
+    const Live& l = live_[i];
     const engine::Vector3 aim = l.aim->position();
     if (!std::isfinite(aim.x) || !std::isfinite(aim.y) || !std::isfinite(aim.z)) continue;
     Slot& s = slots_[static_cast<std::size_t>(l.slot)];
