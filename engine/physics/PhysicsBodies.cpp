@@ -174,9 +174,7 @@ void PhysicsWorld::Impl::WriteBack() {
         e->Remember(b.lastPosition, b.lastRotation, e->scale);
         e->revision = b.revision;
       }
-      const btTransform pose = tr * e->localInBody;
-      if (e->followedFor == triggerSearch) e->travel += CoreTravel(e->btShape.get(), e->worldTransform, pose);
-      SetWorldPose(*e, pose);
+      SetWorldPose(*e, tr * e->localInBody);
       if (e->object) {
         e->object->setWorldTransform(e->worldTransform);
         e->object->setInterpolationWorldTransform(e->worldTransform);

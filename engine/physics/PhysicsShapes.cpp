@@ -179,12 +179,12 @@ void PhysicsWorld::Impl::PlaceShape(ColliderEntry& e, Vector3 position, Quaterni
     f.offset = r * center;
     f.basis.setRotation(ToBt(r));
   }
-  const btTransform pose(f.basis, ToBt(position + f.offset));
-  if (e.followedFor == triggerSearch) e.travel += CoreTravel(e.btShape.get(), e.worldTransform, pose);
-  SetWorldPose(e, pose);
+  SetWorldPose(e, btTransform(f.basis, ToBt(position + f.offset)));
 }
 
 void PhysicsWorld::Impl::SetWorldPose(ColliderEntry& e, const btTransform& pose) {
+  // A side of a pair kept with room to spare adds how far its core went.
+  if (e.followedFor == triggerSearch) e.travel += CoreTravel(e.btShape.get(), e.worldTransform, pose);
   e.worldTransform = pose;
   Restamp(e);
   e.poseUnread = true;

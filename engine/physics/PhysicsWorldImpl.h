@@ -102,7 +102,8 @@ struct PhysicsWorld::Impl {
 
   void PlaceShape(ColliderEntry& e, Vector3 position, Quaternion rotation);
 
-  // A new pose: the box follows at once, the exact geometry when a query asks.
+  // A new pose: the box follows at once, the exact geometry when a query asks;
+  // a collider followed for the trigger search adds the move to its travel.
   void SetWorldPose(ColliderEntry& e, const btTransform& pose);
 
   // A new shape or pose for the simulation: the stamp grows.
