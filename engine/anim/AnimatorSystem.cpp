@@ -49,8 +49,19 @@ void AnimatorSystem::OnAnimate() {
   advancing_ = true;
   // Animators enabled by an event join at the end and start next frame.
   const std::size_t count = animators_.size();
+  // An advance reads the animator's header (its object, speed and
+  // controller), its playback further on, and its object's flags: the header
+  // is asked for first, the rest once the header has come in.
+  auto askAhead = [&](std::size_t i) {
+    if (i + 2 * PREFETCH_AHEAD < count) Prefetch(animators_[i + 2 * PREFETCH_AHEAD]);
+    if (i + PREFETCH_AHEAD < count)
+      if (const Animator* a = animators_[i + PREFETCH_AHEAD]) {
+        Prefetch(&a->current_);
+        a->gameObject().PrefetchFlags();
+      }
+  };
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + PREFETCH_AHEAD < count) Prefetch(animators_[i + PREFETCH_AHEAD]);
+    askAhead(i);
     if (Animator* a = animators_[i]) a->Advance(dt);
   }
   advancing_ = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -156,6 +157,9 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   bool destroyRequested() const { return destroyRequested_; }
+  /// Asks the processor ahead for the flags a pass reads of the object
+  /// (destroyRequested first; loads nothing).
+  void PrefetchFlags() const { Prefetch(&destroyRequested_); }
   /// True once the object sits in a loaded scene (not while a template or a
   /// scene is still being built).
   bool inWorld() const { return inWorld_; }

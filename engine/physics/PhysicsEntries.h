@@ -153,8 +153,13 @@ struct BodyEntry {
 inline constexpr int USER_COLLIDER = 1;
 inline constexpr int USER_BODY = 2;
 inline constexpr float MIN_EXTENT = 1e-4f;
-/// How far a moving object's broadphase box reaches past its shape.
+/// How far a moving body's broadphase box reaches past its shape.
 inline constexpr float BROADPHASE_MARGIN = 0.5f;
+/// The same for our own objects (fighters' capsules, triggers): they walk
+/// steadily with their agents, so a wider box is re-seated in the tree, and
+/// searched for new pairs, half as often.  Bodies keep the narrower one: for
+/// them a wider box only adds pairs the step has to test.
+inline constexpr float OWN_BROADPHASE_MARGIN = 1.0f;
 inline constexpr float FRICTION = 0.6f;
 inline constexpr float TOUCH_TOLERANCE = 1e-4f;
 inline constexpr float CONTROLLER_SKIN = 1e-4f;

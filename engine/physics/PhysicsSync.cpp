@@ -221,10 +221,14 @@ void PhysicsWorld::Impl::PushBox(ColliderEntry& e) {
   const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
   const btVector3 lo = e.aabbMin - pad, hi = e.aabbMax + pad;
   btCollisionObject& o = *e.object;
-  if (o.isStaticObject() || (hi - lo).length2() < btScalar(1e12))
+  if (o.isStaticObject() || (hi - lo).length2() < btScalar(1e12)) {
+    // The broadphase reads its pad from the library's global at each update.
+    gDbvtMargin = OWN_BROADPHASE_MARGIN;
     broadphase.setAabb(o.getBroadphaseHandle(), lo, hi, &dispatcher);
-  else
+    gDbvtMargin = BROADPHASE_MARGIN;
+  } else {
     world.updateSingleAabb(&o);  // an overgrown moving object: the world decides
+  }
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
