@@ -239,9 +239,30 @@ struct Battle {
     const std::size_t half = units.size() / 2;
     int living = 0;
     for (std::size_t i = enemies ? half : 0; i < (enemies ? units.size() : half); ++i)
-      if (game::BaseUnit* u = units[i].get(); u && !u->IsDead()) ++living;
+      if (Alive(i)) ++living;
     return living;
   }
+  /// Whether a side has anyone left, asked at every measured frame: it reads
+  /// the fighter found living last time first, so most frames read one
+  /// fighter a side instead of all of them (the harness's own reads would
+  /// otherwise count as the game's share).
+  bool AnyLiving(bool enemies) {
+    const std::size_t half = units.size() / 2, first = enemies ? half : 0, n = enemies ? units.size() - half : half;
+    std::size_t& at = livingAt[enemies ? 1 : 0];
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = first + (at + k) % n;
+      if (Alive(i)) {
+        at = i - first;
+        return true;
+      }
+    }
+    return false;
+  }
+  bool Alive(std::size_t i) const {
+    game::BaseUnit* u = units[i].get();
+    return u && !u->IsDead();
+  }
+  std::size_t livingAt[2] = {0, 0};
   void MeasureLibrary() {
     engine::NavigationWorld::Current()->measureLibrary = true;
     engine::PhysicsWorld::Current().measureLibrary = true;
@@ -334,7 +355,7 @@ double AttackFloorSeconds(const Battle& battle, const Placed& placed) {
     battle.eng->Step(FRAME);
     ++stepped;
     if (after > 0) --after;
-    if (untilOver && after < 0 && (battle.Living(true) == 0 || battle.Living(false) == 0)) after = settle;
+    if (untilOver && after < 0 && (!battle.AnyLiving(true) || !battle.AnyLiving(false))) after = settle;
   }
   return stepped;
 }

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "engine/core/Object.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -23,6 +24,12 @@ class Ref {
   }
 
   T* get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
+  /// Asks the processor ahead for what get() and a first call on the object
+  /// read: the life flag and the object's start (loads nothing).
+  void PrefetchTarget() const {
+    Prefetch(life_.get());
+    Prefetch(ptr_);
+  }
   T* operator->() const {
     T* p = get();
     assert(p && "Ref used after its object was destroyed");

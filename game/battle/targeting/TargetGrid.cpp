@@ -97,6 +97,10 @@ void TargetGrid::Refresh() {
   // every aim point: each fighter's objects are read in one run, without
   // waiting on the last fighter's.
   for (std::size_t i = 0; i < slots_.size(); ++i) {
+    // The fighters lie apart on the heap: those a few slots on are asked for
+    // while this one is read.
+    if (i + engine::PREFETCH_AHEAD < slots_.size())
+      if (const Slot& ahead = slots_[i + engine::PREFETCH_AHEAD]; ahead.key && !ahead.dead) ahead.alive.PrefetchTarget();
     Slot& s = slots_[i];
     if (!s.key) continue;  // free
     IAlive* a = s.alive.get();
