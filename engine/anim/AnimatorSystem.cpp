@@ -52,16 +52,15 @@ void AnimatorSystem::OnAnimate() {
   // An advance reads the animator's header (its object, speed and
   // controller), its playback further on, and its object's flags: the header
   // is asked for first, the rest once the header has come in.
-  auto askAhead = [&](std::size_t i) {
-    if (i + 2 * PREFETCH_AHEAD < count) Prefetch(animators_[i + 2 * PREFETCH_AHEAD]);
-    if (i + PREFETCH_AHEAD < count)
-      if (const Animator* a = animators_[i + PREFETCH_AHEAD]) {
-        Prefetch(&a->current_);
-        a->gameObject().PrefetchFlags();
-      }
-  };
   for (std::size_t i = 0; i < count; ++i) {
-    askAhead(i);
+    AskAhead(
+        i, count, [this](std::size_t j) { Prefetch(animators_[j]); },
+        [this](std::size_t j) {
+          if (const Animator* a = animators_[j]) {
+            Prefetch(&a->current_);
+            a->gameObject().PrefetchFlags();
+          }
+        });
     if (Animator* a = animators_[i]) a->Advance(dt);
   }
   advancing_ = false;

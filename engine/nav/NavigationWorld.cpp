@@ -899,9 +899,9 @@ void NavigationWorld::Step(float dt) {
   // places on are asked for while this one runs (the agent's own fields
   // first, its transform's once the agent has come in).
   auto askAhead = [this](std::size_t i) {
-    const std::size_t n = agents_.size();
-    if (i + 2 * PREFETCH_AHEAD < n) Prefetch(&agents_[i + 2 * PREFETCH_AHEAD]->crowdIndex_);
-    if (i + PREFETCH_AHEAD < n) agents_[i + PREFETCH_AHEAD]->transform().PrefetchPose();
+    AskAhead(
+        i, agents_.size(), [this](std::size_t j) { Prefetch(&agents_[j]->crowdIndex_); },
+        [this](std::size_t j) { agents_[j]->transform().PrefetchPose(); });
   };
   for (std::size_t i = 0; i < agents_.size(); ++i) {
     askAhead(i);

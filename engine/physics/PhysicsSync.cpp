@@ -120,13 +120,14 @@ void PhysicsWorld::Impl::SyncAll() {
   // a few places on are asked for once the entry itself has come in.
   const std::size_t n = colliders.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + 2 * PREFETCH_AHEAD < n) Prefetch(colliders[i + 2 * PREFETCH_AHEAD].get());
-    if (i + PREFETCH_AHEAD < n) {
-      const ColliderEntry& ahead = *colliders[i + PREFETCH_AHEAD];
-      Prefetch(ahead.collider);
-      ahead.transform->PrefetchPose();
-      Prefetch(ahead.gameObject);
-    }
+    AskAhead(
+        i, n, [this](std::size_t j) { Prefetch(colliders[j].get()); },
+        [this](std::size_t j) {
+          const ColliderEntry& ahead = *colliders[j];
+          Prefetch(ahead.collider);
+          ahead.transform->PrefetchPose();
+          Prefetch(ahead.gameObject);
+        });
     SyncCollider(*colliders[i]);
   }
   fresh.clear();
